@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit and
+# integration tests, the same tests under AddressSanitizer+UBSan, and the
+# browser and window tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+echo "== build and test =="
+scripts/build.sh
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+echo "== AddressSanitizer + UBSan =="
+BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DLS_SANITIZE=address -DLS_BUILD_PROGRAM=OFF -DLS_BUILD_BENCHMARKS=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+if [[ -x tests/browser/run.sh ]]; then
+  echo "== browser and window tests =="
+  tests/browser/run.sh build
+fi

@@ -1,0 +1,31 @@
+#pragma once
+// File-system helpers shared by every writer of the program.
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+#include "common/status.h"
+
+namespace ls {
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+
+// Replaces `path` with `data` so that readers see either the old or the new
+// file, never a part of one: the bytes go to a temporary file in the same
+// folder, are flushed, get `mode`, and are renamed over the target.
+Status writeFileAtomic(const std::string& path, const std::string& data, mode_t mode = 0644);
+
+// Creates a folder with its missing parents (mode 0755).
+Status makeDirs(const std::string& path);
+
+bool pathExists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
+
+// Joins path elements with "/" and cleans the result the way a user would
+// expect ("a//b/./c" -> "a/b/c"); an empty element is skipped.
+std::string joinPath(std::initializer_list<std::string> parts);
+
+}  // namespace ls

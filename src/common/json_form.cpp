@@ -1,0 +1,198 @@
+#include "common/json_form.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "common/files.h"
+
+namespace ls {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void appendEscapeU(std::string& out, unsigned code) {
+  out += "\\u";
+  out += kHex[(code >> 12) & 0xF];
+  out += kHex[(code >> 8) & 0xF];
+  out += kHex[(code >> 4) & 0xF];
+  out += kHex[code & 0xF];
+}
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0 when invalid.
+size_t utf8SequenceLength(const std::string& s, size_t i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  auto cont = [&](size_t k) {
+    return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+  };
+  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (!cont(1) || !cont(2)) return 0;
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    if (b0 == 0xE0 && b1 < 0xA0) return 0;  // overlong
+    if (b0 == 0xED && b1 > 0x9F) return 0;  // surrogate
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (!cont(1) || !cont(2) || !cont(3)) return 0;
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    if (b0 == 0xF0 && b1 < 0x90) return 0;
+    if (b0 == 0xF4 && b1 > 0x8F) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+void appendString(std::string& out, const std::string& s) {
+  out += '"';
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '<': case '>': case '&': appendEscapeU(out, c); break;
+        default:
+          if (c < 0x20) appendEscapeU(out, c);
+          else out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    const size_t n = utf8SequenceLength(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD for each invalid byte
+      ++i;
+      continue;
+    }
+    // U+2028 and U+2029 are E2 80 A8 / E2 80 A9.
+    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+      appendEscapeU(out, static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029);
+    } else {
+      out.append(s, i, n);
+    }
+    i += n;
+  }
+  out += '"';
+}
+
+// Shortest text that reads back as the same double; integral values below
+// 1e21 print without a fraction, tiny and huge values in exponent form.
+void appendFloat(std::string& out, double v) {
+  if (!std::isfinite(v)) throw std::domain_error("json: unsupported number " + std::to_string(v));
+  if (v == 0) {
+    out += std::signbit(v) ? "-0" : "0";
+    return;
+  }
+  char buf[64];
+  const double a = std::fabs(v);
+  std::to_chars_result r;
+  if (a < 1e-6 || a >= 1e21) {
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    // Exponent as e-7 / e+21: drop leading zeros of the exponent.
+    std::string t(buf, r.ptr);
+    auto e = t.find('e');
+    std::string mant = t.substr(0, e), exp = t.substr(e + 1);
+    char sign = '+';
+    if (!exp.empty() && (exp[0] == '-' || exp[0] == '+')) {
+      sign = exp[0];
+      exp.erase(0, 1);
+    }
+    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+    out += mant + "e" + sign + exp;
+    return;
+  }
+  r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  out.append(buf, r.ptr);
+}
+
+template <class J>
+void appendValue(std::string& out, const J& v, int indent, int depth) {
+  auto newline = [&](int d) {
+    if (indent <= 0) return;
+    out += '\n';
+    out.append(static_cast<size_t>(d * indent), ' ');
+  };
+  switch (v.type()) {
+    case nlohmann::json::value_t::null: out += "null"; break;
+    case nlohmann::json::value_t::boolean: out += v.template get<bool>() ? "true" : "false"; break;
+    case nlohmann::json::value_t::number_integer: out += std::to_string(v.template get<std::int64_t>()); break;
+    case nlohmann::json::value_t::number_unsigned: out += std::to_string(v.template get<std::uint64_t>()); break;
+    case nlohmann::json::value_t::number_float: appendFloat(out, v.template get<double>()); break;
+    case nlohmann::json::value_t::string: appendString(out, v.template get_ref<const std::string&>()); break;
+    case nlohmann::json::value_t::array: {
+      if (v.empty()) {
+        out += "[]";
+        break;
+      }
+      out += '[';
+      bool first = true;
+      for (const auto& e : v) {
+        if (!first) out += ',';
+        first = false;
+        newline(depth + 1);
+        appendValue(out, e, indent, depth + 1);
+      }
+      newline(depth);
+      out += ']';
+      break;
+    }
+    case nlohmann::json::value_t::object: {
+      if (v.empty()) {
+        out += "{}";
+        break;
+      }
+      out += '{';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        newline(depth + 1);
+        appendString(out, it.key());
+        out += indent > 0 ? ": " : ":";
+        appendValue(out, it.value(), indent, depth + 1);
+      }
+      newline(depth);
+      out += '}';
+      break;
+    }
+    case nlohmann::json::value_t::binary:
+    case nlohmann::json::value_t::discarded: out += "null"; break;
+  }
+}
+
+template <class J>
+std::string render(const J& v, int indent) {
+  std::string out;
+  appendValue(out, v, indent, 0);
+  return out;
+}
+
+template <class J>
+Status writeJSONImpl(const std::string& path, const J& value) {
+  std::string text;
+  try {
+    text = render(value, 2);
+  } catch (const std::exception& e) {
+    return Status::failure(e.what());
+  }
+  return writeFileAtomic(path, text);
+}
+
+}  // namespace
+
+std::string toFileJson(const Json& value) { return render(value, 2); }
+std::string toFileJson(const JsonTree& value) { return render(value, 2); }
+std::string toCompactJson(const Json& value) { return render(value, 0); }
+std::string toCompactJson(const JsonTree& value) { return render(value, 0); }
+Status writeJSON(const std::string& path, const Json& value) { return writeJSONImpl(path, value); }
+Status writeJSON(const std::string& path, const JsonTree& value) { return writeJSONImpl(path, value); }
+
+}  // namespace ls

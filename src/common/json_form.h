@@ -1,0 +1,32 @@
+#pragma once
+// The one JSON text form of the program.
+//
+// Files: two-space indentation, members in the order they were inserted
+// (records are built field by field; maps come from sorted containers or from
+// nlohmann::json, which keeps keys in byte order), "<", ">", "&", U+2028 and
+// U+2029 escaped, invalid UTF-8 replaced by U+FFFD, numbers in their shortest
+// form, no newline after the last brace. Page results use the same encoding
+// without indentation.
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "common/status.h"
+
+namespace ls {
+
+using Json = nlohmann::ordered_json;  // records: members keep insertion order
+using JsonTree = nlohmann::json;      // generic trees: members in byte order
+
+// Both throw std::domain_error for a NaN or infinite number.
+std::string toFileJson(const Json& value);
+std::string toFileJson(const JsonTree& value);
+std::string toCompactJson(const Json& value);
+std::string toCompactJson(const JsonTree& value);
+
+// Serialises `value` in the file form and replaces `path` atomically (mode 0644).
+Status writeJSON(const std::string& path, const Json& value);
+Status writeJSON(const std::string& path, const JsonTree& value);
+
+}  // namespace ls

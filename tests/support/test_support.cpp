@@ -1,0 +1,54 @@
+#include "support/test_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "common/files.h"
+
+namespace ls::test {
+namespace fs = std::filesystem;
+
+std::string realdataDir() { return LS_REALDATA_DIR; }
+
+std::vector<std::string> realFilterFiles() {
+  std::vector<std::string> out;
+  for (const char* game : {"poe1", "poe2"}) {
+    for (const auto& e : fs::directory_iterator(fs::path(realdataDir()) / game)) {
+      if (e.path().extension() == ".filter") out.push_back(e.path().string());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string readOrFail(const std::string& path) {
+  auto data = readFile(path);
+  if (!data) {
+    ADD_FAILURE() << "cannot read " << path;
+    return {};
+  }
+  return *data;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "lootsmith-test-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& content) const {
+  fs::path p = fs::path(path_) / name;
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << content;
+}
+
+}  // namespace ls::test

@@ -1,0 +1,32 @@
+#pragma once
+// Helpers shared by the test programs.
+
+#include <string>
+#include <vector>
+
+namespace ls::test {
+
+// Folder of the real data set (filters, item texts, service samples).
+std::string realdataDir();
+// Every real .filter file, sorted by path.
+std::vector<std::string> realFilterFiles();
+// Reads a file or fails the current test.
+std::string readOrFail(const std::string& path);
+
+// A fresh folder that is removed with everything in it when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Writes a file below the folder, creating its parents.
+  void write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace ls::test
