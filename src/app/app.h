@@ -1,0 +1,115 @@
+#pragma once
+// The backend object. Every operation the page can call is a public method
+// named as the page calls it; the binding table lists them (bindings.cpp).
+// Methods of one feature are defined in that feature's folder.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/status_info.h"
+
+namespace ls {
+
+class Shell;
+class EventSink;
+class Clock;
+class HttpClient;
+struct astEditorState;
+class priceCache;
+
+// What the entry hands to the object: the platform behind small interfaces.
+struct AppPlatform {
+  Shell* shell = nullptr;        // dialogs and window; may be absent in tests
+  EventSink* events = nullptr;   // "log", "done", "overlay-item"
+  const Clock* clock = nullptr;  // defaults to the system clock
+  HttpClient* http = nullptr;    // defaults to the libcurl client
+};
+
+class App {
+ public:
+  explicit App(AppPlatform platform, std::shared_ptr<priceCache> cache = nullptr);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Start-up hook: takes `exeDir` (the program's folder; found from the
+  // running program when empty) and settles the work directory from the
+  // settings.json there. `workDirOverride`, when given, is used instead and
+  // nothing is written.
+  void startup(const std::string& exeDir = "", const std::string& workDirOverride = "");
+
+  // ---- Window and work directory ----
+  std::string GetBaseDir();
+  std::string SelectWorkDir();
+  void OpenOutputDir();
+  void SetAlwaysOnTop(bool on);
+  void WindowMinimise();
+
+  // ---- Workspace configuration ----
+  StatusInfo GetStatus();
+  GameProfile GetActiveProfile();
+  void UpdateActiveProfile(const GameProfile& profile);
+  std::string GetGameVersion();
+  void SetGameVersion(const std::string& version);
+  std::string GetLanguage();
+  void SetLanguage(const std::string& language);
+  std::string SetGameDir();
+
+  // ---- Background tasks ----
+
+  // ---- Editor ----
+
+  // ---- Acquisition ----
+
+  // ---- Translation and mapping ----
+
+  // ---- Prices ----
+
+  // ---- Clipboard lookup ----
+
+  // ---- Internal operations used across features ----
+  const std::string& exeDir() const { return exeDir_; }
+  std::string baseDir() const;
+  void setBaseDir(const std::string& dir);
+  Config loadConfig() const;
+  Status saveConfig(const Config& c) const;
+  std::string sourceFilterDir() const;
+  std::string outputFilterDir() const;
+  std::string annotationFilePath() const;
+  std::string filterPrefix() const;
+  std::string getGameDir() const;
+  void setGameDir(const std::string& folder);
+
+  // One line to the page's log.
+  void log(const std::string& line);
+  void logf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  // Raises a named event whose argument is already JSON text.
+  void emit(const std::string& name, const std::string& jsonArg);
+
+  Shell* shell() const { return platform_.shell; }
+  const Clock& clock() const { return *platform_.clock; }
+  HttpClient& http() const { return *platform_.http; }
+
+  // Guards running, cancelFn and astState.
+  std::mutex mu;
+  bool running = false;
+  std::function<void()> cancelFn;
+  std::shared_ptr<astEditorState> astState;
+  std::shared_ptr<priceCache> priceCacheRef;
+  bool overlayEnabled = false;
+  std::function<void()> clipMonitorStop;
+
+ private:
+  AppPlatform platform_;
+  std::unique_ptr<Clock> ownClock_;
+  std::unique_ptr<HttpClient> ownHttp_;
+  std::string exeDir_;
+  mutable std::mutex baseDirMu_;  // baseDir can change while other calls read it
+  std::string baseDir_;
+};
+
+}  // namespace ls

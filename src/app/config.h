@@ -1,0 +1,78 @@
+#pragma once
+// The workspace configuration stored as config.json in the work directory.
+//
+// Nothing is cached: every operation reads the file afresh, so a hand edit
+// takes effect on the next call, and every change rewrites the whole file.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+
+namespace ls {
+
+struct GameProfile {
+  std::string repo;
+  std::string tag;
+  // Levels to download; empty or null means all seven. Null is kept apart
+  // from empty so that a file is written back as it was read.
+  std::optional<std::vector<int>> strictness;
+};
+
+// Base addresses of the outside services; only http:// and https:// are used.
+struct Endpoints {
+  std::string githubApi = "https://api.github.com";
+  std::string githubRaw = "https://raw.githubusercontent.com";
+  std::string itemdbPoe1 = "https://poedb.tw";
+  std::string itemdbPoe2 = "https://poe2db.tw";
+  std::string pricePoe1 = "https://poe.ninja";
+  std::string pricePoe2 = "https://poe.ninja/poe2";
+};
+
+struct Config {
+  struct {
+    std::string mode = "github";
+    struct {
+      std::string repo = "QuellmarkDev/Quellmark-Filter";
+      std::string tag = "latest";
+    } github;
+    struct {
+      std::string path;
+    } local;
+  } filterSource;
+  std::optional<std::vector<int>> strictness = std::vector<int>{0, 1, 2, 3, 4, 5, 6};
+  struct {
+    std::string sourceFilters = "source_filters";
+    std::string output = "output";
+  } directories;
+  struct {
+    std::string mappingFile = "mapping.json";
+    std::string unmappedAction = "keep";
+    std::string language = "cn";
+  } translation;
+  struct {
+    std::string poe1;
+    std::string poe2;
+  } gameDirs;
+  std::string gameDirectory;
+  std::string gameVersion = "POE1";
+  std::map<std::string, GameProfile> profiles;  // keys "poe1", "poe2"
+  Endpoints endpoints;
+};
+
+inline constexpr const char* kDefaultRepo = "QuellmarkDev/Quellmark-Filter";
+inline constexpr const char* kDefaultPoe2Repo = "QuellmarkDev/Quellmark-Filter-for-PoE2";
+
+// Reads config.json of `workDir` over the defaults and completes it (language,
+// profiles, the older game folder, endpoints). Never fails.
+Config loadConfig(const std::string& workDir);
+// Decodes config.json text over the defaults, without the completion steps.
+Config decodeConfig(const std::string& text);
+// The file text of a record.
+std::string encodeConfig(const Config& config);
+// Writes config.json of `workDir` (mode 0644, replacing the file atomically).
+Status saveConfig(const std::string& workDir, const Config& config);
+
+}  // namespace ls

@@ -1,0 +1,34 @@
+#pragma once
+// Every rule that turns the work directory, game version and language into
+// a folder or file path. Other code obtains its folders here.
+
+#include <string>
+
+#include "app/config.h"
+
+namespace ls {
+
+// Strictness levels 0..6 and their names in the standard file names.
+inline constexpr int kLevelCount = 7;
+extern const char* const kLevelNames[kLevelCount];
+
+bool isPoe2(const Config& c);                    // game_version exactly "POE2"
+std::string gameVersionName(const Config& c);    // "POE2" or "POE1"
+std::string versionFolder(const Config& c);      // "poe2" or "poe1"
+std::string languageOf(const Config& c);         // "cn" when empty
+
+std::string sourceFilterDir(const std::string& workDir, const Config& c);
+std::string outputFilterDir(const std::string& workDir, const Config& c);
+std::string annotationFilePath(const std::string& workDir, const Config& c);
+
+// "Quellmark's filter 2" for POE2, "Quellmark's filter" otherwise.
+std::string filterPrefix(const Config& c);
+// The standard file name of a level: prefix, " - ", level name, ".filter".
+std::string standardFilterName(const Config& c, int level);
+
+std::string getGameDir(const Config& c);
+
+// Files directly in `dir` (not folders) whose extension is exactly ".filter".
+int countFilterFiles(const std::string& dir);
+
+}  // namespace ls

@@ -1,0 +1,26 @@
+#include "common/clock.h"
+
+#include <ctime>
+
+namespace ls {
+namespace {
+
+std::string formatTime(std::chrono::system_clock::time_point t, bool utc, const char* fmt) {
+  std::time_t tt = std::chrono::system_clock::to_time_t(t);
+  std::tm tm {};
+  if (utc) gmtime_r(&tt, &tm);
+  else localtime_r(&tt, &tm);
+  char buf[32];
+  size_t n = std::strftime(buf, sizeof buf, fmt, &tm);
+  return std::string(buf, n);
+}
+
+}  // namespace
+
+std::string localDate(std::chrono::system_clock::time_point t) { return formatTime(t, false, "%Y-%m-%d"); }
+std::string localTimestamp(std::chrono::system_clock::time_point t) {
+  return formatTime(t, false, "%Y-%m-%dT%H:%M:%S");
+}
+std::string utcTimestamp(std::chrono::system_clock::time_point t) { return formatTime(t, true, "%Y-%m-%dT%H:%M:%S"); }
+
+}  // namespace ls

@@ -1,0 +1,45 @@
+#pragma once
+// The HTTP client behind an interface: outside services are reached through
+// it, and tests point it at local fake servers.
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/cancel.h"
+
+namespace ls {
+
+struct HttpRequest {
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::chrono::milliseconds timeout{30000};  // total time for the request
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string body;
+};
+
+// A transport failure (no connection, time-out, cancelled); an answer with
+// any status code is a response, not an error.
+class HttpError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  // Safe to call from several threads at once. `cancel`, when given, aborts
+  // the transfer soon after it is cancelled.
+  virtual HttpResponse get(const HttpRequest& request, const CancelToken* cancel = nullptr) = 0;
+};
+
+// The libcurl client; follows redirects.
+std::unique_ptr<HttpClient> makeCurlHttpClient();
+
+}  // namespace ls

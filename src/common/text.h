@@ -1,0 +1,16 @@
+#pragma once
+// Small text helpers.
+
+#include <string>
+#include <string_view>
+
+namespace ls {
+
+// printf-style formatting into a std::string.
+std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// White space as the filter format knows it: space, tab, \n, \v, \f, \r.
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+std::string_view trimSpace(std::string_view s);
+
+}  // namespace ls

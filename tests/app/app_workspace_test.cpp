@@ -1,0 +1,156 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "common/files.h"
+#include "common/status.h"
+#include "support/fake_platform.h"
+#include "support/test_support.h"
+
+namespace ls {
+namespace {
+
+struct AppFixture : ::testing::Test {
+  test::TempDir exe, work;
+  test::FakeShell shell;
+  test::RecordingEvents events;
+  App app{AppPlatform{&shell, &events}};
+  void SetUp() override { app.startup(exe.path(), work.path()); }
+};
+
+using WorkspaceOps = AppFixture;
+
+TEST_F(WorkspaceOps, StatusCountsOnlyFilterFiles) {
+  work.write("source_filters/poe1/a.filter", "x");
+  work.write("source_filters/poe1/b.filter", "x");
+  work.write("source_filters/poe1/C.FILTER", "x");
+  work.write("source_filters/poe1/notes.filter.txt", "x");
+  work.write("source_filters/poe1/dir.filter/inner.filter", "x");
+  work.write("output/poe1/out.filter", "x");
+  work.write("mappings/poe1/cn/mapping.json", R"({"Chaos Orb": "混沌石", "Exalted Orb": "崇高石"})");
+  work.write("annotations/poe1/cn/filter_annotations.json", "{}");
+  StatusInfo s = app.GetStatus();
+  EXPECT_EQ(s.baseDir, work.path());
+  EXPECT_EQ(s.filterCount, 2);
+  EXPECT_EQ(s.outputCount, 1);
+  EXPECT_TRUE(s.hasMapping);
+  EXPECT_EQ(s.mappingCount, 2);
+  EXPECT_TRUE(s.hasAnnotation);
+  EXPECT_FALSE(s.hasConfig);
+  Json j = s;
+  EXPECT_EQ(toCompactJson(j).substr(0, 11), R"({"baseDir":)");
+}
+
+TEST_F(WorkspaceOps, StatusOfFreshFolderCreatesMappingFolder) {
+  StatusInfo s = app.GetStatus();
+  EXPECT_EQ(s.filterCount + s.outputCount + s.mappingCount, 0);
+  EXPECT_FALSE(s.hasMapping || s.hasAnnotation || s.hasConfig);
+  EXPECT_TRUE(isDirectory(work.file("mappings/poe1/cn")));
+  work.write("mappings/poe1/cn/mapping.json", R"({"a": 1})");
+  EXPECT_EQ(app.GetStatus().mappingCount, 0) << "a mapping that is not all texts counts 0";
+}
+
+TEST_F(WorkspaceOps, OlderSimplifiedSetMovesIntoLanguageFolder) {
+  work.write("mappings/poe1/mapping_db.json", "db");
+  work.write("mappings/poe1/mapping.json", R"({"a": "b"})");
+  EXPECT_EQ(app.GetStatus().mappingCount, 1);
+  EXPECT_EQ(*readFile(work.file("mappings/poe1/cn/mapping_db.json")), "db");
+  EXPECT_FALSE(pathExists(work.file("mappings/poe1/mapping_db.json")));
+
+  // Once the new set exists, an old file is left where it is.
+  work.write("mappings/poe1/mapping_db.json", "older");
+  (void)app.GetStatus();
+  EXPECT_EQ(*readFile(work.file("mappings/poe1/cn/mapping_db.json")), "db");
+
+  // Traditional never moves anything.
+  app.SetLanguage("tw");
+  work.write("mappings/poe1/mapping.json", R"({"x": "y"})");
+  (void)app.GetStatus();
+  EXPECT_TRUE(pathExists(work.file("mappings/poe1/mapping_db.json")));
+  EXPECT_FALSE(pathExists(work.file("mappings/poe1/tw/mapping_db.json")));
+}
+
+TEST_F(WorkspaceOps, VersionAndLanguageSwitches) {
+  struct Case {
+    std::string version, error;
+  } versions[] = {
+      {"POE2", ""}, {"POE1", ""}, {"poe2", "无效的游戏版本: poe2"}, {"", "无效的游戏版本: "},
+  };
+  for (const auto& c : versions) {
+    try {
+      app.SetGameVersion(c.version);
+      EXPECT_EQ(c.error, "") << c.version;
+      EXPECT_EQ(app.GetGameVersion(), c.version);
+    } catch (const UserError& e) {
+      EXPECT_EQ(e.what(), c.error);
+    }
+  }
+  EXPECT_THROW(app.SetLanguage("en"), UserError);
+  try {
+    app.SetLanguage("CN");
+  } catch (const UserError& e) {
+    EXPECT_STREQ(e.what(), "无效的语言: CN（仅支持 cn / tw）");
+  }
+  app.SetLanguage("tw");
+  EXPECT_EQ(app.GetLanguage(), "tw");
+  EXPECT_EQ(loadConfig(work.path()).translation.language, "tw");
+}
+
+TEST_F(WorkspaceOps, SwitchesRefusedWhileTaskRuns) {
+  app.running = true;
+  try {
+    app.SetGameVersion("POE2");
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_STREQ(e.what(), "有任务正在执行中，请等待完成后再切换版本");
+  }
+  try {
+    app.SetGameVersion("bad");  // validation comes first
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_STREQ(e.what(), "无效的游戏版本: bad");
+  }
+  try {
+    app.SetLanguage("tw");
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_STREQ(e.what(), "有任务正在执行中，请等待完成后再切换语言");
+  }
+  EXPECT_FALSE(pathExists(work.file("config.json")));
+}
+
+TEST_F(WorkspaceOps, ActiveProfileFollowsLowerCasedVersion) {
+  work.write("config.json", R"({"game_version": "poe2"})");
+  EXPECT_EQ(app.GetActiveProfile().repo, kDefaultPoe2Repo);
+  EXPECT_EQ(app.sourceFilterDir(), work.path() + "/source_filters/poe1");
+
+  GameProfile p{"me/mine", "v3", std::vector<int>{3, 9}};
+  app.UpdateActiveProfile(p);
+  Config c = loadConfig(work.path());
+  EXPECT_EQ(c.profiles["poe2"].repo, "me/mine");
+  EXPECT_EQ(c.filterSource.github.repo, "me/mine");
+  EXPECT_EQ(c.filterSource.github.tag, "v3");
+  EXPECT_EQ(c.strictness, (std::vector<int>{3, 9}));
+  EXPECT_EQ(c.profiles["poe1"].repo, kDefaultRepo);
+}
+
+TEST_F(WorkspaceOps, SetGameDirStoresPerVersionAndLogs) {
+  shell.answerFolder(std::nullopt);
+  EXPECT_EQ(app.SetGameDir(), "");
+  shell.answerFailure();
+  EXPECT_THROW(app.SetGameDir(), UserError);
+  work.write("config.json", R"({"game_version": "POE2", "game_directory": "/legacy"})");
+  shell.answerFolder("/games/poe2");
+  EXPECT_EQ(app.SetGameDir(), "/games/poe2");
+  Config c = loadConfig(work.path());
+  EXPECT_EQ(c.gameDirs.poe2, "/games/poe2");
+  EXPECT_EQ(c.gameDirs.poe1, "/legacy");
+  EXPECT_EQ(c.gameDirectory, "");
+  EXPECT_EQ(shell.dialogTitles.back(), "选择游戏过滤器目录");
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"游戏目录已设置 [POE2]: /games/poe2"});
+}
+
+}  // namespace
+}  // namespace ls
