@@ -229,6 +229,20 @@ std::string encodeConfig(const Config& c) {
   return toFileJson(root);
 }
 
+void to_json(Json& j, const GameProfile& p) {
+  j = Json::object();
+  j["repo"] = p.repo;
+  j["tag"] = p.tag;
+  j["strictness"] = intList(p.strictness);
+}
+
+void from_json(const JsonTree& j, GameProfile& p) {
+  if (!j.is_object()) throw std::invalid_argument("a profile must be an object");
+  p = GameProfile{};
+  OJson o = j;
+  into(p)(o);
+}
+
 Status saveConfig(const std::string& workDir, const Config& config) {
   std::string text;
   try {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/json_form.h"
 #include "common/status.h"
 
 namespace ls {
@@ -61,6 +62,10 @@ struct Config {
   std::map<std::string, GameProfile> profiles;  // keys "poe1", "poe2"
   Endpoints endpoints;
 };
+
+// The profile as the page sends and receives it.
+void to_json(Json& j, const GameProfile& p);
+void from_json(const JsonTree& j, GameProfile& p);
 
 inline constexpr const char* kDefaultRepo = "QuellmarkDev/Quellmark-Filter";
 inline constexpr const char* kDefaultPoe2Repo = "QuellmarkDev/Quellmark-Filter-for-PoE2";

@@ -1,0 +1,46 @@
+// The table of every operation the page may call. Each is declared once here;
+// decoding, encoding and the page's TypeScript wrappers follow from it.
+#include "app/app.h"
+#include "app/binding.h"
+
+LS_TS_RECORD(StatusInfo);
+LS_TS_RECORD(GameProfile);
+
+namespace ls {
+
+using binding::bind;
+
+const Dispatcher& appDispatcher() {
+  static const Dispatcher table({
+      // Window and work directory
+      bind("GetBaseDir", &App::GetBaseDir),
+      bind("SelectWorkDir", &App::SelectWorkDir),
+      bind("OpenOutputDir", &App::OpenOutputDir),
+      bind("SetAlwaysOnTop", &App::SetAlwaysOnTop, {"on"}),
+      bind("WindowMinimise", &App::WindowMinimise),
+      // Workspace configuration
+      bind("GetStatus", &App::GetStatus),
+      bind("GetActiveProfile", &App::GetActiveProfile),
+      bind("UpdateActiveProfile", &App::UpdateActiveProfile, {"profile"}),
+      bind("GetGameVersion", &App::GetGameVersion),
+      bind("SetGameVersion", &App::SetGameVersion, {"version"}),
+      bind("GetLanguage", &App::GetLanguage),
+      bind("SetLanguage", &App::SetLanguage, {"language"}),
+      bind("SetGameDir", &App::SetGameDir),
+
+      // Background tasks
+
+      // Editor
+
+      // Acquisition
+
+      // Translation and mapping
+
+      // Prices
+
+      // Clipboard lookup
+  });
+  return table;
+}
+
+}  // namespace ls

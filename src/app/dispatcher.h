@@ -1,0 +1,56 @@
+#pragma once
+// The one table of operations the page may call, and the generic call path:
+// arguments arrive as a JSON array, are decoded to the method's parameter
+// types, and the result is encoded in the program's JSON form.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace ls {
+
+class App;
+
+struct BoundMethod {
+  std::string name;
+  std::vector<std::string> paramNames;
+  std::vector<std::string> paramTypes;  // TypeScript types
+  std::string resultType;               // TypeScript type
+  // Decodes `args` (a JSON array), calls the method and returns the result
+  // as compact JSON text. Throws ArgumentError for arguments that do not fit;
+  // errors of the method itself propagate (UserError carries the page text).
+  std::function<std::string(App&, const nlohmann::json& args)> invoke;
+};
+
+class ArgumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The answer to one call, as the HTTP layer sends it.
+struct CallOutcome {
+  int httpStatus = 200;
+  std::string body;  // {"result": …} or {"error": "…"}
+};
+
+class Dispatcher {
+ public:
+  explicit Dispatcher(std::vector<BoundMethod> methods);
+  const std::vector<BoundMethod>& methods() const { return methods_; }
+  const BoundMethod* find(const std::string& name) const;
+  // Runs one call: unknown method 404, undecodable arguments 400, a
+  // method's own error 200 with {"error": text}.
+  CallOutcome call(App& app, const std::string& name, const std::string& body) const;
+  // The page's typed wrappers, one per method.
+  std::string typescriptBridge() const;
+
+ private:
+  std::vector<BoundMethod> methods_;
+};
+
+// Every operation of App that the page may call.
+const Dispatcher& appDispatcher();
+
+}  // namespace ls

@@ -1,0 +1,60 @@
+#include "app/event_hub.h"
+
+#include <algorithm>
+
+namespace ls {
+
+std::optional<EventHub::Event> EventHub::Subscription::next(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mu_);
+  cv_.wait_for(lock, timeout, [this] { return closed_ || !queue_.empty(); });
+  if (queue_.empty()) return std::nullopt;
+  Event e = std::move(queue_.front());
+  queue_.pop_front();
+  return e;
+}
+
+bool EventHub::Subscription::closed() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return closed_;
+}
+
+void EventHub::emit(const std::string& name, const std::string& jsonArg) {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (const auto& s : subs_) {
+    {
+      std::lock_guard<std::mutex> slock(s->mu_);
+      s->queue_.push_back({name, jsonArg});
+    }
+    s->cv_.notify_one();
+  }
+}
+
+std::shared_ptr<EventHub::Subscription> EventHub::subscribe() {
+  auto s = std::make_shared<Subscription>();
+  std::lock_guard<std::mutex> lock(mu_);
+  subs_.push_back(s);
+  return s;
+}
+
+void EventHub::unsubscribe(const std::shared_ptr<Subscription>& s) {
+  std::lock_guard<std::mutex> lock(mu_);
+  subs_.erase(std::remove(subs_.begin(), subs_.end(), s), subs_.end());
+}
+
+void EventHub::closeAll() {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (const auto& s : subs_) {
+    {
+      std::lock_guard<std::mutex> slock(s->mu_);
+      s->closed_ = true;
+    }
+    s->cv_.notify_all();
+  }
+}
+
+size_t EventHub::listenerCount() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return subs_.size();
+}
+
+}  // namespace ls

@@ -1,0 +1,131 @@
+// Program entry: the backend object, its server on the loopback interface,
+// and the window showing the page (or serve mode without one).
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include "app/app.h"
+#include "app/cli.h"
+#include "app/dispatcher.h"
+#include "app/event_hub.h"
+#include "app/gtk_shell.h"
+#include "app/scripted_shell.h"
+#include "app/server.h"
+#include "common/files.h"
+
+namespace ls {
+PageFiles embeddedPageFiles();
+}
+
+namespace {
+
+// A shell whose window part is filled in once the window exists; the server
+// may take calls before that.
+class ForwardingShell : public ls::Shell {
+ public:
+  ls::Shell* target = nullptr;
+  std::optional<std::string> pickFolder(const std::string& t, const std::string& d) override {
+    return get().pickFolder(t, d);
+  }
+  std::optional<std::string> openFile(const std::string& t, const std::string& d, const ls::FileFilter& f) override {
+    return get().openFile(t, d, f);
+  }
+  std::optional<std::vector<std::string>> openFiles(const std::string& t, const std::string& d,
+                                                    const ls::FileFilter& f) override {
+    return get().openFiles(t, d, f);
+  }
+  void showWindow() override { get().showWindow(); }
+  void minimiseWindow() override { get().minimiseWindow(); }
+  void setAlwaysOnTop(bool on) override { get().setAlwaysOnTop(on); }
+  void openWithDefault(const std::string& t) override { get().openWithDefault(t); }
+
+ private:
+  ls::Shell& get() { return target ? *target : headless_; }
+  ls::HeadlessShell headless_;
+};
+
+int fail(const std::string& message) {
+  std::cerr << "Error: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto cl = ls::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!cl) {
+    std::cerr << "lootsmith: " << error << "\n\n" << ls::kUsage;
+    return 2;
+  }
+  if (cl->help) {
+    std::cout << ls::kUsage;
+    return 0;
+  }
+  if (cl->printTsBridge) {
+    std::cout << ls::appDispatcher().typescriptBridge();
+    return 0;
+  }
+  if (!cl->workDir.empty() && !ls::isDirectory(cl->workDir)) return fail("--workdir: not a folder: " + cl->workDir);
+
+  ForwardingShell forwarding;
+  std::unique_ptr<ls::ScriptedShell> scripted;
+  if (!cl->dialogAnswers.empty()) {
+    auto text = ls::readFile(cl->dialogAnswers);
+    if (!text) return fail("cannot read " + cl->dialogAnswers);
+    try {
+      scripted = std::make_unique<ls::ScriptedShell>(*text, &forwarding);
+    } catch (const std::exception& e) {
+      return fail(cl->dialogAnswers + ": " + e.what());
+    }
+  }
+
+  // Signals are taken by one waiting thread; block them before any thread starts.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  const bool wantWindow = !cl->serve;
+  bool window = wantWindow && gtk_init_check(nullptr, nullptr);
+  if (!window) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  ls::EventHub hub;
+  ls::Shell* shell = scripted ? static_cast<ls::Shell*>(scripted.get()) : &forwarding;
+  ls::App app(ls::AppPlatform{shell, &hub});
+  app.startup("", cl->workDir);
+
+  std::string token;
+  try {
+    token = ls::newSessionToken();
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  ls::BackendServer server(app, ls::appDispatcher(), hub, ls::embeddedPageFiles(), token);
+  if (server.bind(cl->port) < 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(cl->port));
+  std::thread serving([&] { server.run(); });
+
+  if (!window) {
+    if (wantWindow) {
+      std::cerr << "No display found: serving the page instead. Open this address in a browser:\n";
+    }
+    std::cout << server.startAddress() << std::endl;
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+  } else {
+    ls::GtkShell gtkShell(server.startAddress());
+    forwarding.target = &gtkShell;
+    g_unix_signal_add(SIGINT, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+    g_unix_signal_add(SIGTERM, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+    gtkShell.run();
+    forwarding.target = nullptr;
+  }
+  server.stop();
+  serving.join();
+  return 0;
+}

@@ -1,0 +1,102 @@
+#include "app/scripted_shell.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace ls {
+
+static constexpr const char* kNoWindow = "无窗口模式下无法打开对话框（可用 --dialog-answers 提供选择结果）";
+
+ScriptedShell::ScriptedShell(const std::string& answersJson, Shell* window) : window_(window) {
+  auto j = nlohmann::json::parse(answersJson, nullptr, false);
+  if (j.is_discarded() || !j.is_array()) throw std::invalid_argument("dialog answers must be a JSON list");
+  for (const auto& a : j) {
+    if (a.is_null()) {
+      answers_.emplace_back(std::nullopt);
+    } else if (a.is_string()) {
+      answers_.emplace_back(std::vector<std::string>{a.get<std::string>()});
+    } else if (a.is_array()) {
+      std::vector<std::string> files;
+      for (const auto& f : a) {
+        if (!f.is_string()) throw std::invalid_argument("dialog answers: a file list holds only texts");
+        files.push_back(f.get<std::string>());
+      }
+      answers_.emplace_back(std::move(files));
+    } else {
+      throw std::invalid_argument("dialog answers: each answer is a text, a list of texts or null");
+    }
+  }
+}
+
+std::optional<std::vector<std::string>> ScriptedShell::next() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (answers_.empty()) throw ShellError("没有更多预设的对话框答案");
+  auto a = std::move(answers_.front());
+  answers_.pop_front();
+  return a;
+}
+
+std::optional<std::string> ScriptedShell::pickFolder(const std::string&, const std::string&) {
+  auto a = next();
+  if (!a || a->empty()) return std::nullopt;
+  return a->front();
+}
+
+std::optional<std::string> ScriptedShell::openFile(const std::string&, const std::string&, const FileFilter&) {
+  auto a = next();
+  if (!a || a->empty()) return std::nullopt;
+  return a->front();
+}
+
+std::optional<std::vector<std::string>> ScriptedShell::openFiles(const std::string&, const std::string&,
+                                                                 const FileFilter&) {
+  return next();
+}
+
+void ScriptedShell::showWindow() {
+  if (window_) window_->showWindow();
+}
+void ScriptedShell::minimiseWindow() {
+  if (window_) window_->minimiseWindow();
+}
+void ScriptedShell::setAlwaysOnTop(bool on) {
+  if (window_) window_->setAlwaysOnTop(on);
+}
+void ScriptedShell::openWithDefault(const std::string& target) {
+  if (window_) window_->openWithDefault(target);
+}
+
+std::optional<std::string> HeadlessShell::pickFolder(const std::string&, const std::string&) {
+  throw ShellError(kNoWindow);
+}
+std::optional<std::string> HeadlessShell::openFile(const std::string&, const std::string&, const FileFilter&) {
+  throw ShellError(kNoWindow);
+}
+std::optional<std::vector<std::string>> HeadlessShell::openFiles(const std::string&, const std::string&,
+                                                                 const FileFilter&) {
+  throw ShellError(kNoWindow);
+}
+void HeadlessShell::openWithDefault(const std::string& target) { spawnDefaultHandler(target); }
+
+bool spawnDefaultHandler(const std::string& target) {
+  // The target goes to xdg-open as one argument; no shell parses it.
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(target.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  // Reap it in the background so no zombie is left.
+  std::thread([pid] {
+    int st = 0;
+    waitpid(pid, &st, 0);
+  }).detach();
+  return true;
+}
+
+}  // namespace ls

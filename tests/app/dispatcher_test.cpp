@@ -1,0 +1,76 @@
+#include "app/dispatcher.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "common/files.h"
+#include "support/fake_platform.h"
+#include "support/test_support.h"
+
+namespace ls {
+namespace {
+
+struct DispatcherTest : ::testing::Test {
+  test::TempDir exe, work;
+  test::FakeShell shell;
+  test::RecordingEvents events;
+  App app{AppPlatform{&shell, &events}};
+  void SetUp() override { app.startup(exe.path(), work.path()); }
+  CallOutcome call(const std::string& name, const std::string& body) {
+    return appDispatcher().call(app, name, body);
+  }
+};
+
+TEST_F(DispatcherTest, ResultsErrorsAndBadRequests) {
+  struct Case {
+    const char* method;
+    const char* body;
+    int status;
+    std::string answer;
+  } cases[] = {
+      {"GetGameVersion", "[]", 200, R"({"result":"POE1"})"},
+      {"SetGameVersion", R"(["POE2"])", 200, R"({"result":null})"},
+      {"GetGameVersion", "", 200, R"({"result":"POE2"})"},
+      {"SetGameVersion", R"(["poe2"])", 200, R"({"error":"无效的游戏版本: poe2"})"},
+      {"SetGameVersion", R"([2])", 400, R"({"error":"argument 1 of SetGameVersion has the wrong type"})"},
+      {"SetGameVersion", R"([])", 400, R"({"error":"SetGameVersion takes 1 argument(s), got 0"})"},
+      {"SetGameVersion", R"({"version":"POE2"})", 400,
+       R"({"error":"the request body must be a JSON array of the arguments of SetGameVersion"})"},
+      {"SetAlwaysOnTop", R"([1])", 400, R"({"error":"argument 1 of SetAlwaysOnTop has the wrong type"})"},
+      {"SetAlwaysOnTop", R"([true])", 200, R"({"result":null})"},
+      {"UpdateActiveProfile", R"([{"repo":"a/b","tag":"t","strictness":[1,2]}])", 200, R"({"result":null})"},
+      {"GetActiveProfile", "[]", 200, R"({"result":{"repo":"a/b","tag":"t","strictness":[1,2]}})"},
+      {"UpdateActiveProfile", R"(["a/b"])", 400, R"({"error":"argument 1 of UpdateActiveProfile has the wrong type"})"},
+      {"NoSuchMethod", "[]", 404, R"({"error":"unknown method: NoSuchMethod"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.body);
+    CallOutcome out = call(c.method, c.body);
+    EXPECT_EQ(out.httpStatus, c.status);
+    EXPECT_EQ(out.body, c.answer);
+  }
+}
+
+TEST_F(DispatcherTest, StatusKeysInOrder) {
+  EXPECT_EQ(call("GetStatus", "[]").body,
+            R"({"result":{"baseDir":")" + work.path() +
+                R"(","mappingCount":0,"filterCount":0,"outputCount":0,"hasConfig":false,"hasMapping":false,"hasAnnotation":false}})");
+}
+
+// The page calls the backend only through the generated wrappers; they must
+// match the table exactly. Regenerate with: build/src/lootsmith --print-ts-bridge
+TEST(Bridge, GeneratedWrappersMatchTheTable) {
+  const std::string path = std::string(LS_SOURCE_DIR) + "/frontend/src/generated/backend.ts";
+  EXPECT_EQ(test::readOrFail(path), appDispatcher().typescriptBridge())
+      << "frontend/src/generated/backend.ts is stale: run build/src/lootsmith --print-ts-bridge > " << path;
+}
+
+TEST(Bridge, EveryMethodNamedOnce) {
+  std::set<std::string> seen;
+  for (const auto& m : appDispatcher().methods()) EXPECT_TRUE(seen.insert(m.name).second) << m.name;
+}
+
+}  // namespace
+}  // namespace ls
