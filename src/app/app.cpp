@@ -18,7 +18,7 @@
 namespace ls {
 
 App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
-    : priceCacheRef(std::move(cache)), platform_(platform) {
+    : taskBodies(defaultTaskBodies()), priceCacheRef(std::move(cache)), platform_(platform) {
   if (!platform_.clock) {
     ownClock_ = std::make_unique<SystemClock>();
     platform_.clock = ownClock_.get();
@@ -30,6 +30,7 @@ App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
 }
 
 App::~App() {
+  joinTask();
   if (clipMonitorStop) clipMonitorStop();
 }
 

@@ -7,10 +7,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/config.h"
 #include "app/status_info.h"
+#include "app/tasks.h"
 
 namespace ls {
 
@@ -60,6 +62,13 @@ class App {
   std::string SetGameDir();
 
   // ---- Background tasks ----
+  void RunAll();
+  bool IsRunning();
+  void CancelRunning();
+  void DownloadFilters(bool force, const std::string& tag);
+  void FetchMapping(bool force);
+  void TranslateFilters(bool dryRun);
+  void PriceRefreshGlobalDB(const std::string& league, int game);
 
   // ---- Editor ----
 
@@ -94,6 +103,13 @@ class App {
   const Clock& clock() const { return *platform_.clock; }
   HttpClient& http() const { return *platform_.http; }
 
+  // Admits a background task or throws "有任务正在执行中"; the task runs
+  // `body` on its own thread, then clears `running` and raises "done".
+  void startTask(const std::string& name, std::function<void(const CancelToken&)> body);
+  // Cancels a running task and waits for its thread (shut-down, tests).
+  void joinTask();
+  TaskBodies taskBodies;
+
   // Guards running, cancelFn and astState.
   std::mutex mu;
   bool running = false;
@@ -105,6 +121,11 @@ class App {
 
  private:
   AppPlatform platform_;
+  void runSingleStep(const std::string& name, std::function<Status(const CancelToken&)> body);
+  void launchTask(std::function<void()> fn);
+  void finishTask(const std::string& name);
+  std::mutex taskThreadMu_;
+  std::thread taskThread_;
   std::unique_ptr<Clock> ownClock_;
   std::unique_ptr<HttpClient> ownHttp_;
   std::string exeDir_;

@@ -29,6 +29,12 @@ const Dispatcher& appDispatcher() {
       bind("SetGameDir", &App::SetGameDir),
 
       // Background tasks
+      bind("RunAll", &App::RunAll),
+      bind("IsRunning", &App::IsRunning),
+      bind("CancelRunning", &App::CancelRunning),
+      bind("DownloadFilters", &App::DownloadFilters, {"force", "tag"}),
+      bind("FetchMapping", &App::FetchMapping, {"force"}),
+      bind("TranslateFilters", &App::TranslateFilters, {"dryRun"}),
 
       // Editor
 

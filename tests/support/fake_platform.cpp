@@ -31,8 +31,20 @@ std::optional<std::vector<std::string>> FakeShell::openFiles(const std::string& 
 }
 
 void RecordingEvents::emit(const std::string& name, const std::string& jsonArg) {
-  std::lock_guard<std::mutex> lock(mu_);
-  events_.emplace_back(name, jsonArg);
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    events_.emplace_back(name, jsonArg);
+  }
+  cv_.notify_all();
+}
+
+bool RecordingEvents::waitFor(const std::string& name, size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mu_);
+  return cv_.wait_for(lock, timeout, [&] {
+    size_t n = 0;
+    for (const auto& e : events_) n += e.first == name;
+    return n >= count;
+  });
 }
 
 std::vector<std::pair<std::string, std::string>> RecordingEvents::events() const {

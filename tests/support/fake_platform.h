@@ -1,6 +1,8 @@
 #pragma once
 // In-memory stand-ins for the window shell and the page's event stream.
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -56,9 +58,13 @@ class RecordingEvents : public EventSink {
   // The texts of all "log" events, decoded.
   std::vector<std::string> logLines() const;
   void clear();
+  // Waits until `count` events named `name` have been raised; false on time-out.
+  bool waitFor(const std::string& name, size_t count = 1,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
   mutable std::mutex mu_;
+  mutable std::condition_variable cv_;
   std::vector<std::pair<std::string, std::string>> events_;
 };
 

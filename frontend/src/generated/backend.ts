@@ -15,3 +15,9 @@ export const SetGameVersion = (version: string): Promise<null> => call('SetGameV
 export const GetLanguage = (): Promise<string> => call('GetLanguage', []);
 export const SetLanguage = (language: string): Promise<null> => call('SetLanguage', [language]);
 export const SetGameDir = (): Promise<string> => call('SetGameDir', []);
+export const RunAll = (): Promise<null> => call('RunAll', []);
+export const IsRunning = (): Promise<boolean> => call('IsRunning', []);
+export const CancelRunning = (): Promise<null> => call('CancelRunning', []);
+export const DownloadFilters = (force: boolean, tag: string): Promise<null> => call('DownloadFilters', [force, tag]);
+export const FetchMapping = (force: boolean): Promise<null> => call('FetchMapping', [force]);
+export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);

@@ -1,0 +1,179 @@
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "common/status.h"
+#include "support/fake_platform.h"
+#include "support/test_support.h"
+
+namespace ls {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A body that logs, then waits until it is released or cancelled.
+struct Gate {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> released{false};
+  Status run(App& app, const CancelToken& cancel, const std::string& line) {
+    app.log(line);
+    entered = true;
+    while (!released) {
+      if (cancel.waitFor(5ms)) return Status::failure(kCancelledError);
+    }
+    return Status::success();
+  }
+  void waitEntered() {
+    for (int i = 0; i < 2000 && !entered; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(entered);
+  }
+};
+
+struct TaskRunner : ::testing::Test {
+  test::TempDir exe, work;
+  test::FakeShell shell;
+  test::RecordingEvents events;
+  App app{AppPlatform{&shell, &events}};
+  Gate fetch, download, translate;
+
+  void SetUp() override {
+    app.startup(exe.path(), work.path());
+    app.taskBodies.fetchMapping = [this](App& a, const CancelToken& c, bool) { return fetch.run(a, c, "fetch"); };
+    app.taskBodies.download = [this](App& a, const CancelToken& c, bool, const std::string&) {
+      return download.run(a, c, "download");
+    };
+    app.taskBodies.translate = [this](App& a, const CancelToken& c, bool) { return translate.run(a, c, "translate"); };
+  }
+  std::vector<std::string> doneNames() {
+    std::vector<std::string> out;
+    for (const auto& [n, arg] : events.events()) {
+      if (n == "done") out.push_back(arg);
+    }
+    return out;
+  }
+};
+
+TEST_F(TaskRunner, SecondTaskRefusedAndOneDone) {
+  app.DownloadFilters(false, "");
+  try {
+    app.DownloadFilters(false, "");
+    ADD_FAILURE() << "second task admitted";
+  } catch (const UserError& e) {
+    EXPECT_STREQ(e.what(), "有任务正在执行中");
+  }
+  EXPECT_THROW(app.RunAll(), UserError);
+  EXPECT_TRUE(app.IsRunning());
+  download.released = true;
+  ASSERT_TRUE(events.waitFor("done"));
+  app.joinTask();
+  EXPECT_EQ(doneNames(), std::vector<std::string>{"\"download\""});
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"download"}) << "a refused start logs nothing";
+  EXPECT_FALSE(app.IsRunning());
+}
+
+TEST_F(TaskRunner, CancelDuringDownload) {
+  app.DownloadFilters(true, "v1");
+  download.waitEntered();
+  app.CancelRunning();
+  ASSERT_TRUE(events.waitFor("done"));
+  app.joinTask();
+  EXPECT_EQ(events.logLines(), (std::vector<std::string>{"download", "⚠ 已取消"}));
+  EXPECT_EQ(events.events().back().first, "done") << "done comes last";
+}
+
+TEST_F(TaskRunner, BodyErrorsAreLogged) {
+  app.taskBodies.translate = [](App&, const CancelToken&, bool) { return Status::failure("源目录为空"); };
+  app.TranslateFilters(false);
+  ASSERT_TRUE(events.waitFor("done"));
+  app.joinTask();
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"错误: 源目录为空"});
+  EXPECT_EQ(doneNames(), std::vector<std::string>{"\"translate\""});
+}
+
+TEST_F(TaskRunner, RunAllRunsThreeStepsWithBanners) {
+  fetch.released = download.released = translate.released = true;
+  app.RunAll();
+  ASSERT_TRUE(events.waitFor("done"));
+  app.joinTask();
+  EXPECT_EQ(events.logLines(),
+            (std::vector<std::string>{"═══ 步骤 1/3: 爬取映射 ═══", "fetch", "", "═══ 步骤 2/3: 下载过滤器 ═══",
+                                      "download", "", "═══ 步骤 3/3: 翻译过滤器 ═══", "translate", "",
+                                      "✓ 全部完成！"}));
+  EXPECT_EQ(doneNames(), std::vector<std::string>{"\"all\""});
+}
+
+TEST_F(TaskRunner, RunAllStopsOnFailureOrCancel) {
+  struct Case {
+    const char* name;
+    bool cancelInStep2;
+    std::vector<std::string> tail;
+  } cases[] = {
+      {"cancel in step 2", true, {"download", "⚠ 任务已取消"}},
+      {"failure in step 2", false, {"download", "下载失败: 网络不通"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    Gate step2;
+    fetch.released = true;
+    app.taskBodies.download = [&](App& a, const CancelToken& tok, bool, const std::string&) {
+      if (!c.cancelInStep2) {
+        a.log("download");
+        return Status::failure("网络不通");
+      }
+      return step2.run(a, tok, "download");
+    };
+    app.RunAll();
+    if (c.cancelInStep2) {
+      step2.waitEntered();
+      app.CancelRunning();
+    }
+    ASSERT_TRUE(events.waitFor("done"));
+    app.joinTask();
+    auto lines = events.logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), c.tail);
+    for (const auto& l : lines) EXPECT_EQ(l.find("步骤 3/3"), std::string::npos);
+    EXPECT_EQ(doneNames(), std::vector<std::string>{"\"all\""});
+  }
+}
+
+TEST_F(TaskRunner, NewTaskAdmittedRightAfterDone) {
+  app.taskBodies.fetchMapping = [&](App&, const CancelToken&, bool) { return Status::success(); };
+  app.FetchMapping(false);
+  ASSERT_TRUE(events.waitFor("done"));
+  EXPECT_FALSE(app.IsRunning());
+  EXPECT_NO_THROW(app.FetchMapping(true));
+  ASSERT_TRUE(events.waitFor("done", 2));
+  app.joinTask();
+  EXPECT_EQ(doneNames(), (std::vector<std::string>{"\"fetch\"", "\"fetch\""}));
+}
+
+TEST_F(TaskRunner, PriceRefreshAdmission) {
+  try {
+    app.PriceRefreshGlobalDB("", 1);
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_STREQ(e.what(), "请先选择赛季");
+  }
+  std::atomic<bool> release{false};
+  app.taskBodies.priceRefresh = [&](App& a, const std::string& league, int game) {
+    while (!release) std::this_thread::sleep_for(1ms);
+    a.log(league + std::to_string(game));
+  };
+  app.PriceRefreshGlobalDB("Settlers", 2);
+  EXPECT_THROW(app.DownloadFilters(false, ""), UserError);
+  app.CancelRunning();  // no effect: a refresh cannot be cancelled
+  std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(app.IsRunning());
+  release = true;
+  ASSERT_TRUE(events.waitFor("done"));
+  app.joinTask();
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"Settlers2"});
+  EXPECT_EQ(doneNames(), std::vector<std::string>{"\"price-refresh\""});
+}
+
+}  // namespace
+}  // namespace ls
