@@ -9,10 +9,12 @@ APT_PACKAGES=(
   nlohmann-json3-dev libre2-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth chromium nodejs npm
+  xvfb xauth chromium python3 fonts-wqy-microhei
 )
 
 missing=()
+# Node.js may come from elsewhere with its own npm; Debian's packages only when absent.
+command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
 for p in "${APT_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

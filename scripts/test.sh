@@ -15,7 +15,10 @@ BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DLS_SANITIZE=address -DL
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-if [[ -x tests/browser/run.sh ]]; then
-  echo "== browser and window tests =="
-  tests/browser/run.sh build
+echo "== window test =="
+tests/window/run.sh build
+
+if [[ -x frontend/tests/run.sh ]]; then
+  echo "== browser tests =="
+  frontend/tests/run.sh build
 fi
