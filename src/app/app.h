@@ -73,6 +73,10 @@ class App {
   // ---- Editor ----
 
   // ---- Acquisition ----
+  // Copies the chosen .filter files into the source folder; the names copied.
+  std::vector<std::string> ImportLocalFilters();
+  // Copies the output folder's filters into the game's folder; that folder.
+  std::string ExportToGame();
 
   // ---- Translation and mapping ----
 

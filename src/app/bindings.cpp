@@ -39,6 +39,8 @@ const Dispatcher& appDispatcher() {
       // Editor
 
       // Acquisition
+      bind("ImportLocalFilters", &App::ImportLocalFilters),
+      bind("ExportToGame", &App::ExportToGame),
 
       // Translation and mapping
 

@@ -21,3 +21,5 @@ export const CancelRunning = (): Promise<null> => call('CancelRunning', []);
 export const DownloadFilters = (force: boolean, tag: string): Promise<null> => call('DownloadFilters', [force, tag]);
 export const FetchMapping = (force: boolean): Promise<null> => call('FetchMapping', [force]);
 export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);
+export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
+export const ExportToGame = (): Promise<string> => call('ExportToGame', []);

@@ -1,0 +1,21 @@
+#pragma once
+// Asks the code host's release API for the latest release tag of a
+// repository.
+
+#include <chrono>
+#include <string>
+
+#include "common/status.h"
+
+namespace ls {
+
+class HttpClient;
+
+// `repoPath` is the escaped "owner/name" (repositoryPath). The request is not
+// tied to a task's cancellation: it is short and bounded by `timeout`.
+// Errors: the transport error, the JSON decoder's error, or "未找到 tag_name"
+// when the reply has no usable "tag_name" (an API error object included).
+Status latestReleaseTag(HttpClient& http, const std::string& apiBase, const std::string& repoPath,
+                        std::chrono::milliseconds timeout, std::string& tag);
+
+}  // namespace ls

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "common/files.h"
+#include "common/status.h"
+#include "support/fake_platform.h"
+#include "support/test_support.h"
+
+namespace ls {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPickerTitle = "选择游戏过滤器目录（My Games/Path of Exile）";
+
+// An App with a home folder of its own ($HOME) and two real filters in the
+// output folder of each game.
+struct Export : ::testing::Test {
+  test::TempDir exe, work, home;
+  test::FakeShell shell;
+  test::RecordingEvents events;
+  App app{AppPlatform{&shell, &events}};
+  std::string savedHome;
+
+  void SetUp() override {
+    if (const char* h = std::getenv("HOME")) savedHome = h;
+    ::setenv("HOME", home.path().c_str(), 1);
+    app.startup(exe.path(), work.path());
+    for (const char* game : {"poe1", "poe2"}) {
+      for (const auto& f : test::realFilterFiles()) {
+        if (f.find(std::string("/") + game + "/") == std::string::npos) continue;
+        const std::string name = fs::path(f).filename().string();
+        if (name.rfind("Quellmark", 0) != 0) continue;
+        if (name.find("0-SOFT") == std::string::npos && name.find("3-STRICT") == std::string::npos) continue;
+        work.write(std::string("output/") + game + "/" + fs::path(f).filename().string(), test::readOrFail(f));
+      }
+    }
+  }
+  void TearDown() override { ::setenv("HOME", savedHome.c_str(), 1); }
+
+  std::string output(const std::string& game = "poe1") const { return work.path() + "/output/" + game; }
+  std::string documents(const std::string& game) const { return home.path() + "/Documents/My Games/" + game; }
+  Config config() const { return loadConfig(work.path()); }
+  std::string exportError() {
+    try {
+      app.ExportToGame();
+    } catch (const UserError& e) {
+      return e.what();
+    }
+    return "<no error>";
+  }
+  // The .filter names in a folder, sorted.
+  static std::vector<std::string> filtersIn(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  void expectSameFiles(const std::string& from, const std::string& to, const std::vector<std::string>& names) {
+    for (const auto& n : names) EXPECT_EQ(readFile(to + "/" + n), readFile(from + "/" + n)) << n;
+  }
+};
+
+const std::vector<std::string> kPoe1Exported{"Quellmark's filter - 0-SOFT.filter",
+                                             "Quellmark's filter - 3-STRICT.filter"};
+
+TEST_F(Export, FirstExportUsesTheDefaultFolderAndRemembersIt) {
+  const std::string game = documents("Path of Exile");
+  ASSERT_TRUE(makeDirs(game).ok());
+  // Not exported: a capital extension, another extension, a folder.
+  work.write("output/poe1/Custom.FILTER", "Show");
+  work.write("output/poe1/notes.filter.txt", "x");
+  ASSERT_TRUE(makeDirs(output() + "/folder.filter").ok());
+
+  EXPECT_EQ(app.ExportToGame(), game);
+
+  EXPECT_TRUE(shell.dialogTitles.empty()) << "no dialog when the default folder exists";
+  EXPECT_EQ(filtersIn(game), kPoe1Exported);
+  expectSameFiles(output(), game, kPoe1Exported);
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"已导出 2 个过滤器到: " + game});
+  EXPECT_EQ(config().gameDirs.poe1, game);
+  EXPECT_EQ(config().gameDirs.poe2, "");
+
+  // The next export goes to the remembered folder, again without asking.
+  work.write("output/poe1/Quellmark's filter - 0-SOFT.filter", "Hide # edited\n");
+  EXPECT_EQ(app.ExportToGame(), game);
+  EXPECT_TRUE(shell.dialogTitles.empty());
+  EXPECT_EQ(readFile(game + "/Quellmark's filter - 0-SOFT.filter"), "Hide # edited\n");
+}
+
+TEST_F(Export, RememberedFolderIsUsedEvenWhenItVanished) {
+  ASSERT_TRUE(makeDirs(documents("Path of Exile")).ok());  // present, but not asked for
+  const std::string gone = home.path() + "/gone";
+  Config c = config();
+  c.gameDirs.poe1 = gone;
+  ASSERT_TRUE(saveConfig(work.path(), c).ok());
+
+  EXPECT_EQ(exportError(), "没有找到 .filter 文件可导出");
+
+  const auto log = events.logLines();
+  ASSERT_EQ(log.size(), 2u);
+  for (size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(log[i], "复制失败: " + kPoe1Exported[i] + " → open " + gone + "/" + kPoe1Exported[i] +
+                          ": No such file or directory");
+  }
+  EXPECT_TRUE(filtersIn(documents("Path of Exile")).empty());
+  EXPECT_TRUE(shell.dialogTitles.empty());
+  EXPECT_EQ(config().gameDirs.poe1, gone);
+}
+
+TEST_F(Export, WithoutAnyFolderThePickerDecides) {
+  const std::string chosen = home.path() + "/chosen";
+  ASSERT_TRUE(makeDirs(chosen).ok());
+  struct Case {
+    const char* name;
+    std::function<void()> answer;
+    std::string error;  // empty: exported to `chosen`
+  } cases[] = {
+      {"cancelled", [&] { shell.answerFolder(std::nullopt); }, "未选择游戏目录"},
+      {"dialog failed", [&] { shell.answerFailure(); }, "未选择游戏目录"},
+      {"folder chosen", [&] { shell.answerFolder(chosen); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.dialogTitles.clear();
+    c.answer();
+    if (c.error.empty()) {
+      EXPECT_EQ(app.ExportToGame(), chosen);
+      EXPECT_EQ(filtersIn(chosen), kPoe1Exported);
+      EXPECT_EQ(config().gameDirs.poe1, chosen);
+    } else {
+      EXPECT_EQ(exportError(), c.error);
+      EXPECT_EQ(config().gameDirs.poe1, "");
+    }
+    EXPECT_EQ(shell.dialogTitles, std::vector<std::string>{kPickerTitle});
+  }
+}
+
+TEST_F(Export, Poe2UsesItsOwnFoldersAndProtonPrefix) {
+  ASSERT_NO_THROW(app.SetGameVersion("POE2"));
+  ASSERT_TRUE(makeDirs(documents("Path of Exile")).ok());  // the other game's folder is not taken
+  const std::string proton = home.path() +
+                             "/.local/share/Steam/steamapps/compatdata/2694490/pfx/drive_c/users/steamuser/"
+                             "Documents/My Games/Path of Exile 2";
+  ASSERT_TRUE(makeDirs(proton).ok());
+
+  EXPECT_EQ(app.ExportToGame(), proton);
+
+  EXPECT_EQ(filtersIn(proton), (std::vector<std::string>{"Quellmark's filter 2 - 0-SOFT.filter",
+                                                         "Quellmark's filter 2 - 3-STRICT.filter"}));
+  expectSameFiles(output("poe2"), proton, filtersIn(proton));
+  EXPECT_EQ(config().gameDirs.poe2, proton);
+  EXPECT_EQ(config().gameDirs.poe1, "");
+}
+
+TEST_F(Export, UnreadableOutputFolderFails) {
+  fs::remove_all(output());
+  ASSERT_TRUE(makeDirs(documents("Path of Exile")).ok());
+  EXPECT_EQ(exportError(), "无法读取输出目录: open " + output() + ": No such file or directory");
+  EXPECT_EQ(config().gameDirs.poe1, "");
+}
+
+TEST_F(Export, ExportIntoTheOutputFolderItselfKeepsTheFiles) {
+  const std::string before = *readFile(output() + "/" + kPoe1Exported[0]);
+  Config c = config();
+  c.gameDirs.poe1 = output();
+  ASSERT_TRUE(saveConfig(work.path(), c).ok());
+  EXPECT_EQ(app.ExportToGame(), output());
+  EXPECT_EQ(readFile(output() + "/" + kPoe1Exported[0]), before) << "a copy onto itself must not empty the file";
+  EXPECT_EQ(filtersIn(output()), kPoe1Exported) << "no temporary file is left behind";
+}
+
+}  // namespace
+}  // namespace ls

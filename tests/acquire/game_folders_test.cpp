@@ -1,0 +1,39 @@
+#include "acquire/game_folders.h"
+
+#include <gtest/gtest.h>
+
+#include "common/files.h"
+#include "support/test_support.h"
+
+namespace ls {
+namespace {
+
+const char* const kProton = "/pfx/drive_c/users/steamuser/Documents/My Games/";
+
+TEST(GameFolders, DocumentsFirstThenSteamProtonPrefixes) {
+  EXPECT_EQ(gameFilterDirCandidates("/home/u", false),
+            (std::vector<std::string>{
+                "/home/u/Documents/My Games/Path of Exile",
+                "/home/u/.steam/steam/steamapps/compatdata/238960" + std::string(kProton) + "Path of Exile",
+                "/home/u/.local/share/Steam/steamapps/compatdata/238960" + std::string(kProton) + "Path of Exile",
+            }));
+  EXPECT_EQ(gameFilterDirCandidates("/home/u", true)[2],
+            "/home/u/.local/share/Steam/steamapps/compatdata/2694490" + std::string(kProton) + "Path of Exile 2");
+  EXPECT_TRUE(gameFilterDirCandidates("", false).empty());
+}
+
+TEST(GameFolders, DefaultIsTheFirstExistingFolder) {
+  test::TempDir home;
+  const auto candidates = gameFilterDirCandidates(home.path(), false);
+  EXPECT_EQ(defaultGameFilterDir(home.path(), false), "");
+  home.write(candidates[0].substr(home.path().size() + 1), "a file, not a folder");
+  EXPECT_EQ(defaultGameFilterDir(home.path(), false), "");
+  ASSERT_TRUE(makeDirs(candidates[1]).ok());
+  EXPECT_EQ(defaultGameFilterDir(home.path(), false), candidates[1]);
+  EXPECT_EQ(defaultGameFilterDir(home.path(), true), "") << "the other game's folder is not taken";
+  ASSERT_TRUE(makeDirs(candidates[2]).ok());
+  EXPECT_EQ(defaultGameFilterDir(home.path(), false), candidates[1]);
+}
+
+}  // namespace
+}  // namespace ls
