@@ -92,10 +92,20 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
   }
 }
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// A result that may be absent (a list never filled) is sent as null.
 template <class R>
 std::string encodeResult(const R& r) {
-  Json j = r;
-  return toCompactJson(j);
+  if constexpr (IsOptional<R>::value) {
+    return r ? encodeResult(*r) : std::string("null");
+  } else {
+    Json j = r;
+    return toCompactJson(j);
+  }
 }
 
 template <class R, class... A, size_t... I>

@@ -96,7 +96,9 @@ TEST_F(ServerTest, RefusesWithoutTokenWrongHostOrForeignOrigin) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, c.status);
     EXPECT_TRUE(r->get_header_value("Access-Control-Allow-Origin").empty());
-    if (c.status == 200) EXPECT_EQ(r->body.rfind(R"({"result":{"baseDir":)", 0), 0u) << r->body;
+    if (c.status == 200) {
+      EXPECT_EQ(r->body.rfind(R"({"result":{"baseDir":)", 0), 0u) << r->body;
+    }
   }
 }
 
