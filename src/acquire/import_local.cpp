@@ -9,7 +9,7 @@
 
 namespace ls {
 
-std::vector<std::string> App::ImportLocalFilters() {
+std::optional<std::vector<std::string>> App::ImportLocalFilters() {
   if (!shell()) throw UserError("没有可用的窗口，无法打开文件选择框");
   std::optional<std::vector<std::string>> chosen;
   try {
@@ -17,7 +17,7 @@ std::vector<std::string> App::ImportLocalFilters() {
   } catch (const ShellError& e) {
     throw UserError(e.what());
   }
-  if (!chosen || chosen->empty()) return {};
+  if (!chosen || chosen->empty()) return std::nullopt;  // nothing chosen: no list
 
   const std::string dir = sourceFilterDir();
   (void)makeDirs(dir);

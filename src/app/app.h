@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,7 +75,7 @@ class App {
 
   // ---- Acquisition ----
   // Copies the chosen .filter files into the source folder; the names copied.
-  std::vector<std::string> ImportLocalFilters();
+  std::optional<std::vector<std::string>> ImportLocalFilters();
   // Copies the output folder's filters into the game's folder; that folder.
   std::string ExportToGame();
 

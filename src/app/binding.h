@@ -46,7 +46,10 @@ struct TsType<std::vector<T>> {
 };
 template <class T>
 struct TsType<std::optional<T>> {
-  static std::string name() { return TsType<T>::name() + " | null"; }
+  static std::string name() {
+    std::string n = TsType<T>::name();
+    return n.size() > 7 && n.compare(n.size() - 7, 7, " | null") == 0 ? n : n + " | null";
+  }
 };
 
 // Use at global scope with a record of namespace ls: LS_TS_RECORD(StatusInfo);

@@ -54,7 +54,7 @@ TEST_F(Import, NothingChosen) {
     SCOPED_TRACE(c.name);
     c.answer();
     if (c.error.empty()) {
-      EXPECT_TRUE(app.ImportLocalFilters().empty());
+      EXPECT_FALSE(app.ImportLocalFilters().has_value()) << "no list";
     } else {
       try {
         app.ImportLocalFilters();
