@@ -1,0 +1,21 @@
+// Generated from the backend's binding table; do not edit.
+import { call } from '../bridge';
+import type * as T from '../types';
+export const GetStatus = (): Promise<T.StatusInfo> => call('GetStatus', []);
+export const GetBaseDir = (): Promise<string> => call('GetBaseDir', []);
+export const SelectWorkDir = (): Promise<string> => call('SelectWorkDir', []);
+export const OpenOutputDir = (): Promise<null> => call('OpenOutputDir', []);
+export const GetGameVersion = (): Promise<string> => call('GetGameVersion', []);
+export const SetGameVersion = (version: string): Promise<null> => call('SetGameVersion', [version]);
+export const GetLanguage = (): Promise<string> => call('GetLanguage', []);
+export const SetLanguage = (language: string): Promise<null> => call('SetLanguage', [language]);
+export const RunAll = (): Promise<null> => call('RunAll', []);
+export const IsRunning = (): Promise<boolean> => call('IsRunning', []);
+export const CancelRunning = (): Promise<null> => call('CancelRunning', []);
+export const DownloadFilters = (force: boolean, tag: string): Promise<null> => call('DownloadFilters', [force, tag]);
+export const FetchMapping = (force: boolean): Promise<null> => call('FetchMapping', [force]);
+export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);
+export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
+export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
+export const GetOverlayEnabled = (): Promise<boolean> => call('GetOverlayEnabled', []);
+export const SetOverlayEnabled = (enabled: boolean): Promise<null> => call('SetOverlayEnabled', [enabled]);
