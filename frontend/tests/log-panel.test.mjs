@@ -2,25 +2,14 @@
 // advance, scrolling and clearing.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { startBackend } from './support/backend.mjs';
-import { launchBrowser, openPage } from './support/browser.mjs';
+import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { COLOURS, colourOf, drawerButton, logLine, logLines, openDrawer, primaryCard, waitForLog, waitForToast } from './support/page.mjs';
 
 let browser;
 before(async () => (browser = await launchBrowser()));
 after(async () => browser?.close());
 
-async function withPage(options, fn) {
-  const backend = await startBackend(options);
-  try {
-    const { page, errors } = await openPage(browser, backend);
-    await fn(page, backend);
-    assert.deepEqual(errors, []);
-    await page.close();
-  } finally {
-    await backend.stop();
-  }
-}
+const withPage = (options, fn) => withSession(browser, options, fn);
 
 const POE2_ONE_LEVEL = JSON.stringify({
   game_version: 'POE2',

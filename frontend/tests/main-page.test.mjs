@@ -4,8 +4,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { startBackend } from './support/backend.mjs';
-import { launchBrowser, openPage } from './support/browser.mjs';
+import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { openDrawer, statusItems } from './support/page.mjs';
 
 const RESULTS = join(import.meta.dirname, '..', 'test-results');
@@ -14,17 +13,7 @@ let browser;
 before(async () => (browser = await launchBrowser()));
 after(async () => browser?.close());
 
-async function withPage(files, fn) {
-  const backend = await startBackend({ files });
-  try {
-    const { page, errors } = await openPage(browser, backend);
-    await fn(page, backend);
-    assert.deepEqual(errors, []);
-    await page.close();
-  } finally {
-    await backend.stop();
-  }
-}
+const withPage = (options, fn) => withSession(browser, options, fn);
 
 describe('main page', () => {
   test('renders its skeleton in the dark theme', async () => {
@@ -84,7 +73,7 @@ describe('main page', () => {
   ];
   for (const { name, files, expected, screenshot } of workspaces) {
     test(`status bar: ${name}`, async () => {
-      await withPage(files, async (page) => {
+      await withPage({ files }, async (page) => {
         assert.deepEqual(await statusItems(page), expected);
         const dot = await page.locator('.status-dot').first().boundingBox();
         assert.deepEqual([dot.width, dot.height], [6, 6]);

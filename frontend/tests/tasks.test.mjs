@@ -1,8 +1,7 @@
 // Starting, refusing, cancelling and finishing background tasks from the page.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { startBackend } from './support/backend.mjs';
-import { launchBrowser, openPage } from './support/browser.mjs';
+import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import {
   COLOURS,
   callBackend,
@@ -27,17 +26,7 @@ const POE2_ALL_LEVELS = { 'config.json': JSON.stringify({ game_version: 'POE2' }
 const IDLE_CARD = { icon: '⚡', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false };
 const RUNNING_CARD = { icon: '⏹', title: '停止运行', desc: '点击取消当前任务', running: true };
 
-async function withPage(options, fn) {
-  const backend = await startBackend(options);
-  try {
-    const { page, errors } = await openPage(browser, backend);
-    await fn(page, backend);
-    assert.deepEqual(errors, []);
-    await page.close();
-  } finally {
-    await backend.stop();
-  }
-}
+const withPage = (options, fn) => withSession(browser, options, fn);
 
 /** Starts a long download behind the page's back, as if started before a reload. */
 async function startForeignTask(page, backend) {

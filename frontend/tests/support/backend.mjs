@@ -14,25 +14,35 @@ const FAKE = join(here, '..', 'fake-backend.mjs');
 
 /**
  * @param {object} [options]
- * @param {Record<string, string|Buffer>} [options.files] files to create in the
+ * @param {Record<string, string|Buffer>} [options.files] files (or, ending in "/", folders) to create in the
  *   work directory before start, by relative path
- * @param {unknown[]} [options.dialogAnswers] answers for the backend's dialogs, in order
+ * @param {Record<string, string|Buffer>} [options.outsideFiles] files to create
+ *   beside the work directory (relative to the test's root folder), e.g. files
+ *   for a dialog to choose
+ * @param {unknown[] | ((root: string) => unknown[])} [options.dialogAnswers]
+ *   answers for the backend's dialogs, in order; a function gets the root folder
  */
-export async function startBackend({ files = {}, dialogAnswers } = {}) {
+export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswers } = {}) {
   const root = mkdtempSync(join(tmpdir(), 'lootsmith-test-'));
   const workdir = join(root, 'work');
   const home = join(root, 'home'); // keeps the real home's game folders out of reach
   mkdirSync(workdir);
   mkdirSync(home);
-  for (const [path, content] of Object.entries(files)) {
-    mkdirSync(dirname(join(workdir, path)), { recursive: true });
-    writeFileSync(join(workdir, path), content);
-  }
+  const create = (base, entries) => {
+    for (const [path, content] of Object.entries(entries)) {
+      mkdirSync(dirname(join(base, path)), { recursive: true });
+      if (path.endsWith('/')) mkdirSync(join(base, path), { recursive: true });
+      else writeFileSync(join(base, path), content);
+    }
+  };
+  create(workdir, files);
+  create(root, outsideFiles);
 
   const args = ['--serve', '--port', '0', '--workdir', workdir];
   if (dialogAnswers) {
     const answersFile = join(root, 'dialog-answers.json');
-    writeFileSync(answersFile, JSON.stringify(dialogAnswers));
+    const answers = typeof dialogAnswers === 'function' ? dialogAnswers(root) : dialogAnswers;
+    writeFileSync(answersFile, JSON.stringify(answers));
     args.push('--dialog-answers', answersFile);
   }
   const real = process.env.LOOTSMITH_BIN;

@@ -2,7 +2,9 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import { startBackend } from './backend.mjs';
 
 const ARGS = [
   '--headless',
@@ -45,4 +47,20 @@ export async function openPage(browser, backend) {
   await page.goto(backend.url);
   await page.locator('#status-bar .status-item').first().waitFor();
   return { page, errors };
+}
+
+/**
+ * Runs `fn(page, backend)` on a page of a fresh backend, then checks that the
+ * page raised no script error, and stops the backend whatever happened.
+ */
+export async function withPage(browser, backendOptions, fn) {
+  const backend = await startBackend(backendOptions);
+  try {
+    const { page, errors } = await openPage(browser, backend);
+    await fn(page, backend);
+    assert.deepEqual(errors, [], 'script errors on the page');
+    await page.close();
+  } finally {
+    await backend.stop();
+  }
 }

@@ -80,3 +80,12 @@ export function callBackend(page, method, args) {
 function escapeRegExp(text) {
   return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 }
+
+/** Empties the log through its button, closing the drawer that may cover it. */
+export async function clearLog(page) {
+  if (await page.locator('#drawer').isVisible()) {
+    await page.click('#drawer-close');
+    await page.locator('#drawer').waitFor({ state: 'hidden' });
+  }
+  await page.click('#log-clear');
+}
