@@ -39,11 +39,24 @@ export async function call<T>(method: string, args: unknown[]): Promise<T> {
 let source: EventSource | null = null;
 
 /**
+ * Opens the event stream. Its state is mirrored on <html data-events> so that
+ * a lost connection can be seen in the developer tools and waited for in tests.
+ */
+function openStream(): EventSource {
+  const stream = new EventSource('/events');
+  const mark = (state: string) => (document.documentElement.dataset.events = state);
+  mark('connecting');
+  stream.addEventListener('open', () => mark('open'));
+  stream.addEventListener('error', () => mark(stream.readyState === EventSource.CLOSED ? 'closed' : 'connecting'));
+  return stream;
+}
+
+/**
  * Runs `handler` for every event of that name, as often as it arrives. The
  * stream is opened on first use and reconnects by itself after a drop.
  */
 export function onEvent<T = unknown>(name: string, handler: (data: T) => void): void {
-  source ??= new EventSource('/events');
+  source ??= openStream();
   source.addEventListener(name, (event) => {
     const raw = (event as MessageEvent<string>).data;
     let data: unknown;

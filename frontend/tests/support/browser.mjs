@@ -36,8 +36,8 @@ export async function launchBrowser() {
 }
 
 /**
- * Opens the page of a backend and waits until the first status refresh has
- * filled the status bar. Script errors on the page fail the test that reads
+ * Opens the page of a backend and waits until its event stream is connected
+ * and the first status refresh has filled the status bar. Script errors on the page fail the test that reads
  * `errors` at its end.
  */
 export async function openPage(browser, backend) {
@@ -45,6 +45,7 @@ export async function openPage(browser, backend) {
   const errors = [];
   page.on('pageerror', (err) => errors.push(err));
   await page.goto(backend.url);
+  await page.locator('html[data-events="open"]').waitFor({ state: 'attached' });
   await page.locator('#status-bar .status-item').first().waitFor();
   return { page, errors };
 }
