@@ -3,25 +3,33 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
+import { startOfflineHosts } from './support/offline-hosts.mjs';
 import { COLOURS, colourOf, drawerButton, logLine, logLines, openDrawer, primaryCard, waitForLog, waitForToast } from './support/page.mjs';
 
 let browser;
-before(async () => (browser = await launchBrowser()));
-after(async () => browser?.close());
+let hosts;
+before(async () => {
+  browser = await launchBrowser();
+  hosts = await startOfflineHosts();
+});
+after(async () => {
+  await browser?.close();
+  await hosts?.stop();
+});
 
 const withPage = (options, fn) => withSession(browser, options, fn);
 
-const POE2_ONE_LEVEL = JSON.stringify({
+const POE2_ONE_LEVEL = {
   game_version: 'POE2',
   profiles: { poe2: { repo: 'QuellmarkDev/Quellmark-Filter-for-PoE2', tag: 'main', strictness: [0] } },
-});
+};
 const POE2_SOFT = "Quellmark's filter 2 - 0-SOFT.filter";
 
 describe('log colours of a real task run', () => {
   const runs = [
     {
       name: 'a download that finds its file present: blue banner, plain skip line, green summary',
-      files: { 'config.json': POE2_ONE_LEVEL, [`source_filters/poe2/${POE2_SOFT}`]: `Show\n${'#'.repeat(1500)}\n` },
+      files: () => ({ 'config.json': hosts.config(POE2_ONE_LEVEL), [`source_filters/poe2/${POE2_SOFT}`]: `Show\n${'#'.repeat(1500)}\n` }),
       last: '完成。共处理 1/1 个文件。',
       expected: [
         ['--- 开始下载过滤器 ---', 'normal'],
@@ -32,7 +40,7 @@ describe('log colours of a real task run', () => {
     },
     {
       name: 'a download without a reachable release: red error line',
-      files: {},
+      files: () => ({ 'config.json': hosts.config() }),
       last: /^错误: 无法获取最新版本: /,
       expected: [
         ['--- 开始下载过滤器 ---', 'normal'],
@@ -44,7 +52,7 @@ describe('log colours of a real task run', () => {
   ];
   for (const { name, files, last, expected } of runs) {
     test(name, async () => {
-      await withPage({ files }, async (page) => {
+      await withPage({ files: files() }, async (page) => {
         await openDrawer(page);
         await drawerButton(page, '下载官方过滤器').click();
         const find = (text) => (typeof text === 'string' ? logLine(page, text) : page.locator('#log .log-line').filter({ hasText: text }).last());

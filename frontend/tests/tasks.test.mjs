@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
+import { startOfflineHosts } from './support/offline-hosts.mjs';
 import {
   COLOURS,
   callBackend,
@@ -16,12 +17,20 @@ import {
 } from './support/page.mjs';
 
 let browser;
-before(async () => (browser = await launchBrowser()));
-after(async () => browser?.close());
+let hosts;
+before(async () => {
+  browser = await launchBrowser();
+  hosts = await startOfflineHosts();
+});
+after(async () => {
+  await browser?.close();
+  await hosts?.stop();
+});
 
-// Seven filters to fetch and no network: the real download keeps retrying for
-// about half a minute, long enough to act while it runs. The fake holds it.
-const POE2_ALL_LEVELS = { 'config.json': JSON.stringify({ game_version: 'POE2' }) };
+// Seven filters to fetch from a code host that has none: the real download
+// keeps retrying for about half a minute, long enough to act while it runs.
+// The fake holds it.
+const poe2AllLevels = () => ({ 'config.json': hosts.config({ game_version: 'POE2' }) });
 
 const IDLE_CARD = { icon: '⚡', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false };
 const RUNNING_CARD = { icon: '⏹', title: '停止运行', desc: '点击取消当前任务', running: true };
@@ -36,7 +45,7 @@ async function startForeignTask(page, backend) {
 
 describe('task start refused while the backend runs a task the page does not know of', () => {
   test('each start shows "错误: " with the text, toasts its prefix and returns to idle; switches are refused', async () => {
-    await withPage({ files: POE2_ALL_LEVELS }, async (page, backend) => {
+    await withPage({ files: poe2AllLevels() }, async (page, backend) => {
       await startForeignTask(page, backend);
       const starts = [
         { click: () => page.click('#card-run'), firstLine: '--- 一键执行开始 ---', prefix: '一键执行失败: ' },
@@ -83,7 +92,7 @@ describe('task start refused while the backend runs a task the page does not kno
 
 describe('task started from the page', () => {
   test('disables the drawer, turns the card into a cancel button, and "done" restores both', async () => {
-    await withPage({ files: POE2_ALL_LEVELS }, async (page, backend) => {
+    await withPage({ files: poe2AllLevels() }, async (page, backend) => {
       if (backend.isFake) await backend.hold(true);
       await openDrawer(page);
       await drawerButton(page, '下载官方过滤器').click();
@@ -113,14 +122,14 @@ describe('task started from the page', () => {
   });
 
   test('the card runs all three steps and refreshes the status on "done"', async () => {
-    await withPage({ files: {} }, async (page) => {
+    await withPage({ files: { 'config.json': hosts.config() } }, async (page) => {
       await page.click('#card-run');
       await waitForLog(page, '--- 一键执行开始 ---');
       await waitForLog(page, '═══ 步骤 1/3: 爬取映射 ═══');
       assert.equal(await colourOf(logLine(page, '═══ 步骤 1/3: 爬取映射 ═══')), COLOURS.blue);
       assert.equal(await waitForToast(page, '操作完成', { timeout: 120_000 }), 'success');
       assert.deepEqual(await primaryCard(page), IDLE_CARD);
-      // The first step needs the item database; without a network it ends the run in red.
+      // The first step needs the item database, which has nothing here: the run ends in red.
       const failed = page.locator('#log .log-line').filter({ hasText: /^(爬取失败|下载失败|翻译失败): / });
       if ((await failed.count()) > 0) assert.equal(await colourOf(failed.first()), COLOURS.red);
     });

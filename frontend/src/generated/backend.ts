@@ -1,10 +1,10 @@
 // Generated from the backend's binding table; do not edit.
 import { call } from '../bridge';
 import type * as T from '../types';
-export const GetStatus = (): Promise<T.StatusInfo> => call('GetStatus', []);
 export const GetBaseDir = (): Promise<string> => call('GetBaseDir', []);
 export const SelectWorkDir = (): Promise<string> => call('SelectWorkDir', []);
 export const OpenOutputDir = (): Promise<null> => call('OpenOutputDir', []);
+export const GetStatus = (): Promise<T.StatusInfo> => call('GetStatus', []);
 export const GetGameVersion = (): Promise<string> => call('GetGameVersion', []);
 export const SetGameVersion = (version: string): Promise<null> => call('SetGameVersion', [version]);
 export const GetLanguage = (): Promise<string> => call('GetLanguage', []);
@@ -18,4 +18,4 @@ export const TranslateFilters = (dryRun: boolean): Promise<null> => call('Transl
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
 export const GetOverlayEnabled = (): Promise<boolean> => call('GetOverlayEnabled', []);
-export const SetOverlayEnabled = (enabled: boolean): Promise<null> => call('SetOverlayEnabled', [enabled]);
+export const SetOverlayEnabled = (on: boolean): Promise<null> => call('SetOverlayEnabled', [on]);
