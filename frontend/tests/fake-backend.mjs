@@ -20,6 +20,7 @@ const { values } = parseArgs({
     workdir: { type: 'string' },
     'dialog-answers': { type: 'string' },
     dist: { type: 'string', default: join(here, '..', 'dist') },
+    'exit-with-stdin': { type: 'boolean' },
   },
 });
 if (!values.serve || !values.workdir) {
@@ -50,3 +51,7 @@ fake.server.listen(Number(values.port), '127.0.0.1', () => {
   process.stdout.write(`http://127.0.0.1:${port}/?token=${fake.token}\n`);
 });
 process.on('SIGTERM', () => process.exit(0));
+if (values['exit-with-stdin']) {
+  process.stdin.on('end', () => process.exit(0));
+  process.stdin.resume();
+}

@@ -48,7 +48,8 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
   const real = process.env.LOOTSMITH_BIN;
   const child = real
     ? spawn(real, args, { env: { ...process.env, HOME: home }, stdio: ['ignore', 'pipe', 'inherit'] })
-    : spawn(process.execPath, [FAKE, ...args], { env: { ...process.env, HOME: home }, stdio: ['ignore', 'pipe', 'inherit'] });
+    : // The fake gets a stdin pipe and ends when it closes, so a killed test run leaves no fake behind.
+      spawn(process.execPath, [FAKE, ...args, '--exit-with-stdin'], { env: { ...process.env, HOME: home }, stdio: ['pipe', 'pipe', 'inherit'] });
 
   const url = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('backend printed no address within 20 s')), 20_000);
