@@ -1,0 +1,53 @@
+// Global keyboard shortcuts, one listener on the document.
+import { isDialogOpen } from './ui/dialog';
+import { closeOverlay, isOverlayOpen, openOverlay, pasteClipboardIntoOverlay } from './overlay/overlay';
+import {
+  closeInspector,
+  editorSave,
+  editorUndo,
+  focusEditorSearch,
+  hideItemMenu,
+  inspectorHasRule,
+} from './pages/editor-page';
+import { currentPage } from './router';
+
+function isTypingTarget(target: EventTarget | null): boolean {
+  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement;
+}
+
+/** Letter keys by their physical key too, so that an input method or Shift does not hide them. */
+function isKey(event: KeyboardEvent, letter: string): boolean {
+  return event.key.toLowerCase() === letter || event.code === `Key${letter.toUpperCase()}`;
+}
+
+function onKeyDown(event: KeyboardEvent): void {
+  const onEditor = currentPage() === 'editor';
+  if (event.ctrlKey && event.shiftKey && isKey(event, 'k')) {
+    event.preventDefault();
+    openOverlay();
+    window.setTimeout(pasteClipboardIntoOverlay, 100);
+  } else if (event.ctrlKey && !event.shiftKey && isKey(event, 'k')) {
+    event.preventDefault();
+    openOverlay();
+  } else if (event.ctrlKey && isKey(event, 's')) {
+    event.preventDefault();
+    if (onEditor) editorSave();
+  } else if (event.ctrlKey && isKey(event, 'z')) {
+    event.preventDefault();
+    if (onEditor) editorUndo();
+  } else if (event.key === 'Escape') {
+    if (isOverlayOpen()) closeOverlay();
+    else if (isDialogOpen()) return;
+    else if (onEditor && inspectorHasRule()) closeInspector();
+    else hideItemMenu();
+  } else if (event.key === '/' && !event.ctrlKey && !event.altKey) {
+    if (isTypingTarget(event.target)) return;
+    event.preventDefault();
+    if (onEditor) focusEditorSearch();
+    else openOverlay();
+  }
+}
+
+export function initShortcuts(): void {
+  document.addEventListener('keydown', onKeyDown);
+}

@@ -1,0 +1,22 @@
+// Records exchanged with the backend, under the JSON keys it uses.
+
+/** Answer of GetStatus: what the work directory currently holds. */
+export interface StatusInfo {
+  baseDir: string;
+  mappingCount: number;
+  filterCount: number;
+  outputCount: number;
+  hasConfig: boolean;
+  hasMapping: boolean;
+  hasAnnotation: boolean;
+}
+
+/** The filter repository profile of one game. */
+export interface GameProfile {
+  repo: string;
+  tag: string;
+  strictness: number[] | null;
+}
+
+/** Names of the events the backend pushes to the page. */
+export type BackendEventName = 'log' | 'done' | 'overlay-item';

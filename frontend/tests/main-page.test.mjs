@@ -1,0 +1,134 @@
+// The main page as it first appears: skeleton, theme, status bar counts and
+// the settings drawer.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, withPage as withSession } from './support/browser.mjs';
+import { openDrawer, statusItems } from './support/page.mjs';
+
+const RESULTS = join(import.meta.dirname, '..', 'test-results');
+
+let browser;
+before(async () => (browser = await launchBrowser()));
+after(async () => browser?.close());
+
+const withPage = (options, fn) => withSession(browser, options, fn);
+
+describe('main page', () => {
+  test('renders its skeleton in the dark theme', async () => {
+    await withPage({}, async (page) => {
+      assert.equal(await page.title(), 'Lootsmith 汉化工具');
+      assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN');
+      assert.equal(await page.textContent('h1.headline'), 'Lootsmith Studio');
+      assert.equal(await page.$eval('#game-version', (s) => s.value), 'POE1');
+      assert.deepEqual(
+        await page.$$eval('#game-version option', (o) => o.map((x) => [x.value, x.textContent])),
+        [['POE1', 'POE 1'], ['POE2', 'POE 2']],
+      );
+      assert.equal(await page.getAttribute('#btn-settings', 'title'), '设置与工具');
+      assert.deepEqual(
+        await page.$$eval('.workspace-cards .card', (cards) =>
+          cards.map((c) => [c.querySelector('.card-icon').textContent, c.querySelector('.card-title').textContent, c.querySelector('.card-desc').textContent]),
+        ),
+        [
+          ['⚡', '一键生成', '自动下载 → 翻译 → 生成汉化过滤器'],
+          ['✏', '打开编辑器', '可视化三栏工作台，编辑过滤器规则与样式'],
+        ],
+      );
+      assert.equal(await page.textContent('.log-title'), '运行日志');
+      assert.equal(await page.$eval('body', (b) => getComputedStyle(b).backgroundColor), 'rgb(17, 17, 17)');
+      assert.equal(await page.$eval('#progress', (p) => getComputedStyle(p).visibility), 'hidden');
+      // The log panel takes the rest of the window down to its bottom margin.
+      const log = await page.locator('.log-panel').boundingBox();
+      assert.ok(log.y + log.height > 600, `log panel ends at ${log.y + log.height}`);
+    });
+  });
+
+  const workspaces = [
+    {
+      name: 'an empty work directory shows zero counts behind red dots',
+      files: {},
+      expected: [
+        { text: '映射 0 条', ok: false },
+        { text: '源过滤器 0 个', ok: false },
+        { text: '已翻译 0 个', ok: false },
+      ],
+    },
+    {
+      name: 'a filled work directory shows its counts behind green dots',
+      files: {
+        'mappings/poe1/cn/mapping.json': JSON.stringify({ 'Agate Amulet': '玛瑙护身符', 'Chaos Orb': '混沌石', 'Exalted Orb': '崇高石' }),
+        "source_filters/poe1/Quellmark's filter - 0-SOFT.filter": 'Show\n',
+        'source_filters/poe1/my own.filter': 'Show\n',
+        "output/poe1/Quellmark's filter - 0-SOFT.filter": 'Show\n',
+      },
+      expected: [
+        { text: '映射 3 条', ok: true },
+        { text: '源过滤器 2 个', ok: true },
+        { text: '已翻译 1 个', ok: true },
+      ],
+      screenshot: 'main-page.png',
+    },
+  ];
+  for (const { name, files, expected, screenshot } of workspaces) {
+    test(`status bar: ${name}`, async () => {
+      await withPage({ files }, async (page) => {
+        assert.deepEqual(await statusItems(page), expected);
+        const dot = await page.locator('.status-dot').first().boundingBox();
+        assert.deepEqual([dot.width, dot.height], [6, 6]);
+        if (screenshot) {
+          mkdirSync(RESULTS, { recursive: true });
+          await page.screenshot({ path: join(RESULTS, screenshot) });
+        }
+      });
+    });
+  }
+
+  test('a failed status query empties the status bar', async (t) => {
+    await withPage({}, async (page, backend) => {
+      if (!backend.isFake) return t.skip('needs the fake backend to make GetStatus fail');
+      await backend.failNext('GetStatus', '读取失败');
+      await backend.emit('done', 'download'); // "done" runs the status refresh
+      await page.waitForFunction(() => document.querySelectorAll('#status-bar .status-item').length === 0);
+      return undefined;
+    });
+  });
+});
+
+describe('settings drawer', () => {
+  test('opens from the gear with its controls in order, and closes by × and by the backdrop', async () => {
+    await withPage({}, async (page) => {
+      const drawer = page.locator('#drawer');
+      assert.equal(await drawer.isVisible(), false);
+
+      await openDrawer(page);
+      assert.equal(await page.textContent('.drawer-title'), '设置与工具');
+      assert.deepEqual(
+        await page.$$eval('#drawer-actions > *', (els) => els.map((e) => e.textContent.trim().replace(/\s+/g, ' '))),
+        [
+          '📁设置工作目录',
+          '🎮导出到游戏',
+          '📖编辑映射表',
+          '📤导入本地过滤器',
+          '覆盖模式',
+          '🎯游戏内覆盖模式',
+          '翻译语言',
+          '简体中文 繁體中文',
+          '单步操作',
+          '🌐拉取映射',
+          '⬇下载官方过滤器',
+          '📝翻译词缀',
+        ],
+      );
+      assert.equal(await page.$eval('#drawer-backdrop', (b) => getComputedStyle(b).backgroundColor), 'rgba(0, 0, 0, 0.5)');
+
+      await page.click('#drawer-close');
+      await drawer.waitFor({ state: 'hidden' });
+
+      await openDrawer(page);
+      await page.mouse.click(100, 300); // on the backdrop, left of the drawer
+      await drawer.waitFor({ state: 'hidden' });
+    });
+  });
+});

@@ -1,0 +1,91 @@
+// Reading the page the way a user sees it: log lines with their colours,
+// toasts, the status bar and the drawer.
+
+export const COLOURS = {
+  red: 'rgb(244, 67, 54)',
+  green: 'rgb(76, 175, 80)',
+  blue: 'rgb(33, 150, 243)',
+  normal: 'rgb(224, 224, 224)',
+};
+
+const WAIT = { timeout: 15_000 };
+
+/** The log line with exactly this text (the newest one when repeated). */
+export function logLine(page, text) {
+  return page.locator('#log .log-line').filter({ hasText: new RegExp(`^${escapeRegExp(text)}$`) }).last();
+}
+
+export async function waitForLog(page, text, options = WAIT) {
+  await logLine(page, text).waitFor(options);
+}
+
+/** Every log line as {text, colour}. */
+export function logLines(page) {
+  return page.$$eval('#log .log-line', (rows) => rows.map((r) => ({ text: r.textContent, colour: getComputedStyle(r).color })));
+}
+
+export function colourOf(locator) {
+  return locator.evaluate((el) => getComputedStyle(el).color);
+}
+
+/** Waits for a toast with exactly this text and returns its kind. */
+export async function waitForToast(page, text, options = WAIT) {
+  const toast = page.locator('#toast-container .toast').filter({ hasText: new RegExp(`^${escapeRegExp(text)}$`) }).last();
+  await toast.waitFor(options);
+  return toast.evaluate((el) => [...el.classList].find((c) => c.startsWith('toast-'))?.slice(6));
+}
+
+/** The status bar's items as {text, ok}. */
+export function statusItems(page) {
+  return page.$$eval('#status-bar .status-item', (items) =>
+    items.map((i) => ({ text: i.textContent, ok: i.querySelector('.status-dot')?.classList.contains('ok') })),
+  );
+}
+
+/** Opens the drawer and waits until it has slid fully in. */
+export async function openDrawer(page) {
+  await page.click('#btn-settings');
+  await page.waitForFunction(() => {
+    const r = document.getElementById('drawer').getBoundingClientRect();
+    return Math.round(r.right) === window.innerWidth && Math.round(r.width) === 300;
+  });
+}
+
+export function drawerButton(page, label) {
+  return page.locator('#drawer-actions button', { hasText: label });
+}
+
+/** The primary card's icon, title and text. */
+export function primaryCard(page) {
+  return page.$eval('#card-run', (card) => ({
+    icon: card.querySelector('.card-icon').textContent,
+    title: card.querySelector('.card-title').textContent,
+    desc: card.querySelector('.card-desc').textContent,
+    running: card.classList.contains('running'),
+  }));
+}
+
+export function drawerButtonsDisabled(page) {
+  return page.$$eval('#drawer-actions button', (buttons) => buttons.map((b) => b.disabled));
+}
+
+/** Calls a bound operation from inside the page, with its cookie, as the page would. */
+export function callBackend(page, method, args) {
+  return page.evaluate(
+    async ([m, a]) => (await fetch(`/api/${m}`, { method: 'POST', body: JSON.stringify(a) })).json(),
+    [method, args],
+  );
+}
+
+function escapeRegExp(text) {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+}
+
+/** Empties the log through its button, closing the drawer that may cover it. */
+export async function clearLog(page) {
+  if (await page.locator('#drawer').isVisible()) {
+    await page.click('#drawer-close');
+    await page.locator('#drawer').waitFor({ state: 'hidden' });
+  }
+  await page.click('#log-clear');
+}
