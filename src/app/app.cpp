@@ -46,7 +46,10 @@ void App::startup(const std::string& exeDir, const std::string& workDirOverride)
   const SettingsLocation loc = settingsLocation(exeDir_);
   setBaseDir(loc.defaultWorkDir);
   if (!workDirOverride.empty()) {
+    // A work directory given for one run is not remembered, and neither is
+    // a folder chosen during that run.
     setBaseDir(workDirOverride);
+    rememberWorkDir_ = false;
     return;
   }
   if (auto dir = readWorkDirSetting(loc.settingsFile)) setBaseDir(*dir);

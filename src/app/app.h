@@ -134,6 +134,7 @@ class App {
   std::unique_ptr<Clock> ownClock_;
   std::unique_ptr<HttpClient> ownHttp_;
   std::string exeDir_;
+  bool rememberWorkDir_ = true;  // false when the command line chose the work directory
   mutable std::mutex baseDirMu_;  // baseDir can change while other calls read it
   std::string baseDir_;
 };

@@ -20,7 +20,7 @@ std::string App::SelectWorkDir() {
   }
   if (!chosen || chosen->empty()) return baseDir();
   setBaseDir(*chosen);
-  writeWorkDirSetting(settingsLocation(exeDir()).settingsFile, *chosen);
+  if (rememberWorkDir_) writeWorkDirSetting(settingsLocation(exeDir()).settingsFile, *chosen);
   return *chosen;
 }
 

@@ -59,6 +59,14 @@ TEST_F(WindowOps, SelectWorkDir) {
   EXPECT_EQ(*readFile(exe.file("settings.json")), "{\n  \"work_directory\": \"" + other.path() + "\"\n}");
 }
 
+TEST_F(WindowOps, WorkDirFromCommandLineIsNeverRemembered) {
+  app.startup(exe.path(), other.path());
+  shell.answerFolder(exe.path());
+  EXPECT_EQ(app.SelectWorkDir(), exe.path());
+  EXPECT_EQ(app.GetBaseDir(), exe.path());
+  EXPECT_FALSE(pathExists(exe.file("settings.json")));
+}
+
 TEST_F(WindowOps, WindowCalls) {
   app.startup(exe.path());
   app.SetAlwaysOnTop(true);
