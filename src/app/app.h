@@ -84,6 +84,8 @@ class App {
   // ---- Prices ----
 
   // ---- Clipboard lookup ----
+  bool GetOverlayEnabled();
+  void SetOverlayEnabled(bool on);
 
   // ---- Internal operations used across features ----
   const std::string& exeDir() const { return exeDir_; }

@@ -47,6 +47,8 @@ const Dispatcher& appDispatcher() {
       // Prices
 
       // Clipboard lookup
+      bind("GetOverlayEnabled", &App::GetOverlayEnabled),
+      bind("SetOverlayEnabled", &App::SetOverlayEnabled, {"on"}),
   });
   return table;
 }

@@ -23,3 +23,5 @@ export const FetchMapping = (force: boolean): Promise<null> => call('FetchMappin
 export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
+export const GetOverlayEnabled = (): Promise<boolean> => call('GetOverlayEnabled', []);
+export const SetOverlayEnabled = (on: boolean): Promise<null> => call('SetOverlayEnabled', [on]);
