@@ -62,16 +62,64 @@ NameTable loadTagsMap(const std::string& workDir, const Config& c) {
 
 NameTable loadTagsMap(const App& app) { return loadTagsMap(app.baseDir(), app.loadConfig()); }
 
+namespace {
+
+// Reads a top-level object of texts straight into the table: a mapping may
+// hold tens of thousands of names, and building a tree first would double
+// the work of every translation run.
+class MappingReader : public nlohmann::json_sax<json> {
+ public:
+  explicit MappingReader(StrictMapping& out) : out_(out) {}
+  bool null() override { return wrongValue(); }
+  bool boolean(bool) override { return wrongValue(); }
+  bool number_integer(number_integer_t) override { return wrongValue(); }
+  bool number_unsigned(number_unsigned_t) override { return wrongValue(); }
+  bool number_float(number_float_t, const string_t&) override { return wrongValue(); }
+  bool string(string_t& val) override {
+    if (depth_ != 1) return wrongValue();
+    out_.table.insert_or_assign(std::move(key_), std::move(val));
+    return true;
+  }
+  bool binary(binary_t&) override { return wrongValue(); }
+  bool start_object(std::size_t) override {
+    if (depth_++ != 0) return wrongValue();
+    return true;
+  }
+  bool key(string_t& val) override {
+    key_ = std::move(val);
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override { return wrongValue(); }
+  bool end_array() override { return wrongValue(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    out_.error = e.what();
+    return false;
+  }
+
+ private:
+  bool wrongValue() {
+    out_.error = depth_ == 0 ? "内容不是 JSON 对象" : "\"" + key_ + "\" 的值不是文本";
+    return false;
+  }
+  StrictMapping& out_;
+  std::string key_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
 StrictMapping decodeMappingStrict(const std::string& text) {
   StrictMapping m;
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    m.error = e.what();
-    return m;
+  MappingReader reader(m);
+  const bool ok = json::sax_parse(text, &reader);
+  if (!ok || !m.error.empty()) {
+    if (m.error.empty()) m.error = "内容不是 JSON 对象";
+    m.table.clear();
   }
-  if (!textObject(j, m.table, &m.error)) m.table.clear();
   return m;
 }
 
