@@ -82,9 +82,10 @@ bool detectChange(const Run& run, const json& db, const std::string& category, c
   if (const json* cats = objectMember(db, "categories")) {
     if (const json* cat = objectMember(*cats, category)) old = objectMember(*cat, "items");
   }
-  int added = 0, removed = 0, changed = 0;
+  int added = 0, removed = 0, changed = 0, oldCount = 0;
   if (old) {
     forEachTextItem(*old, [&](const std::string& en, const std::string& cn) {
+      ++oldCount;
       auto it = pairs.find(en);
       if (it == pairs.end()) ++removed;
       else if (it->get_ref<const std::string&>() != cn) ++changed;
@@ -100,6 +101,13 @@ bool detectChange(const Run& run, const json& db, const std::string& category, c
   }
   const char* cat = category.c_str();
   const int n = static_cast<int>(pairs.size());
+  if (n == 0 && oldCount > 0) {
+    // A page that yields nothing (a changed layout, an error page served
+    // with status 200) says nothing about the items; storing the empty
+    // record would wipe the category until the next good scrape.
+    run.env.logf("  [%s/%s] 警告: 本次未得到任何条目，保留原有 %d 条", cat, label, oldCount);
+    return false;
+  }
   if (added == 0 && removed == 0 && changed == 0 && !run.force) {
     run.env.logf("  [%s/%s] 无变化 (%d 条)", cat, label, n);
     return false;

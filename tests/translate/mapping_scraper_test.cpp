@@ -246,6 +246,34 @@ TEST_F(Scraper, ForceStoresEveryFetchedCategoryAgain) {
   EXPECT_TRUE(log.has("已生成: " + file("tw", "mapping.json")));
 }
 
+TEST_F(Scraper, PageWithoutItemsKeepsStoredEntries) {
+  // Boots: every page comes back without item links. Helmets: the Simplified
+  // page lost its links, the Traditional one still has them.
+  for (const char* lang : {"cn", "tw"}) {
+    json db = json::parse(*readFile(file(lang, "mapping_db.json")));
+    db["categories"]["Boots"] = {{"updated", "2020-01-01"}, {"count", 1}, {"items", {{"Iron Greaves", "铁胫甲"}}}};
+    db["categories"]["Helmets"] = {{"updated", "2020-01-01"}, {"count", 1}, {"items", {{"Iron Hat", "铁帽"}}}};
+    work.write(std::string("mappings/poe1/") + lang + "/mapping_db.json", db.dump());
+  }
+  site.setHtml("us", "Helmets", links("whiteitem", {{"Iron_Hat", "Iron Hat"}}));
+  site.setHtml("tw", "Helmets", links("whiteitem", {{"Iron_Hat", "鐵帽"}}));
+
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), true, kFast).ok());
+  json cn = json::parse(*readFile(file("cn", "mapping_db.json")));
+  json tw = json::parse(*readFile(file("tw", "mapping_db.json")));
+  EXPECT_EQ(cn["categories"]["Boots"]["items"], json({{"Iron Greaves", "铁胫甲"}}));
+  EXPECT_EQ(cn["categories"]["Boots"]["updated"], "2020-01-01");
+  EXPECT_EQ(tw["categories"]["Boots"]["items"], json({{"Iron Greaves", "铁胫甲"}}));
+  EXPECT_EQ(cn["categories"]["Helmets"]["items"], json({{"Iron Hat", "铁帽"}}));
+  EXPECT_EQ(tw["categories"]["Helmets"]["items"], json({{"Iron Hat", "鐵帽"}}));
+  EXPECT_TRUE(log.has("  [Boots/CN] 警告: 本次未得到任何条目，保留原有 1 条"));
+  EXPECT_TRUE(log.has("  [Boots/TW] 警告: 本次未得到任何条目，保留原有 1 条"));
+  EXPECT_TRUE(log.has("  [Helmets] 警告: EN 页面有 1 项但无法匹配 CN 翻译"));
+  EXPECT_TRUE(log.has("  [Helmets/CN] 警告: 本次未得到任何条目，保留原有 1 条"));
+  EXPECT_TRUE(log.has("  [Helmets/TW] 修改 1 条"));
+  EXPECT_FALSE(log.has("  [Boots/CN] 移除 1 条"));
+}
+
 TEST_F(Scraper, CancellationLeavesEveryFileAsItWas) {
   const std::string cnBefore = *readFile(file("cn", "mapping_db.json"));
   const std::string twBefore = *readFile(file("tw", "mapping_db.json"));
