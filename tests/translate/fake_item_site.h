@@ -21,6 +21,11 @@ class FakeItemSite {
   };
 
   FakeItemSite() {
+    // One worker: the packaged library is built without thread-sanitizer
+    // instrumentation, and its pool's hand-over between workers shows up as
+    // races in sanitizer runs. Requests still arrive concurrently; they are
+    // answered one at a time.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
     server_.Get(R"(/([a-z]+)/([A-Za-z_]+))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> lock(mu_);
       const std::string path = req.path;
