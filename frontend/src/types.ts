@@ -18,5 +18,20 @@ export interface GameProfile {
   strictness: number[] | null;
 }
 
+/** One entry of a name mapping set (English → Chinese). */
+export interface MappingItem {
+  en: string;
+  cn: string;
+  category: string;
+  isCustom: boolean;
+}
+
+/** One row of the mapping manager's category list. */
+export interface MappingCategoryInfo {
+  name: string;
+  count: number;
+  isCustom: boolean;
+}
+
 /** Names of the events the backend pushes to the page. */
 export type BackendEventName = 'log' | 'done' | 'overlay-item';

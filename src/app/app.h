@@ -80,6 +80,16 @@ class App {
   std::string ExportToGame();
 
   // ---- Translation and mapping ----
+  // Mapping manager; the records are in translate/mapping_records.h.
+  std::vector<struct MappingCategoryInfo> GetMappingCategories();
+  std::vector<struct MappingItem> GetMappingItems(const std::string& category);
+  void SaveMappingItem(const std::string& category, const std::string& en, const std::string& cn);
+  void DeleteMappingItem(const std::string& category, const std::string& en);
+  // Null (nullopt) when the query is empty or nothing matches.
+  std::optional<std::vector<struct MappingItem>> SearchMapping(const std::string& query);
+  // Copies the annotation files that ship with the program into the work
+  // directory where it has none; a file already there is never replaced.
+  void ensureAnnotationFiles();
 
   // ---- Prices ----
 

@@ -2,9 +2,12 @@
 // decoding, encoding and the page's TypeScript wrappers follow from it.
 #include "app/app.h"
 #include "app/binding.h"
+#include "translate/mapping_records.h"
 
 LS_TS_RECORD(StatusInfo);
 LS_TS_RECORD(GameProfile);
+LS_TS_RECORD(MappingItem);
+LS_TS_RECORD(MappingCategoryInfo);
 
 namespace ls {
 
@@ -43,6 +46,11 @@ const Dispatcher& appDispatcher() {
       bind("ExportToGame", &App::ExportToGame),
 
       // Translation and mapping
+      bind("GetMappingCategories", &App::GetMappingCategories),
+      bind("GetMappingItems", &App::GetMappingItems, {"category"}),
+      bind("SaveMappingItem", &App::SaveMappingItem, {"category", "en", "cn"}),
+      bind("DeleteMappingItem", &App::DeleteMappingItem, {"category", "en"}),
+      bind("SearchMapping", &App::SearchMapping, {"query"}),
 
       // Prices
 

@@ -30,6 +30,7 @@ static std::string lower(std::string s) {
 }
 
 StatusInfo App::GetStatus() {
+  ensureAnnotationFiles();  // a fresh work directory gets the shipped vocabularies
   const std::string dir = baseDir();
   const Config c = ls::loadConfig(dir);
   StatusInfo s;

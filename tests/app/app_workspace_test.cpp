@@ -46,7 +46,8 @@ TEST_F(WorkspaceOps, StatusCountsOnlyFilterFiles) {
 TEST_F(WorkspaceOps, StatusOfFreshFolderCreatesMappingFolder) {
   StatusInfo s = app.GetStatus();
   EXPECT_EQ(s.filterCount + s.outputCount + s.mappingCount, 0);
-  EXPECT_FALSE(s.hasMapping || s.hasAnnotation || s.hasConfig);
+  EXPECT_FALSE(s.hasMapping || s.hasConfig);
+  EXPECT_TRUE(s.hasAnnotation) << "the shipped vocabularies are installed on first use";
   EXPECT_TRUE(isDirectory(work.file("mappings/poe1/cn")));
   work.write("mappings/poe1/cn/mapping.json", R"({"a": 1})");
   EXPECT_EQ(app.GetStatus().mappingCount, 0) << "a mapping that is not all texts counts 0";

@@ -56,7 +56,7 @@ TEST_F(DispatcherTest, ResultsErrorsAndBadRequests) {
 TEST_F(DispatcherTest, StatusKeysInOrder) {
   EXPECT_EQ(call("GetStatus", "[]").body,
             R"({"result":{"baseDir":")" + work.path() +
-                R"(","mappingCount":0,"filterCount":0,"outputCount":0,"hasConfig":false,"hasMapping":false,"hasAnnotation":false}})");
+                R"(","mappingCount":0,"filterCount":0,"outputCount":0,"hasConfig":false,"hasMapping":false,"hasAnnotation":true}})");
 }
 
 // The page calls the backend only through the generated wrappers; they must

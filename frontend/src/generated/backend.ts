@@ -23,5 +23,10 @@ export const FetchMapping = (force: boolean): Promise<null> => call('FetchMappin
 export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
+export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[] | null> => call('GetMappingCategories', []);
+export const GetMappingItems = (category: string): Promise<T.MappingItem[] | null> => call('GetMappingItems', [category]);
+export const SaveMappingItem = (category: string, en: string, cn: string): Promise<null> => call('SaveMappingItem', [category, en, cn]);
+export const DeleteMappingItem = (category: string, en: string): Promise<null> => call('DeleteMappingItem', [category, en]);
+export const SearchMapping = (query: string): Promise<T.MappingItem[] | null> => call('SearchMapping', [query]);
 export const GetOverlayEnabled = (): Promise<boolean> => call('GetOverlayEnabled', []);
 export const SetOverlayEnabled = (on: boolean): Promise<null> => call('SetOverlayEnabled', [on]);

@@ -1,0 +1,31 @@
+# Embeds the shipped annotation vocabularies (data/annotations) into
+# lootsmith_core as text, so the program carries them without extra files.
+# Runs at configure time; an edit of a data file re-runs the configuration.
+set(LS_ANNOTATION_DATA_DIR ${CMAKE_SOURCE_DIR}/data/annotations)
+set(LS_ANNOTATION_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/shipped_annotations_data.cpp)
+set(LS_ANNOTATION_TEXTS "")
+foreach(game poe1 poe2)
+  foreach(lang cn tw)
+    set(file ${LS_ANNOTATION_DATA_DIR}/${game}/${lang}/filter_annotations.json)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(READ ${file} text)
+    string(APPEND LS_ANNOTATION_TEXTS "const char k_${game}_${lang}[] = R\"lsjson(${text})lsjson\";\n")
+  endforeach()
+endforeach()
+file(CONFIGURE OUTPUT ${LS_ANNOTATION_SOURCE} @ONLY CONTENT [=[
+// Generated from data/annotations by src/translate/embed_annotations.cmake.
+#include "translate/shipped_annotations.h"
+
+namespace ls {
+namespace {
+@LS_ANNOTATION_TEXTS@
+}  // namespace
+
+std::string_view shippedAnnotationText(bool poe2, bool traditional) {
+  if (poe2) return traditional ? k_poe2_tw : k_poe2_cn;
+  return traditional ? k_poe1_tw : k_poe1_cn;
+}
+
+}  // namespace ls
+]=])
+target_sources(lootsmith_core PRIVATE ${LS_ANNOTATION_SOURCE})

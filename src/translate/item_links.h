@@ -1,0 +1,16 @@
+#pragma once
+// Item links of the item database site's category pages.
+
+#include <string>
+
+#include "translate/name_table.h"
+
+namespace ls {
+
+// Item page name -> link text of every item link on a category page, found
+// with the category's link patterns; the first link of a page name wins. On
+// the English page ("us") of a map-like category the text is the page name
+// with blanks for underscores.
+NameTable extractBaseTypes(const std::string& html, const std::string& category, const std::string& language);
+
+}  // namespace ls

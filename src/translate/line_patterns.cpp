@@ -1,0 +1,180 @@
+#include "translate/line_patterns.h"
+
+#include <re2/re2.h>
+
+namespace ls {
+namespace linepattern {
+namespace {
+
+const RE2& sectionPattern() {
+  static const RE2 re(R"(^# \[\[\d+\]\]\s+(.+)$)");
+  return re;
+}
+const RE2& rulePattern() {
+  static const RE2 re(R"(^(Show|Hide)\s+#\s+(.*)$)");
+  return re;
+}
+const RE2& valuePattern(int which) {
+  static const RE2 baseType(R"((?i)^(\s*BaseType\s*(?:==\s*)?)(.*?)$)");
+  static const RE2 cls(R"((?i)^(\s*Class\s*(?:==\s*)?)(.*?)$)");
+  static const RE2 hasExplicitMod(R"((?i)^(\s*HasExplicitMod\s*(?:>=\s*)?\d+\s+)(.*?)$)");
+  return which == 0 ? baseType : which == 1 ? cls : hasExplicitMod;
+}
+const RE2& tagPattern() {
+  static const RE2 re(R"(\$(\w+)->(\S+))");
+  return re;
+}
+const RE2& quotedPattern() {
+  static const RE2 re(R"re("([^"]*)")re");
+  return re;
+}
+
+std::string_view view(const re2::StringPiece& p) { return {p.data(), p.size()}; }
+
+size_t skipSpace(std::string_view s, size_t i) {
+  while (i < s.size() && isReSpace(s[i])) ++i;
+  return i;
+}
+
+size_t skipDigits(std::string_view s, size_t i) {
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i;
+}
+
+// ASCII case-insensitive `word` (lower case) at s[i]; the end or npos.
+size_t keyword(std::string_view s, size_t i, std::string_view word) {
+  if (s.size() - i < word.size()) return std::string_view::npos;
+  for (size_t k = 0; k < word.size(); ++k) {
+    char c = s[i + k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[k]) return std::string_view::npos;
+  }
+  return i + word.size();
+}
+
+}  // namespace
+
+bool fastPathApplies(std::string_view s) {
+  unsigned char bad = 0;
+  for (char c : s) bad |= static_cast<unsigned char>(c) & 0x80;
+  return bad == 0 && s.find('\n') == std::string_view::npos;
+}
+
+bool sectionFast(std::string_view s, std::string_view* title) {
+  if (s.substr(0, 4) != "# [[") return false;
+  const size_t digitsEnd = skipDigits(s, 4);
+  if (digitsEnd == 4 || s.substr(digitsEnd, 2) != "]]") return false;
+  const size_t wsStart = digitsEnd + 2;
+  const size_t wsEnd = skipSpace(s, wsStart);
+  if (wsEnd == wsStart) return false;
+  if (wsEnd < s.size()) {
+    *title = s.substr(wsEnd);
+    return true;
+  }
+  // All white space to the end: "\s+" gives back its last character to "(.+)".
+  if (wsEnd - wsStart < 2) return false;
+  *title = s.substr(s.size() - 1);
+  return true;
+}
+
+bool ruleFast(std::string_view s, std::string_view* comment) {
+  if (s.substr(0, 4) != "Show" && s.substr(0, 4) != "Hide") return false;
+  const size_t hash = skipSpace(s, 4);
+  if (hash == 4 || hash >= s.size() || s[hash] != '#') return false;
+  const size_t rest = skipSpace(s, hash + 1);
+  if (rest == hash + 1) return false;
+  *comment = s.substr(rest);
+  return true;
+}
+
+bool valueFast(std::string_view s, std::string_view* values) {
+  const size_t start = skipSpace(s, 0);
+  for (std::string_view word : {std::string_view("basetype"), std::string_view("class")}) {
+    size_t i = keyword(s, start, word);
+    if (i == std::string_view::npos) continue;
+    i = skipSpace(s, i);
+    if (s.substr(i, 2) == "==") i = skipSpace(s, i + 2);
+    *values = s.substr(i);
+    return true;
+  }
+  size_t i = keyword(s, start, "hasexplicitmod");
+  if (i == std::string_view::npos) return false;
+  i = skipSpace(s, i);
+  if (s.substr(i, 2) == ">=") i = skipSpace(s, i + 2);
+  const size_t digitsEnd = skipDigits(s, i);
+  if (digitsEnd == i) return false;
+  const size_t rest = skipSpace(s, digitsEnd);
+  if (rest == digitsEnd) return false;
+  *values = s.substr(rest);
+  return true;
+}
+
+bool sectionRe2(std::string_view line, std::string_view* title) {
+  re2::StringPiece g;
+  if (!RE2::PartialMatch(re2::StringPiece(line.data(), line.size()), sectionPattern(), &g)) return false;
+  *title = view(g);
+  return true;
+}
+
+bool ruleRe2(std::string_view line, std::string_view* comment) {
+  re2::StringPiece g;
+  if (!RE2::PartialMatch(re2::StringPiece(line.data(), line.size()), rulePattern(), nullptr, &g)) return false;
+  *comment = view(g);
+  return true;
+}
+
+bool valueRe2(std::string_view line, std::string_view* values) {
+  re2::StringPiece g;
+  for (int which = 0; which < 3; ++which) {
+    if (RE2::PartialMatch(re2::StringPiece(line.data(), line.size()), valuePattern(which), nullptr, &g)) {
+      *values = view(g);
+      return true;
+    }
+  }
+  return false;
+}
+
+Pairs tagsRe2(std::string_view comment) {
+  Pairs out;
+  re2::StringPiece input(comment.data(), comment.size()), key, value;
+  while (RE2::FindAndConsume(&input, tagPattern(), &key, &value)) out.emplace_back(view(key), view(value));
+  return out;
+}
+
+std::vector<std::string_view> quotedRe2(std::string_view values) {
+  std::vector<std::string_view> out;
+  re2::StringPiece input(values.data(), values.size()), inner;
+  while (RE2::FindAndConsume(&input, quotedPattern(), &inner)) {
+    out.push_back(view(inner));
+    // An empty match would not advance: "" consumes two quotes, so it cannot happen.
+  }
+  return out;
+}
+
+}  // namespace linepattern
+
+bool matchSectionHeader(std::string_view line, std::string_view* title) {
+  return linepattern::fastPathApplies(line) ? linepattern::sectionFast(line, title)
+                                            : linepattern::sectionRe2(line, title);
+}
+
+bool matchRuleHeader(std::string_view line, std::string_view* comment) {
+  return linepattern::fastPathApplies(line) ? linepattern::ruleFast(line, comment)
+                                            : linepattern::ruleRe2(line, comment);
+}
+
+bool matchValueLine(std::string_view line, std::string_view* values) {
+  // Every keyword starts with an ASCII letter that folds only to its own
+  // capital, so most lines are turned away without a full look.
+  size_t i = 0;
+  while (i < line.size() && linepattern::isReSpace(line[i])) ++i;
+  if (i == line.size()) return false;
+  switch (line[i]) {
+    case 'b': case 'B': case 'c': case 'C': case 'h': case 'H': break;
+    default: return false;
+  }
+  return linepattern::fastPathApplies(line) ? linepattern::valueFast(line, values)
+                                            : linepattern::valueRe2(line, values);
+}
+
+}  // namespace ls

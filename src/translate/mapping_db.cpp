@@ -1,0 +1,131 @@
+#include "translate/mapping_db.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "app/paths.h"
+#include "common/files.h"
+#include "common/json_form.h"
+#include "translate/builtin_class_names.h"
+#include "translate/mapping_paths.h"
+#include "translate/mapping_tree.h"
+
+namespace ls {
+namespace {
+
+using nlohmann::json;
+
+const std::vector<std::string> kPoe2Categories = {
+    "Crossbows", "Quarterstaves", "Flails", "Foci", "Spears", "Sceptres", "Staves", "Wands",
+    "One_Hand_Axes", "One_Hand_Maces", "One_Hand_Swords", "Two_Hand_Axes", "Two_Hand_Maces",
+    "Two_Hand_Swords", "Bows", "Claws", "Daggers", "Body_Armours", "Boots", "Gloves", "Helmets", "Shields",
+    "Bucklers", "Amulets", "Rings", "Belts", "Quivers", "Life_Flasks", "Mana_Flasks", "Jewels", "Talismans",
+    "Skill_Gems", "Support_Gems", "Waystones", "Map_Fragments", "Stackable_Currency", "Charms", "Relics",
+    "Omen", "Tablet", "Trial_Coins", "Vault_Keys", "Pinnacle_Keys", "Expedition_Logbooks",
+    "Inscribed_Ultimatum", "Liquid_Emotions", "Fishing_Rods", "Augment", "Breachstones",
+};
+
+const std::vector<std::string> kPoe1Categories = {
+    "Amulets", "Rings", "Belts", "Quivers", "Body_Armours", "Boots", "Gloves", "Helmets", "Shields", "Bows",
+    "Claws", "Daggers", "Rune_Daggers", "One_Hand_Axes", "One_Hand_Maces", "One_Hand_Swords",
+    "Thrusting_One_Hand_Swords", "Sceptres", "Staves", "Warstaves", "Wands", "Two_Hand_Axes",
+    "Two_Hand_Maces", "Two_Hand_Swords", "Fishing_Rods", "Life_Flasks", "Mana_Flasks", "Hybrid_Flasks",
+    "Utility_Flasks", "Jewels", "Abyss_Jewels", "Maps", "Map_Fragments", "Divination_Cards",
+    "Stackable_Currency", "Skill_Gems", "Support_Gems", "Tinctures", "Idols", "Grafts", "Wombgifts",
+    "Corpses", "Sanctum_Research", "Relics", "Contracts", "Blueprints", "Incubators", "Tattoo", "Omen",
+    "Ultimatum", "Expedition_Logbook", "Breachstones", "Essences", "Fossil", "Resonator", "Scarab", "Oil",
+    "Heist_Brooches", "Heist_Cloaks", "Heist_Tools", "Heist_Gear",
+};
+
+// A JSON object read from `path`, or `fresh` when the file is unreadable or
+// holds anything else.
+json loadObject(const std::string& path, json fresh) {
+  auto text = readFile(path);
+  if (!text) return fresh;
+  json j = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!j.is_object()) return fresh;
+  return j;
+}
+
+json freshDb() { return json{{"meta", json::object()}, {"categories", json::object()}}; }
+json freshCustom() { return json{{"categories", json::object()}}; }
+
+// Merges the layers in order of precedence: built-in, database, user's
+// entries. `total`, when given, counts every database item and each user
+// entry whose name no earlier layer held.
+json buildFlat(const NameTable& builtin, const json& db, const json* custom, long long* total) {
+  std::map<std::string, std::string> flat(builtin.begin(), builtin.end());
+  long long n = 0;
+  if (const json* cats = objectMember(db, "categories")) {
+    for (const auto& [name, cat] : cats->items()) {
+      const json* items = objectMember(cat, "items");
+      if (!items) continue;
+      n += static_cast<long long>(items->size());
+      forEachTextItem(*items, [&](const std::string& en, const std::string& cn) { flat[en] = cn; });
+    }
+  }
+  if (const json* cats = custom ? objectMember(*custom, "categories") : nullptr) {
+    for (const auto& [name, cat] : cats->items()) {
+      const json* items = objectMember(cat, "items");
+      if (!items) continue;
+      forEachTextItem(*items, [&](const std::string& en, const std::string& cn) {
+        if (flat.insert_or_assign(en, cn).second) ++n;
+      });
+    }
+  }
+  if (total) *total = n;
+  json out = json::object();
+  for (auto& [en, cn] : flat) out.emplace(en, std::move(cn));
+  return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& fetchCategoriesForVersion(const Config& c) {
+  return isPoe2(c) ? kPoe2Categories : kPoe1Categories;
+}
+
+json loadMappingDbForLang(const std::string& workDir, const Config& c, const std::string& language) {
+  return loadObject(mappingFileNamesForLang(workDir, c, language).db, freshDb());
+}
+
+json loadMappingDb(const std::string& workDir, const Config& c) {
+  return loadObject(mappingFileNames(workDir, c).db, freshDb());
+}
+
+json loadMappingCustom(const std::string& workDir, const Config& c) {
+  return loadObject(mappingFileNames(workDir, c).custom, freshCustom());
+}
+
+void saveMappingCustom(const std::string& workDir, const Config& c, const json& tree) {
+  (void)writeJSON(mappingFileNames(workDir, c).custom, tree);
+}
+
+void saveMappingDb(const std::string& workDir, const Config& c, const json& tree) {
+  (void)writeJSON(mappingFileNames(workDir, c).db, tree);
+}
+
+void rebuildFlatMapping(const std::string& workDir, const Config& c) {
+  const MappingFiles files = mappingFileNames(workDir, c);
+  const json db = loadObject(files.db, freshDb());
+  const json custom = loadObject(files.custom, freshCustom());
+  (void)writeJSON(files.flat, buildFlat(getBuiltinMappings(c), db, &custom, nullptr));
+}
+
+void saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::string& language, json& db) {
+  const MappingFiles files = mappingFileNamesForLang(env.workDir, c, language);
+  // The user's file is optional here: without it the flat mapping simply
+  // lacks the user's layer.
+  json custom = loadObject(files.custom, json());
+  long long total = 0;
+  const json flat = buildFlat(getBuiltinMappingsForLang(c, language), db, custom.is_object() ? &custom : nullptr,
+                              &total);
+  db["meta"] = json{{"last_updated", env.today()}, {"total", total}};
+  (void)writeJSON(files.db, db);
+  (void)writeJSON(files.flat, flat);
+  env.logf("已保存: %s (%lld 条)", files.db.c_str(), total);
+  env.logf("已生成: %s", files.flat.c_str());
+}
+
+}  // namespace ls

@@ -1,0 +1,186 @@
+// The mapping manager's operations of the backend object: list, edit, delete
+// and search the entries of the configured game and language.
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "common/status.h"
+#include "translate/lower_case.h"
+#include "translate/mapping_db.h"
+#include "translate/mapping_records.h"
+#include "translate/mapping_tree.h"
+
+namespace ls {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kCustomCategory = "自定义";
+
+// The "items" object of category `name` in a file's "categories".
+const json* categoryItems(const json* cats, const std::string& name) {
+  if (!cats) return nullptr;
+  const json* cat = objectMember(*cats, name);
+  return cat ? objectMember(*cat, "items") : nullptr;
+}
+
+// Adds the text items of one category to `into`, replacing entries of the same name.
+void collect(std::map<std::string, MappingItem>& into, const json& items, const std::string& category,
+             bool custom) {
+  forEachTextItem(items, [&](const std::string& en, const std::string& cn) {
+    into[en] = MappingItem{en, cn, category, custom};
+  });
+}
+
+std::vector<MappingItem> values(std::map<std::string, MappingItem>& byName) {
+  std::vector<MappingItem> out;
+  out.reserve(byName.size());
+  for (auto& [en, item] : byName) out.push_back(std::move(item));
+  return out;
+}
+
+}  // namespace
+
+void to_json(Json& j, const MappingItem& m) {
+  j = Json::object();
+  j["en"] = m.En;
+  j["cn"] = m.Cn;
+  j["category"] = m.Category;
+  j["isCustom"] = m.IsCustom;
+}
+
+void to_json(Json& j, const MappingCategoryInfo& m) {
+  j = Json::object();
+  j["name"] = m.Name;
+  j["count"] = m.Count;
+  j["isCustom"] = m.IsCustom;
+}
+
+void to_json(Json& j, const std::optional<std::vector<MappingItem>>& m) {
+  if (!m) {
+    j = Json(nullptr);
+    return;
+  }
+  j = Json::array();
+  for (const MappingItem& item : *m) j.push_back(item);
+}
+
+std::vector<MappingCategoryInfo> App::GetMappingCategories() {
+  const std::string dir = baseDir();
+  const Config c = loadConfig();
+  const json db = loadMappingDb(dir, c);
+  const json custom = loadMappingCustom(dir, c);
+  const json* dbCats = objectMember(db, "categories");
+  const json* userCats = objectMember(custom, "categories");
+
+  std::vector<MappingCategoryInfo> rows;
+  if (const json* items = categoryItems(userCats, kCustomCategory); items && !items->empty()) {
+    rows.push_back({kCustomCategory, static_cast<int>(items->size()), true});
+  }
+  const auto& listed = fetchCategoriesForVersion(c);
+  for (const std::string& name : listed) {
+    const json* dbItems = categoryItems(dbCats, name);
+    if (!dbItems) continue;
+    size_t count = dbItems->size();
+    if (const json* userItems = categoryItems(userCats, name)) {
+      for (auto it = userItems->begin(); it != userItems->end(); ++it) count += !dbItems->contains(it.key());
+    }
+    if (count > 0) rows.push_back({name, static_cast<int>(count), false});
+  }
+  if (userCats) {
+    for (auto it = userCats->begin(); it != userCats->end(); ++it) {
+      if (it.key() == kCustomCategory) continue;
+      if (std::find(listed.begin(), listed.end(), it.key()) != listed.end()) continue;
+      const json* items = objectMember(*it, "items");
+      if (items && !items->empty()) rows.push_back({it.key(), static_cast<int>(items->size()), true});
+    }
+  }
+  return rows;
+}
+
+std::vector<MappingItem> App::GetMappingItems(const std::string& category) {
+  const std::string dir = baseDir();
+  const Config c = loadConfig();
+  const json db = loadMappingDb(dir, c);
+  const json custom = loadMappingCustom(dir, c);
+  std::map<std::string, MappingItem> byName;
+  if (const json* items = categoryItems(objectMember(db, "categories"), category)) {
+    collect(byName, *items, category, false);
+  }
+  if (const json* items = categoryItems(objectMember(custom, "categories"), category)) {
+    collect(byName, *items, category, true);
+  }
+  return values(byName);
+}
+
+void App::SaveMappingItem(const std::string& category, const std::string& en, const std::string& cn) {
+  if (en.empty() || cn.empty()) throw UserError("英文名和中文名不能为空");
+  const std::string name = category.empty() ? kCustomCategory : category;
+  const std::string dir = baseDir();
+  const Config c = loadConfig();
+  json custom = loadMappingCustom(dir, c);
+  json& cats = custom["categories"];
+  if (!cats.is_object()) cats = json::object();
+  json& cat = cats[name];
+  if (!cat.is_object()) cat = json{{"items", json::object()}};
+  json& items = cat["items"];
+  if (!items.is_object()) items = json::object();
+  items[en] = cn;
+  saveMappingCustom(dir, c, custom);
+  rebuildFlatMapping(dir, c);
+}
+
+void App::DeleteMappingItem(const std::string& category, const std::string& en) {
+  const std::string dir = baseDir();
+  const Config c = loadConfig();
+  json custom = loadMappingCustom(dir, c);
+  if (json* cats = objectMember(custom, "categories")) {
+    json* cat = objectMember(*cats, category);
+    if (json* items = cat ? objectMember(*cat, "items") : nullptr) {
+      items->erase(en);
+      if (items->empty()) cats->erase(category);
+    }
+  }
+  saveMappingCustom(dir, c, custom);
+
+  // The category's "count" and the file's "meta" describe the last scrape and stay.
+  json db = loadMappingDb(dir, c);
+  if (json* cats = objectMember(db, "categories")) {
+    json* cat = objectMember(*cats, category);
+    if (json* items = cat ? objectMember(*cat, "items") : nullptr) items->erase(en);
+  }
+  saveMappingDb(dir, c, db);
+  rebuildFlatMapping(dir, c);
+}
+
+std::optional<std::vector<MappingItem>> App::SearchMapping(const std::string& query) {
+  if (query.empty()) return std::nullopt;
+  const std::string needle = lowerCaseText(query);
+  const std::string dir = baseDir();
+  const Config c = loadConfig();
+  const json db = loadMappingDb(dir, c);
+  const json custom = loadMappingCustom(dir, c);
+  std::map<std::string, MappingItem> byName;
+  for (const auto& [file, isCustom] : {std::pair<const json*, bool>{&db, false}, {&custom, true}}) {
+    const json* cats = objectMember(*file, "categories");
+    if (!cats) continue;
+    for (auto it = cats->begin(); it != cats->end(); ++it) {
+      if (const json* items = objectMember(*it, "items")) collect(byName, *items, it.key(), isCustom);
+    }
+  }
+  std::map<std::string, MappingItem> hits;
+  for (auto& [en, item] : byName) {
+    if (lowerCaseText(item.En).find(needle) != std::string::npos ||
+        lowerCaseText(item.Cn).find(needle) != std::string::npos) {
+      hits.emplace(en, std::move(item));
+    }
+  }
+  if (hits.empty()) return std::nullopt;
+  return values(hits);
+}
+
+}  // namespace ls

@@ -1,0 +1,29 @@
+#pragma once
+// Body of the "fetch" task: scrapes every category of the configured game
+// from the item database site in both Chinese scripts, stores the categories
+// that changed and regenerates both flat mappings.
+
+#include <chrono>
+#include <string>
+
+#include "common/cancel.h"
+#include "common/status.h"
+#include "translate/work_env.h"
+
+namespace ls {
+
+class App;
+
+struct FetchTimings {
+  std::chrono::milliseconds startGap{500};    // between the starts of two categories
+  std::chrono::milliseconds langPause{300};   // between a category's English and Chinese pages
+  std::chrono::milliseconds retryPause{2000}; // between two attempts at one page
+  std::chrono::milliseconds requestTimeout{30000};
+};
+
+// Returns kCancelledError when stopped by `cancel`; nothing is saved then.
+// Other problems are per category and only logged; the run succeeds.
+Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force, const FetchTimings& timings = {});
+Status doFetchMapping(App& app, const CancelToken& cancel, bool force);
+
+}  // namespace ls

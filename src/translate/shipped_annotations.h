@@ -1,0 +1,20 @@
+#pragma once
+// The annotation vocabularies that ship with the program (one file per game
+// and script), and their first-use copy into a work directory.
+
+#include <string>
+#include <string_view>
+
+namespace ls {
+
+// The JSON text of the shipped filter_annotations.json of a game and script.
+// Defined in a source generated from data/annotations at configure time.
+std::string_view shippedAnnotationText(bool poe2, bool traditional);
+
+// Writes each shipped file into annotations/{poe1,poe2}/{cn,tw}/ of `workDir`
+// where no file is there yet. A file the user has is never replaced, even
+// one that appears while this runs. Failures are ignored: without the file a
+// translation simply has no annotations.
+void installShippedAnnotations(const std::string& workDir);
+
+}  // namespace ls

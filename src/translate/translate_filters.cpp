@@ -1,0 +1,124 @@
+#include "translate/translate_filters.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <unordered_set>
+
+#include "app/app.h"
+#include "app/paths.h"
+#include "common/files.h"
+#include "translate/filter_annotator.h"
+#include "translate/shipped_annotations.h"
+#include "translate/translation_tables.h"
+
+namespace ls {
+namespace {
+
+struct Totals {
+  long long translated = 0;
+  long long unmapped = 0;
+  std::unordered_set<std::string> distinctUnmapped;
+};
+
+struct Job {
+  const WorkEnv& env;
+  const NameTable& mapping;
+  const NameTable* sections;
+  const NameTable* tags;
+  bool dryRun;
+  Totals totals;
+};
+
+// Annotates one file; zero counts when the source cannot be read.
+AnnotationCounts translateFile(Job& job, const std::string& source, const std::string& target) {
+  AnnotationCounts counts;
+  auto text = readFile(source);
+  if (!text) {
+    job.env.logf("  读取失败: open %s: 无法读取文件", source.c_str());
+    return counts;
+  }
+  const std::string out = annotateFilterText(*text, job.mapping, job.sections, job.tags, counts);
+  if (!job.dryRun) {
+    (void)makeDirs(target.substr(0, target.rfind('/')));
+    (void)writeFileAtomic(target, out);  // a failed write is not reported
+  }
+  if (counts.sectionNotes > 0 || counts.ruleNotes > 0) {
+    job.env.logf("    注释: 章节 %d, 规则 %d", counts.sectionNotes, counts.ruleNotes);
+  }
+  job.totals.translated += counts.translated;
+  job.totals.unmapped += counts.unmapped;
+  for (std::string& name : counts.unmappedNames) job.totals.distinctUnmapped.insert(std::move(name));
+  return counts;
+}
+
+// Regular entries of `dir` ending in ".filter", in name order.
+std::vector<std::string> filterFilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() < 7 || name.compare(name.size() - 7, 7, ".filter") != 0) continue;
+    if (isDirectory(joinPath({dir, name}))) continue;
+    names.push_back(std::move(name));
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dryRun) {
+  const Config c = loadConfig(env.workDir);
+  const std::string mappingPath = translationMappingPath(env.workDir, c);
+  auto mappingText = readFile(mappingPath);
+  if (!mappingText) return Status::failure("映射文件不存在: " + mappingPath);
+  StrictMapping mapping = decodeMappingStrict(*mappingText);
+  mappingText.reset();
+  if (!mapping.error.empty()) return Status::failure("映射文件格式错误: " + mapping.error);
+  env.logf("已加载映射: %zu 条", mapping.table.size());
+
+  installShippedAnnotations(env.workDir);
+  std::optional<Annotations> notes = readAnnotationFile(annotationFilePath(env.workDir, c));
+  if (notes) {
+    env.logf("已加载注释: %zu 章节, %zu 标签", notes->sections ? notes->sections->size() : 0,
+             notes->tags ? notes->tags->size() : 0);
+  }
+  const NameTable* sections = notes && notes->sections ? &*notes->sections : nullptr;
+  const NameTable* tags = notes && notes->tags ? &*notes->tags : nullptr;
+
+  const std::string sourceDir = sourceFilterDir(env.workDir, c);
+  const std::string outputDir = outputFilterDir(env.workDir, c);
+  const char* marker = dryRun ? "[dry-run] " : "";
+  Job job{env, mapping.table, sections, tags, dryRun, {}};
+
+  std::vector<std::string> standardNames;
+  for (int level = 0; level < kLevelCount; ++level) {
+    if (cancel.cancelled()) return Status::failure(kCancelledError);
+    const std::string name = standardFilterName(c, level);
+    standardNames.push_back(name);
+    const std::string source = joinPath({sourceDir, name});
+    if (!pathExists(source)) continue;
+    const AnnotationCounts n = translateFile(job, source, joinPath({outputDir, name}));
+    env.logf("  %s%s: 已翻译 %d, 未映射 %d, 总计 %d", marker, kLevelNames[level], n.translated, n.unmapped,
+             n.translated + n.unmapped);
+  }
+
+  for (const std::string& name : filterFilesIn(sourceDir)) {
+    if (std::find(standardNames.begin(), standardNames.end(), name) != standardNames.end()) continue;
+    const AnnotationCounts n = translateFile(job, joinPath({sourceDir, name}), joinPath({outputDir, name}));
+    env.logf("  %s[本地] %s: 已翻译 %d, 未映射 %d", marker, name.c_str(), n.translated, n.unmapped);
+  }
+
+  env.logf("汇总: 已翻译 %lld, 未映射 %lld, 唯一未映射 %zu", job.totals.translated, job.totals.unmapped,
+           job.totals.distinctUnmapped.size());
+  if (!dryRun && job.totals.translated > 0) env.logf("输出目录: %s", outputDir.c_str());
+  return Status::success();
+}
+
+Status doTranslateFilters(App& app, const CancelToken& cancel, bool dryRun) {
+  return doTranslateFilters(workEnvOf(app), cancel, dryRun);
+}
+
+}  // namespace ls

@@ -1,0 +1,315 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/config.h"
+#include "app/paths.h"
+#include "common/clock.h"
+#include "common/files.h"
+#include "translate/fake_item_site.h"
+#include "translate/log_recorder.h"
+#include "translate/mapping_db.h"
+#include "translate/mapping_scraper.h"
+#include "support/test_support.h"
+
+namespace ls {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+const FetchTimings kFast{1ms, 1ms, 10ms, 5000ms};
+const char* const kUserAgent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36";
+
+std::string links(const std::string& cls, std::vector<std::pair<std::string, std::string>> items) {
+  std::string html = "<html><body><table>";
+  for (const auto& [page, text] : items) {
+    html += "<tr><td><a class=\"" + cls + "\" data-hover=\"?\" href=\"/x/" + page + "\">" + text + "</a></td></tr>\n";
+  }
+  return html + "</table></body></html>";
+}
+
+std::string currencyLinks(std::vector<std::pair<std::string, std::string>> items) {
+  std::string html;
+  for (const auto& [page, text] : items) {
+    html += "<a class=\"item_currency\" href=\"/x/" + page + "/\" title=\"t\"><img src=\"i.png\">" + text + "</a>";
+  }
+  return html;
+}
+
+
+struct Scraper : ::testing::Test {
+  test::FakeItemSite site;
+  test::TempDir work;
+  test::LogRecorder log;
+  FixedClock clock{std::chrono::system_clock::from_time_t(1714996800)};  // 2024-05-06 12:00 UTC
+  WorkEnv env{work.path(), log.sink(), &clock};
+
+  void SetUp() override {
+    work.write("config.json", json{{"endpoints", {{"itemdb_poe1", site.base() + "/"}}}}.dump());
+    site.setHtml("us", "Amulets",
+                 links("whiteitem", {{"Onyx_Amulet", "Onyx Amulet"}, {"Onyx_Amulet", "Onyx Amulet Again"},
+                                     {"Coral_Amulet", " Coral Amulet "}}));
+    site.setHtml("cn", "Amulets", links("whiteitem", {{"Onyx_Amulet", "玛瑙项链"}, {"Coral_Amulet", "珊瑚项链"}}));
+    site.setHtml("tw", "Amulets", links("whiteitem", {{"Onyx_Amulet", "瑪瑙護身符"}, {"Coral_Amulet", "珊瑚護身符"}}));
+    site.setHtml("us", "Maps", links("itemclass_map", {{"Strand_Map", "Strand"}}));
+    site.setHtml("cn", "Maps", links("itemclass_map", {{"Strand_Map", "沙滩地图"}}));
+    site.setHtml("tw", "Maps", links("itemclass_map", {{"Strand_Map", "沙灘地圖"}}));
+    site.setHtml("us", "Stackable_Currency", currencyLinks({{"Chaos_Orb", "Chaos Orb"}}));
+    site.setHtml("cn", "Stackable_Currency", currencyLinks({{"Chaos_Orb", "混沌石"}}));
+    site.setHtml("tw", "Stackable_Currency", currencyLinks({{"Chaos_Orb", "混沌石"}}));
+    site.setHtml("us", "Divination_Cards", links("divination", {{"The_Doctor", "The Doctor"}}));
+    site.setHtml("cn", "Divination_Cards", links("divination", {{"The_Doctor", "医生"}}));
+    site.setHtml("tw", "Divination_Cards", links("divination", {{"The_Doctor", "醫生"}}));
+    site.setHtml("us", "Skill_Gems", links("gem_red", {{"Cleave", "Cleave"}}));
+    site.setHtml("cn", "Skill_Gems", links("gem_red", {{"Cleave", "劈砍"}}));
+    site.setHtml("tw", "Skill_Gems", links("gem_red", {{"Cleave", "劈砍"}}));
+    // English links whose page names the Chinese pages do not have.
+    site.setHtml("us", "Gloves", links("whiteitem", {{"Iron_Gauntlets", "Iron Gauntlets"}}));
+    site.setHtml("cn", "Gloves", links("whiteitem", {{"Other", "别的"}}));
+    // The Traditional page of Rings always fails.
+    site.setHtml("us", "Rings", links("whiteitem", {{"Iron_Ring", "Iron Ring"}, {"Gold_Ring", "Gold Ring"}}));
+    site.setHtml("cn", "Rings", links("whiteitem", {{"Iron_Ring", "新铁戒指"}, {"Gold_Ring", "黄金戒指"}}));
+    site.set("tw", "Rings", {500, "oops"});
+    // One new, one vanished and (in Simplified) one changed pair.
+    site.setHtml("us", "Belts", links("whiteitem", {{"Chain_Belt", "Chain Belt"}, {"Leather_Belt", "Leather Belt"}}));
+    site.setHtml("cn", "Belts", links("whiteitem", {{"Chain_Belt", "锁链腰带"}, {"Leather_Belt", "皮革腰带"}}));
+    site.setHtml("tw", "Belts", links("whiteitem", {{"Chain_Belt", "鎖鏈腰帶"}, {"Leather_Belt", "皮革腰帶"}}));
+    work.write("mappings/poe1/cn/mapping_db.json", R"({"meta": {"last_updated": "2020-01-01", "total": 3},
+      "categories": {"Belts": {"updated": "2020-01-01", "count": 2, "items": {"Chain Belt": "链甲腰带", "Old Belt": "旧腰带"}},
+                     "Rings": {"updated": "2020-01-01", "count": 1, "items": {"Iron Ring": "铁戒指"}}}})");
+    work.write("mappings/poe1/tw/mapping_db.json", R"({"meta": {},
+      "categories": {"Belts": {"updated": "2020-01-01", "count": 2, "items": {"Chain Belt": "鎖鏈腰帶", "Old Belt": "舊腰帶"}},
+                     "Rings": {"updated": "2020-01-01", "count": 1, "items": {"Iron Ring": "鐵戒指"}}}})");
+  }
+
+  std::string file(const std::string& lang, const std::string& name) const {
+    return work.file("mappings/poe1/" + lang + "/" + name);
+  }
+  std::string today() const { return localDate(clock.now()); }
+};
+
+ino_t inode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+  for (size_t i = 0; (i = s.find(from, i)) != std::string::npos; i += to.size()) s.replace(i, from.size(), to);
+  return s;
+}
+
+TEST_F(Scraper, StoresChangedCategoriesOfBothScripts) {
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+
+  const std::string expectedCn = replaceAll(R"({
+  "categories": {
+    "Amulets": {
+      "count": 2,
+      "items": {
+        "Coral Amulet": "珊瑚项链",
+        "Onyx Amulet": "玛瑙项链"
+      },
+      "updated": "@D@"
+    },
+    "Belts": {
+      "count": 2,
+      "items": {
+        "Chain Belt": "锁链腰带",
+        "Leather Belt": "皮革腰带"
+      },
+      "updated": "@D@"
+    },
+    "Divination_Cards": {
+      "count": 1,
+      "items": {
+        "The Doctor": "医生"
+      },
+      "updated": "@D@"
+    },
+    "Maps": {
+      "count": 1,
+      "items": {
+        "Strand Map": "沙滩地图"
+      },
+      "updated": "@D@"
+    },
+    "Rings": {
+      "count": 1,
+      "items": {
+        "Iron Ring": "铁戒指"
+      },
+      "updated": "2020-01-01"
+    },
+    "Skill_Gems": {
+      "count": 1,
+      "items": {
+        "Cleave": "劈砍"
+      },
+      "updated": "@D@"
+    },
+    "Stackable_Currency": {
+      "count": 1,
+      "items": {
+        "Chaos Orb": "混沌石"
+      },
+      "updated": "@D@"
+    }
+  },
+  "meta": {
+    "last_updated": "@D@",
+    "total": 9
+  }
+})", "@D@", today());
+  EXPECT_EQ(*readFile(file("cn", "mapping_db.json")), expectedCn);
+
+  json tw = json::parse(*readFile(file("tw", "mapping_db.json")));
+  EXPECT_EQ(tw["categories"]["Belts"]["items"], json({{"Chain Belt", "鎖鏈腰帶"}, {"Leather Belt", "皮革腰帶"}}));
+  EXPECT_EQ(tw["categories"]["Rings"]["items"], json({{"Iron Ring", "鐵戒指"}})) << "a failed category keeps its entries";
+  EXPECT_EQ(tw["meta"]["total"], 9);
+  json flatCn = json::parse(*readFile(file("cn", "mapping.json")));
+  EXPECT_EQ(flatCn["Strand Map"], "沙滩地图");
+  EXPECT_EQ(flatCn["Amulets"], "项链") << "built-in layer";
+  EXPECT_EQ(json::parse(*readFile(file("tw", "mapping.json")))["Amulets"], "護身符");
+
+  // Log lines of the Part, in their order where it is fixed.
+  EXPECT_TRUE(log.has("[Amulets] 爬取中 ..."));
+  EXPECT_TRUE(log.has("  [Amulets/CN] 新增 2 条"));
+  EXPECT_LT(log.index("  [Belts/CN] 新增 1 条"), log.index("  [Belts/CN] 移除 1 条"));
+  EXPECT_LT(log.index("  [Belts/CN] 移除 1 条"), log.index("  [Belts/CN] 修改 1 条"));
+  EXPECT_TRUE(log.has("  [Belts/TW] 新增 1 条"));
+  EXPECT_TRUE(log.has("  [Belts/TW] 移除 1 条"));
+  EXPECT_FALSE(log.has("  [Belts/TW] 修改 1 条"));
+  EXPECT_TRUE(log.has("  [Quivers] 警告: 未从 EN 页面提取到任何条目，可能正则不匹配"));
+  EXPECT_TRUE(log.has("  [Quivers/CN] 无变化 (0 条)"));
+  EXPECT_TRUE(log.has("  [Gloves] 警告: EN 页面有 1 项但无法匹配 CN 翻译"));
+  EXPECT_TRUE(log.has("  [Gloves] 警告: EN 页面有 1 项但无法匹配 TW 翻译"));
+  const auto lines = log.lines();
+  ASSERT_GE(lines.size(), 5u);
+  const std::vector<std::string> tail(lines.end() - 5, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "  [Rings] 错误: TW 网络错误: status code 500",
+                      "已保存: " + file("cn", "mapping_db.json") + " (9 条)", "已生成: " + file("cn", "mapping.json"),
+                      "已保存: " + file("tw", "mapping_db.json") + " (9 条)", "已生成: " + file("tw", "mapping.json")}));
+  EXPECT_FALSE(log.has("  [Rings/CN] 新增 1 条")) << "a failed category is not compared";
+
+  // Three attempts at the failing page; every request carries the one header.
+  EXPECT_EQ(site.requestsFor("/tw/Rings"), 3);
+  EXPECT_EQ(site.requestsFor("/cn/Rings"), 1);
+  EXPECT_EQ(site.requestsFor("/us/Wombgifts"), 1);
+  EXPECT_EQ(site.requestCount(), 61u * 3 + 2);
+  for (const auto& ua : site.userAgents()) EXPECT_EQ(ua, kUserAgent);
+}
+
+TEST_F(Scraper, SecondRunWithoutChangesWritesNothing) {
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  const std::string before = *readFile(file("cn", "mapping_db.json"));
+  const ino_t dbInode = inode(file("cn", "mapping_db.json")), flatInode = inode(file("tw", "mapping.json"));
+  log.clear();
+  clock.set(clock.now() + std::chrono::hours(48));
+
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  EXPECT_EQ(*readFile(file("cn", "mapping_db.json")), before);
+  EXPECT_EQ(inode(file("cn", "mapping_db.json")), dbInode) << "the file was not rewritten";
+  EXPECT_EQ(inode(file("tw", "mapping.json")), flatInode);
+  EXPECT_EQ(log.countContaining("/CN] 无变化 ("), 60);
+  EXPECT_EQ(log.countContaining("/TW] 无变化 ("), 60);
+  EXPECT_TRUE(log.has("  [Amulets/TW] 无变化 (2 条)"));
+  const auto lines = log.lines();
+  EXPECT_EQ(lines[lines.size() - 2], "CN 所有分类均无变化，共 9 条映射");
+  EXPECT_EQ(lines.back(), "TW 所有分类均无变化，共 9 条映射");
+}
+
+TEST_F(Scraper, ForceStoresEveryFetchedCategoryAgain) {
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  const ino_t before = inode(file("cn", "mapping_db.json"));
+  clock.set(clock.now() + std::chrono::hours(48));
+  log.clear();
+
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), true, kFast).ok());
+  EXPECT_NE(inode(file("cn", "mapping_db.json")), before);
+  EXPECT_EQ(log.countContaining("/CN] 无变化 ("), 60);
+  EXPECT_EQ(log.countContaining("/TW] 无变化 ("), 60);
+  EXPECT_EQ(log.countContaining(" 新增 "), 0);
+  for (const char* lang : {"cn", "tw"}) {
+    json db = json::parse(*readFile(file(lang, "mapping_db.json")));
+    EXPECT_EQ(db["categories"].size(), 61u) << "every category, empty ones included";
+    EXPECT_EQ(db["categories"]["Quivers"], json({{"count", 0}, {"items", json::object()}, {"updated", today()}}));
+    EXPECT_EQ(db["categories"]["Amulets"]["updated"], today());
+    EXPECT_EQ(db["categories"]["Rings"]["updated"], "2020-01-01");
+    EXPECT_EQ(db["meta"]["last_updated"], today());
+  }
+  EXPECT_TRUE(log.has("已生成: " + file("tw", "mapping.json")));
+}
+
+TEST_F(Scraper, PageWithoutItemsKeepsStoredEntries) {
+  // Boots: every page comes back without item links. Helmets: the Simplified
+  // page lost its links, the Traditional one still has them.
+  for (const char* lang : {"cn", "tw"}) {
+    json db = json::parse(*readFile(file(lang, "mapping_db.json")));
+    db["categories"]["Boots"] = {{"updated", "2020-01-01"}, {"count", 1}, {"items", {{"Iron Greaves", "铁胫甲"}}}};
+    db["categories"]["Helmets"] = {{"updated", "2020-01-01"}, {"count", 1}, {"items", {{"Iron Hat", "铁帽"}}}};
+    work.write(std::string("mappings/poe1/") + lang + "/mapping_db.json", db.dump());
+  }
+  site.setHtml("us", "Helmets", links("whiteitem", {{"Iron_Hat", "Iron Hat"}}));
+  site.setHtml("tw", "Helmets", links("whiteitem", {{"Iron_Hat", "鐵帽"}}));
+
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), true, kFast).ok());
+  json cn = json::parse(*readFile(file("cn", "mapping_db.json")));
+  json tw = json::parse(*readFile(file("tw", "mapping_db.json")));
+  EXPECT_EQ(cn["categories"]["Boots"]["items"], json({{"Iron Greaves", "铁胫甲"}}));
+  EXPECT_EQ(cn["categories"]["Boots"]["updated"], "2020-01-01");
+  EXPECT_EQ(tw["categories"]["Boots"]["items"], json({{"Iron Greaves", "铁胫甲"}}));
+  EXPECT_EQ(cn["categories"]["Helmets"]["items"], json({{"Iron Hat", "铁帽"}}));
+  EXPECT_EQ(tw["categories"]["Helmets"]["items"], json({{"Iron Hat", "鐵帽"}}));
+  EXPECT_TRUE(log.has("  [Boots/CN] 警告: 本次未得到任何条目，保留原有 1 条"));
+  EXPECT_TRUE(log.has("  [Boots/TW] 警告: 本次未得到任何条目，保留原有 1 条"));
+  EXPECT_TRUE(log.has("  [Helmets] 警告: EN 页面有 1 项但无法匹配 CN 翻译"));
+  EXPECT_TRUE(log.has("  [Helmets/CN] 警告: 本次未得到任何条目，保留原有 1 条"));
+  EXPECT_TRUE(log.has("  [Helmets/TW] 修改 1 条"));
+  EXPECT_FALSE(log.has("  [Boots/CN] 移除 1 条"));
+}
+
+TEST_F(Scraper, CancellationLeavesEveryFileAsItWas) {
+  const std::string cnBefore = *readFile(file("cn", "mapping_db.json"));
+  const std::string twBefore = *readFile(file("tw", "mapping_db.json"));
+  CancelToken cancel;
+  FetchTimings slow = kFast;
+  slow.startGap = 100ms;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(250ms);
+    cancel.cancel();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  Status s = doFetchMapping(env, cancel, true, slow);
+  const auto took = std::chrono::steady_clock::now() - start;
+  stopper.join();
+  EXPECT_EQ(s.error, kCancelledError);
+  EXPECT_LT(took, 2s) << "the 500 ms gap (here 100 ms) is cut short";
+  EXPECT_LT(site.requestCount(), 61u) << "no further category starts";
+  EXPECT_EQ(*readFile(file("cn", "mapping_db.json")), cnBefore);
+  EXPECT_EQ(*readFile(file("tw", "mapping_db.json")), twBefore);
+  EXPECT_FALSE(pathExists(file("cn", "mapping.json")));
+  EXPECT_FALSE(pathExists(file("tw", "mapping.json")));
+  EXPECT_EQ(log.countContaining("已保存"), 0);
+}
+
+TEST_F(Scraper, UnreachableSiteFailsEveryCategoryButNotTheRun) {
+  // POE2 uses its own endpoint; a port where nothing listens.
+  work.write("config.json", json{{"game_version", "POE2"}, {"endpoints", {{"itemdb_poe2", "http://127.0.0.1:1"}}}}.dump());
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  EXPECT_EQ(site.requestCount(), 0u);
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 49u * 2 + 2) << "one start and one error line per category, and the two summaries";
+  EXPECT_EQ(lines[49], "  [Crossbows] 错误: EN 网络错误: Get \"http://127.0.0.1:1/us/Crossbows\": Couldn't connect to server");
+  EXPECT_EQ(lines[97].rfind("  [Breachstones] 错误: EN 网络错误: ", 0), 0u) << lines[97];
+  EXPECT_EQ(lines[98], "CN 所有分类均无变化，共 0 条映射");
+  EXPECT_FALSE(pathExists(work.file("mappings/poe2/cn/mapping_db.json")));
+}
+
+}  // namespace
+}  // namespace ls
