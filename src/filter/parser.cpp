@@ -1,0 +1,233 @@
+#include "filter/parser.h"
+
+#include <cstring>
+#include <memory>
+
+#include "filter/header_match.h"
+#include "filter/keywords.h"
+#include "filter/parse_style.h"
+#include "filter/parse_values.h"
+#include "filter/rule_id.h"
+#include "filter/style_lines.h"
+#include "filter/text_util.h"
+
+namespace ls {
+namespace {
+
+constexpr std::string_view kContinue = "Continue";
+
+bool startsDisabledBodyLine(std::string_view h) { return h.starts_with("#\t") || h.starts_with("# \t"); }
+
+// Does line `h` (without its line end) end the disabled rule above it?
+bool endsDisabledRule(std::string_view h) {
+  if (h.empty() || h == "#") return true;
+  if (startsDisabledBodyLine(h)) return false;
+  return h[0] != '#' || h.starts_with("# >>>") || h.starts_with("#===") || h.starts_with("#---") ||
+         isHeaderLine(h);
+}
+
+// Builds the node of one rule from its header and body lines.
+class RuleBuilder {
+ public:
+  // `styleLines` is scratch space reused across rules.
+  RuleBuilder(RuleNode& node, bool disabled, std::vector<std::pair<StyleGroup, std::string_view>>& styleLines)
+      : node_(node), disabled_(disabled), styleLines_(styleLines) {
+    styleLines_.clear();
+  }
+
+  void bodyLine(std::string_view raw) {
+    std::string_view t = raw;
+    if (disabled_) {
+      while (!t.empty() && t[0] == '#') t.remove_prefix(1);
+    }
+    t = trimSpace(t);
+    if (t.empty()) return;
+    if (t == kContinue) {
+      node_.ContinueLine = true;
+      return;
+    }
+    size_t cut = t.find_first_of(" \t");
+    std::string_view keyword = t.substr(0, cut);
+    std::string_view rest = cut == std::string_view::npos ? std::string_view() : trimSpace(t.substr(cut + 1));
+
+    if (conditionKeywordIndex(keyword) >= 0) {
+      condition(keyword, rest);
+    } else if (int si = styleActionIndex(keyword); si >= 0) {
+      style(static_cast<StyleAction>(si), t, rest);
+    } else {
+      node_.ExtraLines.emplace_back(raw);
+    }
+  }
+
+  void finish() {
+    if (verbatimGroups_ == 0) return;
+    for (int g = 0; g <= static_cast<int>(StyleGroup::MinimapIcon); ++g) {
+      if (!(verbatimGroups_ & (1u << g))) continue;
+      VerbatimStyle v{static_cast<StyleGroup>(g), {}, {}};
+      appendStyleGroupLine(v.AsRead, v.Group, node_.Styles);
+      for (const auto& [group, text] : styleLines_) {
+        if (group == v.Group) v.Lines.emplace_back(text);
+      }
+      node_.Styles.Verbatim.push_back(std::move(v));
+    }
+  }
+
+ private:
+  void condition(std::string_view keyword, std::string_view rest) {
+    ConditionLine line = astParseConditionRest(rest);
+    if (keyword == "ItemLevel" && !line.Values.empty()) {
+      if (auto n = parseDecimalInt(line.Values.front())) node_.Meta.Ilvl = *n;
+    }
+    auto it = node_.Conditions.find(keyword);
+    if (it == node_.Conditions.end()) {
+      node_.Conditions.emplace_hint(it, std::string(keyword),
+                                    Condition(std::move(line.Operator), std::move(line.Values)));
+    } else {
+      it->second.addLine(std::move(line.Operator), std::move(line.Values));
+    }
+  }
+
+  void style(StyleAction action, std::string_view text, std::string_view rest) {
+    const StyleGroup group = styleGroupOf(action);
+    const unsigned bit = 1u << static_cast<unsigned>(group);
+    const bool exact = astParseStyleLine(action, rest, node_.Styles);
+    // A repeated action is kept verbatim too: its earlier line would be lost.
+    if (!exact || (seenGroups_ & bit)) verbatimGroups_ |= bit;
+    seenGroups_ |= bit;
+    styleLines_.emplace_back(group, text);
+  }
+
+  RuleNode& node_;
+  bool disabled_;
+  std::vector<std::pair<StyleGroup, std::string_view>>& styleLines_;
+  unsigned seenGroups_ = 0;
+  unsigned verbatimGroups_ = 0;
+};
+
+class FileReader {
+ public:
+  FileReader(std::string text, const TagMap& tagsMap)
+      : buf_(std::make_shared<const std::string>(std::move(text))), text_(*buf_), tagsMap_(tagsMap) {}
+
+  std::vector<FilterBlock> read() {
+    size_t pos = 0;
+    bool more = true;
+    while (more) {
+      const size_t e = lineEnd(pos);
+      const std::string_view h = stripLineEnd(text_.substr(pos, e - pos));
+      bool disabled = false;
+      auto header = matchActiveHeader(h);
+      if (!header) {
+        header = matchDisabledHeader(h);
+        disabled = header.has_value();
+      }
+      if (!header) {
+        if (pendingLines_ == 0) pendingBegin_ = pos;
+        pendingEnd_ = e;
+        ++pendingLines_;
+        more = e < text_.size();
+        pos = e + 1;
+        continue;
+      }
+      flushPending();
+      size_t next = readRule(pos, e, h, *header, disabled);
+      more = next != std::string_view::npos;
+      pos = next;
+    }
+    flushPending();
+    assignIDs();
+    return std::move(blocks_);
+  }
+
+ private:
+  size_t lineEnd(size_t pos) const {
+    const void* nl = std::memchr(text_.data() + pos, '\n', text_.size() - pos);
+    return nl ? static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) : text_.size();
+  }
+
+  void flushPending() {
+    if (pendingLines_ == 0) return;
+    blocks_.push_back(FilterBlock::raw(SharedText(buf_, pendingBegin_, pendingEnd_ - pendingBegin_)));
+    pendingLines_ = 0;
+  }
+
+  // Reads the rule whose header line spans [begin, headerEnd). Returns where
+  // the line that ended it starts, or npos when the text ended first.
+  size_t readRule(size_t begin, size_t headerEnd, std::string_view h, const HeaderMatch& header, bool disabled) {
+    auto node = std::make_shared<RuleNode>();
+    RuleNode& n = *node;
+    n.Action = header.action == "Show" ? kStateShow : kStateHide;
+    n.State = disabled ? std::string(kStateDisabled) : n.Action;
+    n.HeaderLine.assign(h);
+    parseTagComment(header.comment, n);
+
+    RuleBuilder body(n, disabled, styleLines_);
+    size_t ruleEnd = headerEnd;
+    size_t lines = 1;
+    size_t p = headerEnd < text_.size() ? headerEnd + 1 : std::string_view::npos;
+    while (p != std::string_view::npos) {
+      const size_t le = lineEnd(p);
+      const std::string_view raw = text_.substr(p, le - p);
+      const std::string_view lh = stripLineEnd(raw);
+      if (disabled) {
+        if (endsDisabledRule(lh)) break;
+        if (startsDisabledBodyLine(lh) && raw.find(kContinue) != std::string_view::npos) n.HasContinue = true;
+      } else {
+        if (lh.empty() || isHeaderLine(lh)) break;
+        if (raw.find(kContinue) != std::string_view::npos) n.HasContinue = true;
+      }
+      body.bodyLine(raw);
+      ruleEnd = le;
+      ++lines;
+      p = le < text_.size() ? le + 1 : std::string_view::npos;
+    }
+    body.finish();
+
+    n.Meta.TierNum = edExtractTierNum(n.Meta.Tier);
+    n.Meta.TypeCn = edTranslateTagValue(n.Meta.TypePath, tagsMap_);
+    if (!n.Meta.Tier.empty()) n.Meta.TierCn = edTranslateTagValue(n.Meta.Tier, tagsMap_);
+    n.Meta.OriginalIdx = static_cast<int>(blocks_.size());
+    n.OriginalLines = LineText(SharedText(buf_, begin, ruleEnd - begin), lines);
+
+    rules_.push_back(&n);
+    blocks_.push_back(FilterBlock::rule(std::move(node)));
+    return p;
+  }
+
+  // The nodes are still private to the reader, so they can be given their
+  // IDs from one read of the random source.
+  void assignIDs() {
+    std::vector<std::string> ids = generateRuleIDs(rules_.size());
+    for (size_t i = 0; i < rules_.size(); ++i) rules_[i]->ID = std::move(ids[i]);
+  }
+
+  std::shared_ptr<const std::string> buf_;
+  std::string_view text_;
+  const TagMap& tagsMap_;
+  std::vector<FilterBlock> blocks_;
+  std::vector<RuleNode*> rules_;
+  std::vector<std::pair<StyleGroup, std::string_view>> styleLines_;
+  size_t pendingBegin_ = 0;
+  size_t pendingEnd_ = 0;
+  size_t pendingLines_ = 0;
+};
+
+}  // namespace
+
+std::vector<FilterBlock> parseFilterText(std::string text, const TagMap& tagsMap) {
+  return FileReader(std::move(text), tagsMap).read();
+}
+
+std::vector<FilterBlock> parseToAST(const std::vector<std::string>& lines, const TagMap& tagsMap) {
+  size_t total = lines.empty() ? 0 : lines.size() - 1;
+  for (const auto& l : lines) total += l.size();
+  std::string text;
+  text.reserve(total);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += '\n';
+    text += lines[i];
+  }
+  return parseFilterText(std::move(text), tagsMap);
+}
+
+}  // namespace ls

@@ -1,0 +1,59 @@
+#include "filter/tags.h"
+
+#include "filter/header_match.h"
+#include "filter/model.h"
+#include "filter/text_util.h"
+
+namespace ls {
+
+void parseTagComment(std::string_view comment, RuleNode& node) {
+  size_t pos = 0;
+  TagMatch tag;
+  while (nextTag(comment, pos, tag)) {
+    node.Tags.emplace_back(tag.whole);
+    if (tag.key == "tier") {
+      node.Meta.Tier.assign(tag.value);
+    } else if (tag.key == "type") {
+      node.Meta.TypePath.assign(tag.value);
+    }
+  }
+  pos = 0;
+  StrictnessMatch st;
+  while (nextStrictnessTag(comment, pos, st)) {
+    node.Tags.emplace_back(st.whole);
+    int n = intOrZero(st.digits);
+    if (st.letter == 'D') {
+      node.Meta.DisplayTier = n;
+    } else {
+      node.Meta.HideTier = n;
+    }
+  }
+}
+
+std::optional<int> edExtractTierNum(std::string_view tier) {
+  auto digits = matchTierNumber(tier);
+  if (!digits) return std::nullopt;
+  return intOrZero(*digits);
+}
+
+std::string edTranslateTagValue(std::string_view value, const TagMap& map) {
+  if (map.empty()) return std::string(value);
+  std::string out;
+  out.reserve(value.size());
+  while (true) {
+    size_t sep = value.find("->");
+    std::string_view part = value.substr(0, sep);
+    auto it = map.find(part);
+    if (it != map.end()) {
+      out += it->second;
+    } else {
+      out += part;
+    }
+    if (sep == std::string_view::npos) break;
+    out += "->";
+    value.remove_prefix(sep + 2);
+  }
+  return out;
+}
+
+}  // namespace ls

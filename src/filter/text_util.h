@@ -1,0 +1,55 @@
+#pragma once
+// Small text helpers of the filter readers. White space is ASCII white space
+// (space, tab, "\n", "\v", "\f", "\r"); the game's files use nothing else.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace ls {
+
+inline bool isFilterSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view trimSpace(std::string_view s);
+
+// Removes every trailing "\r" and "\n".
+inline std::string_view stripLineEnd(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+// Up to `Max` fields of a text split at runs of white space, and how many
+// fields there were in all.
+template <size_t Max>
+struct Fields {
+  std::string_view f[Max];
+  size_t count = 0;  // may exceed Max; only the first Max are stored
+  size_t stored() const { return count < Max ? count : Max; }
+};
+
+template <size_t Max>
+Fields<Max> splitFields(std::string_view s) {
+  Fields<Max> out;
+  size_t i = 0;
+  while (true) {
+    while (i < s.size() && isFilterSpace(s[i])) ++i;
+    if (i == s.size()) break;
+    size_t start = i;
+    while (i < s.size() && !isFilterSpace(s[i])) ++i;
+    if (out.count < Max) out.f[out.count] = s.substr(start, i - start);
+    ++out.count;
+  }
+  return out;
+}
+
+// A base-10 integer with an optional sign that fits an int; nothing otherwise.
+std::optional<int> parseDecimalInt(std::string_view s);
+// The filter readers' number rule: a field that is not an integer counts as 0.
+inline int intOrZero(std::string_view s) { return parseDecimalInt(s).value_or(0); }
+// True when `s` is an integer written the way the writer prints it ("7",
+// "-3"; not "+7", "07" or "-0"), so that reading and writing it changes nothing.
+bool isCanonicalInt(std::string_view s);
+
+}  // namespace ls
