@@ -1,19 +1,15 @@
 #include "filter/condition.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace ls {
 
-Condition::Condition(std::string op, std::vector<std::string> values) {
-  set(std::move(op), std::move(values));
-}
+Condition::Condition(std::string op, std::span<const std::string> values) { set(std::move(op), values); }
+
+Condition::Condition(std::string op, std::span<const std::string_view> values) { set(std::move(op), values); }
 
 Condition::LineView Condition::line(size_t i) const {
   size_t start = 0;
   for (size_t k = 0; k < i; ++k) start += info(k).count;
-  const LineInfo& li = info(i);
-  return {li.op, std::span<const std::string>(values_.data() + start, li.count)};
+  return {info(i).op, values_.slice(start, info(i).count)};
 }
 
 std::vector<ConditionLine> Condition::lines() const {
@@ -21,27 +17,36 @@ std::vector<ConditionLine> Condition::lines() const {
   out.reserve(lineCount());
   for (size_t i = 0; i < lineCount(); ++i) {
     LineView v = line(i);
-    out.push_back({v.Operator, {v.Values.begin(), v.Values.end()}});
+    out.push_back({v.Operator, v.Values.toVector()});
   }
   return out;
 }
 
-void Condition::set(std::string op, std::vector<std::string> values) {
-  values_ = std::move(values);
-  first_ = {std::move(op), values_.size()};
+void Condition::set(std::string op, std::span<const std::string> values) {
+  values_.assign(values);
+  first_.op = std::move(op);
+  first_.count = static_cast<uint32_t>(values.size());
+  more_.clear();
+}
+
+void Condition::set(std::string op, std::span<const std::string_view> values) {
+  values_.assign(values);
+  first_.op = std::move(op);
+  first_.count = static_cast<uint32_t>(values.size());
   more_.clear();
 }
 
 bool Condition::removeValue(std::string_view v) {
-  auto it = std::find(values_.begin(), values_.end(), v);
-  if (it == values_.end()) return false;
-  size_t pos = static_cast<size_t>(it - values_.begin());
+  size_t pos = 0;
+  while (pos < values_.size() && values_[pos] != v) ++pos;
+  if (pos == values_.size()) return false;
+
   size_t lineIdx = 0;
   for (size_t start = 0;; ++lineIdx) {
     start += info(lineIdx).count;
     if (pos < start) break;
   }
-  values_.erase(it);
+  values_.erase(pos);
   if (--info(lineIdx).count == 0 && lineCount() > 1) {
     if (lineIdx == 0) {
       first_ = std::move(more_.front());
@@ -53,15 +58,21 @@ bool Condition::removeValue(std::string_view v) {
   return true;
 }
 
-void Condition::appendValue(std::string v) {
-  values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(first_.count), std::move(v));
+void Condition::appendValue(std::string_view v) {
+  values_.insert(first_.count, v);
   ++first_.count;
 }
 
-void Condition::addLine(std::string op, std::vector<std::string> values) {
-  more_.push_back({std::move(op), values.size()});
-  values_.insert(values_.end(), std::make_move_iterator(values.begin()),
-                 std::make_move_iterator(values.end()));
+void Condition::addLine(std::string op, std::span<const std::string_view> values) {
+  std::vector<std::string_view> next(values_.begin(), values_.end());
+  next.insert(next.end(), values.begin(), values.end());
+  values_.assign(next);
+  more_.push_back({std::move(op), static_cast<uint32_t>(values.size())});
+}
+
+void Condition::addLine(std::string op, const std::vector<std::string>& values) {
+  std::vector<std::string_view> views(values.begin(), values.end());
+  addLine(std::move(op), views);
 }
 
 }  // namespace ls

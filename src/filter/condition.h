@@ -20,13 +20,19 @@
 //   addLine()      adds a line (used by the file reader for a repeated keyword).
 // A condition always has at least one line; a default one has a single line
 // with no operator and no values.
+//
+// Values() and line().Values are views (see string_list.h), valid until the
+// condition changes.
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "filter/string_list.h"
 
 namespace ls {
 
@@ -41,42 +47,53 @@ struct ConditionLine {
 
 class Condition {
  public:
-  // Read-only view of one stored line.
   struct LineView {
     const std::string& Operator;
-    std::span<const std::string> Values;
+    ValueList Values;
   };
 
   Condition() = default;
-  Condition(std::string op, std::vector<std::string> values);
+  Condition(std::string op, std::span<const std::string> values);
+  Condition(std::string op, std::span<const std::string_view> values);
+  Condition(std::string op, const std::vector<std::string>& values)
+      : Condition(std::move(op), std::span<const std::string>(values)) {}
+  Condition(std::string op, std::initializer_list<std::string_view> values)
+      : Condition(std::move(op), std::span<const std::string_view>(values.begin(), values.size())) {}
 
   const std::string& Operator() const { return first_.op; }
-  const std::vector<std::string>& Values() const { return values_; }
+  ValueList Values() const { return values_.all(); }
 
   size_t lineCount() const { return 1 + more_.size(); }
   LineView line(size_t i) const;
   std::vector<ConditionLine> lines() const;
 
-  void set(std::string op, std::vector<std::string> values);
+  void set(std::string op, std::span<const std::string> values);
+  void set(std::string op, std::span<const std::string_view> values);
+  void set(std::string op, const std::vector<std::string>& values) {
+    set(std::move(op), std::span<const std::string>(values));
+  }
+  void set(std::string op, std::initializer_list<std::string_view> values) {
+    set(std::move(op), std::span<const std::string_view>(values.begin(), values.size()));
+  }
   void setOperator(std::string op) { first_.op = std::move(op); }
   // Removes the first value equal to `v`; false when there is none.
   bool removeValue(std::string_view v);
-  void appendValue(std::string v);
-  void addLine(std::string op, std::vector<std::string> values);
+  void appendValue(std::string_view v);
+  void addLine(std::string op, std::span<const std::string_view> values);
+  void addLine(std::string op, const std::vector<std::string>& values);
 
   bool operator==(const Condition&) const = default;
 
  private:
   struct LineInfo {
     std::string op;
-    size_t count = 0;  // number of values of this line in values_
+    uint32_t count = 0;  // number of this line's values
     bool operator==(const LineInfo&) const = default;
   };
   LineInfo& info(size_t i) { return i == 0 ? first_ : more_[i - 1]; }
   const LineInfo& info(size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
-
-  std::vector<std::string> values_;  // all lines' values, in line order
-  LineInfo first_;                   // kept inline: almost every condition has one line
+  StringList values_;  // every line's values, in line order
+  LineInfo first_;  // inline: almost every condition has one line
   std::vector<LineInfo> more_;
 };
 

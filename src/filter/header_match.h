@@ -26,8 +26,16 @@ struct HeaderMatch {
 
 std::optional<HeaderMatch> matchActiveHeader(std::string_view h);
 std::optional<HeaderMatch> matchDisabledHeader(std::string_view h);
+
+// Cheap tests that reject most lines before a full match: a header starts
+// with "Show"/"Hide", or "#" and one of them.
+inline bool mayBeActiveHeader(std::string_view h) { return h.size() >= 4 && (h[0] == 'S' || h[0] == 'H'); }
+inline bool mayBeDisabledHeader(std::string_view h) {
+  return h.size() >= 5 && h[0] == '#' && (h[1] == 'S' || h[1] == 'H');
+}
+
 inline bool isHeaderLine(std::string_view h) {
-  return matchActiveHeader(h).has_value() || matchDisabledHeader(h).has_value();
+  return (mayBeActiveHeader(h) && matchActiveHeader(h)) || (mayBeDisabledHeader(h) && matchDisabledHeader(h));
 }
 
 struct TagMatch {

@@ -1,42 +1,66 @@
 #include "filter/keywords.h"
 
-#include <cstdint>
-#include <vector>
+#include <cstring>
+
 
 namespace ls {
 namespace {
 
-// Keywords grouped by length: a lookup compares with the few keywords of the
-// same length only. Every body line of a file is looked up once.
-template <size_t N>
+// Open-addressing table over a hash of the length and three characters:
+// a lookup is mostly one probe and one comparison. Every body line of a file
+// is looked up.
 class KeywordTable {
  public:
-  explicit KeywordTable(const std::array<std::string_view, N>& words) : words_(words) {
-    for (size_t i = 0; i < N; ++i) byLen_[words[i].size()].push_back(static_cast<uint8_t>(i));
+  KeywordTable() {
+    for (size_t i = 0; i < kConditionKeywords.size(); ++i) add(kConditionKeywords[i], {KeywordClass::Condition, uint8_t(i)});
+    for (size_t i = 0; i < kStyleActions.size(); ++i) add(kStyleActions[i], {KeywordClass::Style, uint8_t(i)});
   }
-  int find(std::string_view w) const {
-    if (w.size() >= byLen_.size()) return -1;
-    for (uint8_t i : byLen_[w.size()]) {
-      if (words_[i] == w) return i;
+  KeywordClass find(std::string_view w) const {
+    if (w.empty()) return {};
+    for (size_t h = hash(w);; h = (h + 1) % kSlots) {
+      const Entry& e = slots_[h];
+      if (e.word.empty()) return {};
+      if (e.word.size() == w.size() && e.word[0] == w[0] && std::memcmp(e.word.data(), w.data(), w.size()) == 0) {
+        return e.cls;
+      }
     }
-    return -1;
   }
 
  private:
-  const std::array<std::string_view, N>& words_;
-  std::array<std::vector<uint8_t>, 32> byLen_;
+  static constexpr size_t kSlots = 256;  // more than four times the 57 keywords
+  struct Entry {
+    std::string_view word;
+    KeywordClass cls;
+  };
+  static size_t hash(std::string_view w) {
+    const auto c = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(w[i])); };
+    return (w.size() * 131 + c(0) * 31 + c(w.size() / 2) * 7 + c(w.size() - 1)) % kSlots;
+  }
+  void add(std::string_view w, KeywordClass cls) {
+    size_t h = hash(w);
+    while (!slots_[h].word.empty()) h = (h + 1) % kSlots;
+    slots_[h] = {w, cls};
+  }
+  std::array<Entry, kSlots> slots_{};
 };
+
+const KeywordTable& table() {
+  static const KeywordTable t;
+  return t;
+}
 
 }  // namespace
 
+KeywordClass classifyKeyword(std::string_view keyword) { return table().find(keyword); }
+
 int conditionKeywordIndex(std::string_view keyword) {
-  static const KeywordTable table(kConditionKeywords);
-  return table.find(keyword);
+  KeywordClass c = classifyKeyword(keyword);
+  return c.kind == KeywordClass::Condition ? c.index : -1;
 }
 
 int styleActionIndex(std::string_view keyword) {
-  static const KeywordTable table(kStyleActions);
-  return table.find(keyword);
+  KeywordClass c = classifyKeyword(keyword);
+  return c.kind == KeywordClass::Style ? c.index : -1;
 }
 
 }  // namespace ls

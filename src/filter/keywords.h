@@ -3,6 +3,7 @@
 // the writer emits conditions) and the 8 style actions of the file reader.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace ls {
@@ -33,6 +34,13 @@ enum class StyleAction {
 inline constexpr std::array<std::string_view, 8> kStyleActions = {
     "SetTextColor", "SetBorderColor", "SetBackgroundColor", "SetFontSize",
     "PlayAlertSound", "PlayAlertSoundPositional", "PlayEffect", "MinimapIcon"};
+
+// What a body line's keyword is to the file reader.
+struct KeywordClass {
+  enum Kind : uint8_t { Other, Condition, Style } kind = Other;
+  uint8_t index = 0;  // into kConditionKeywords or kStyleActions
+};
+KeywordClass classifyKeyword(std::string_view keyword);
 
 // Position of `keyword` in kConditionKeywords (the writer key order), or -1.
 int conditionKeywordIndex(std::string_view keyword);

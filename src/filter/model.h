@@ -15,8 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +22,9 @@
 #include <vector>
 
 #include "filter/condition.h"
+#include "filter/condition_map.h"
 #include "filter/shared_text.h"
+#include "filter/string_list.h"
 
 namespace ls {
 
@@ -71,23 +71,22 @@ struct RuleStyleAST {
 };
 
 // Metadata from a rule's header comment.
+// The texts are SharedText: rules share them with the file they were read
+// from and with each other (most rules of a category have the same type path
+// and translations).
 struct RuleMeta {
-  std::string TypePath;  // "$type->" value, levels separated by "->"
-  std::string Tier;      // "$tier->" value
+  SharedText TypePath;  // "$type->" value, levels separated by "->"
+  SharedText Tier;      // "$tier->" value
   std::optional<int> TierNum;
   std::optional<int> DisplayTier;  // last "%D…" token
   std::optional<int> HideTier;     // last "%H…" token
-  std::string TypeCn;
-  std::string TierCn;
+  SharedText TypeCn;
+  SharedText TierCn;
   std::optional<int> Ilvl;  // first value of the last integer "ItemLevel" line
   int OriginalIdx = 0;      // block index when read
 
   bool operator==(const RuleMeta&) const = default;
 };
-
-// Condition keyword -> condition. Order carries no meaning; the writer
-// imposes its own.
-using ConditionMap = std::map<std::string, Condition, std::less<>>;
 
 inline constexpr std::string_view kStateShow = "show";
 inline constexpr std::string_view kStateHide = "hide";
@@ -97,8 +96,9 @@ struct RuleNode {
   std::string ID;      // 8 hex digits, new on every read; empty from source text
   std::string State;   // "show", "hide" or "disabled"
   std::string Action;  // "show" or "hide"; kept while disabled
-  std::string HeaderLine;  // as read, without trailing "\r"/"\n"
-  std::vector<std::string> Tags;
+  SharedText HeaderLine;  // as read, without trailing "\r"/"\n"
+  StringList Tags;  // the tag tokens of the header comment, "$…->…" first, then "%…"
+  // Keyword -> condition. Order carries no meaning; the writer imposes its own.
   ConditionMap Conditions;
   RuleStyleAST Styles;
   // The rule lets items fall through. Set by any body line that contains the

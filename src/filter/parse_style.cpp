@@ -33,37 +33,33 @@ bool astParseStyleLine(std::string_view keyword, std::string_view text, RuleStyl
 bool astParseStyleLine(StyleAction action, std::string_view text, RuleStyleAST& styles) {
   const auto fields = splitFields<5>(text);
   const size_t n = fields.count;
-  std::span<const std::string_view> f(fields.f, fields.stored());
-  auto canonical = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      if (!isCanonicalInt(f[i])) return false;
-    }
-    return true;
-  };
+  const std::string_view* f = fields.f;
+  bool exact = true;  // every number is written the way the writer prints it
 
   switch (action) {
     case StyleAction::SetTextColor:
     case StyleAction::SetBorderColor:
     case StyleAction::SetBackgroundColor: {
-      auto color = astParseColorFields(f);
-      if (!color) return false;
+      if (n < 3) return false;
+      Color c{readInt(f[0], exact), readInt(f[1], exact), readInt(f[2], exact),
+              n > 3 ? readInt(f[3], exact) : 255};
       auto& slot = action == StyleAction::SetTextColor     ? styles.TextColor
                    : action == StyleAction::SetBorderColor ? styles.BorderColor
                                                            : styles.BgColor;
-      slot = color;
-      return n <= 4 && canonical(0, n);
+      slot = c;
+      return exact && n <= 4;
     }
     case StyleAction::SetFontSize:
       if (n < 1) return false;
-      styles.FontSize = intOrZero(f[0]);
-      return n == 1 && canonical(0, 1);
+      styles.FontSize = readInt(f[0], exact);
+      return exact && n == 1;
     case StyleAction::PlayAlertSound:
     case StyleAction::PlayAlertSoundPositional:
       if (n < 1) return false;
-      styles.AlertSound = intOrZero(f[0]);
+      styles.AlertSound = readInt(f[0], exact);
       styles.IsPositional = action == StyleAction::PlayAlertSoundPositional;
-      if (n >= 2) styles.AlertVolume = intOrZero(f[1]);
-      return n <= 2 && canonical(0, n);
+      if (n >= 2) styles.AlertVolume = readInt(f[1], exact);
+      return exact && n <= 2;
     case StyleAction::PlayEffect:
       if (n < 1) return false;
       styles.EffectColor = std::string(f[0]);
@@ -71,10 +67,10 @@ bool astParseStyleLine(StyleAction action, std::string_view text, RuleStyleAST& 
       return n == 1 || (n == 2 && styles.EffectTemp);
     case StyleAction::MinimapIcon:
       if (n < 3) return false;
-      styles.IconSize = intOrZero(f[0]);
+      styles.IconSize = readInt(f[0], exact);
       styles.IconColor = std::string(f[1]);
       styles.IconShape = std::string(f[2]);
-      return n == 3 && canonical(0, 1);
+      return exact && n == 3;
   }
   return false;
 }

@@ -6,19 +6,22 @@
 
 namespace ls {
 
-ConditionLine astParseConditionRest(std::string_view text) {
+std::string_view parseConditionRestInto(std::string_view text, std::vector<std::string_view>& values) {
   static constexpr std::array<std::string_view, 7> kOperators = {"==", ">=", "<=", "!=", ">", "<", "="};
   text = trimSpace(text);
   if (text.empty()) return {};
   for (std::string_view op : kOperators) {
-    if (text.starts_with(op)) return {std::string(op), astParseValues(text.substr(op.size()))};
+    if (text.starts_with(op)) {
+      parseValuesInto(text.substr(op.size()), values);
+      return op;
+    }
   }
-  return {std::string(), astParseValues(text)};
+  parseValuesInto(text, values);
+  return {};
 }
 
-std::vector<std::string> astParseValues(std::string_view text) {
+void parseValuesInto(std::string_view text, std::vector<std::string_view>& values) {
   text = trimSpace(text);
-  std::vector<std::string> out;
   size_t i = 0;
   while (i < text.size()) {
     char c = text[i];
@@ -31,13 +34,23 @@ std::vector<std::string> astParseValues(std::string_view text) {
       size_t close = text.find('"', i + 1);
       end = close == std::string_view::npos ? text.size() : close + 1;
     } else {
-      end = text.find_first_of(" \t", i);
-      if (end == std::string_view::npos) end = text.size();
+      end = findSpaceOrTab(text, i);
     }
-    out.emplace_back(text.substr(i, end - i));
+    values.push_back(text.substr(i, end - i));
     i = end;
   }
-  return out;
+}
+
+ConditionLine astParseConditionRest(std::string_view text) {
+  std::vector<std::string_view> values;
+  std::string_view op = parseConditionRestInto(text, values);
+  return {std::string(op), {values.begin(), values.end()}};
+}
+
+std::vector<std::string> astParseValues(std::string_view text) {
+  std::vector<std::string_view> values;
+  parseValuesInto(text, values);
+  return {values.begin(), values.end()};
 }
 
 }  // namespace ls

@@ -18,4 +18,10 @@ ConditionLine astParseConditionRest(std::string_view text);
 // quote makes the rest of the text one token.
 std::vector<std::string> astParseValues(std::string_view text);
 
+// The same as views into `text`: the operator is returned and the values are
+// appended to `values`. The file reader uses these to build conditions
+// without a string per value.
+std::string_view parseConditionRestInto(std::string_view text, std::vector<std::string_view>& values);
+void parseValuesInto(std::string_view text, std::vector<std::string_view>& values);
+
 }  // namespace ls

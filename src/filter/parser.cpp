@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kContinue = "Continue";
 
+
 bool startsDisabledBodyLine(std::string_view h) { return h.starts_with("#\t") || h.starts_with("# \t"); }
 
 // Does line `h` (without its line end) end the disabled rule above it?
@@ -29,9 +30,14 @@ bool endsDisabledRule(std::string_view h) {
 // Builds the node of one rule from its header and body lines.
 class RuleBuilder {
  public:
-  // `styleLines` is scratch space reused across rules.
-  RuleBuilder(RuleNode& node, bool disabled, std::vector<std::pair<StyleGroup, std::string_view>>& styleLines)
-      : node_(node), disabled_(disabled), styleLines_(styleLines) {
+  struct Scratch {
+    std::vector<std::pair<StyleGroup, std::string_view>> styleLines;
+    std::vector<std::string_view> values;
+  };
+
+  // `scratch` is reused across rules.
+  RuleBuilder(RuleNode& node, bool disabled, Scratch& scratch)
+      : node_(node), disabled_(disabled), styleLines_(scratch.styleLines), values_(scratch.values) {
     styleLines_.clear();
   }
 
@@ -46,14 +52,15 @@ class RuleBuilder {
       node_.ContinueLine = true;
       return;
     }
-    size_t cut = t.find_first_of(" \t");
+    size_t cut = findSpaceOrTab(t);
     std::string_view keyword = t.substr(0, cut);
-    std::string_view rest = cut == std::string_view::npos ? std::string_view() : trimSpace(t.substr(cut + 1));
+    std::string_view rest = cut == t.size() ? std::string_view() : trimSpace(t.substr(cut + 1));
 
-    if (conditionKeywordIndex(keyword) >= 0) {
+    const KeywordClass cls = classifyKeyword(keyword);
+    if (cls.kind == KeywordClass::Condition) {
       condition(keyword, rest);
-    } else if (int si = styleActionIndex(keyword); si >= 0) {
-      style(static_cast<StyleAction>(si), t, rest);
+    } else if (cls.kind == KeywordClass::Style) {
+      style(static_cast<StyleAction>(cls.index), t, rest);
     } else {
       node_.ExtraLines.emplace_back(raw);
     }
@@ -74,17 +81,13 @@ class RuleBuilder {
 
  private:
   void condition(std::string_view keyword, std::string_view rest) {
-    ConditionLine line = astParseConditionRest(rest);
-    if (keyword == "ItemLevel" && !line.Values.empty()) {
-      if (auto n = parseDecimalInt(line.Values.front())) node_.Meta.Ilvl = *n;
+    values_.clear();
+    const std::string_view op = parseConditionRestInto(rest, values_);
+    if (keyword == "ItemLevel" && !values_.empty()) {
+      if (auto n = parseDecimalInt(values_.front())) node_.Meta.Ilvl = *n;
     }
-    auto it = node_.Conditions.find(keyword);
-    if (it == node_.Conditions.end()) {
-      node_.Conditions.emplace_hint(it, std::string(keyword),
-                                    Condition(std::move(line.Operator), std::move(line.Values)));
-    } else {
-      it->second.addLine(std::move(line.Operator), std::move(line.Values));
-    }
+    auto [it, inserted] = node_.Conditions.try_emplace(keyword, std::string(op), values_);
+    if (!inserted) it->second.addLine(std::string(op), values_);
   }
 
   void style(StyleAction action, std::string_view text, std::string_view rest) {
@@ -100,24 +103,29 @@ class RuleBuilder {
   RuleNode& node_;
   bool disabled_;
   std::vector<std::pair<StyleGroup, std::string_view>>& styleLines_;
+  std::vector<std::string_view>& values_;
   unsigned seenGroups_ = 0;
   unsigned verbatimGroups_ = 0;
 };
 
 class FileReader {
  public:
-  FileReader(std::string text, const TagMap& tagsMap)
-      : buf_(std::make_shared<const std::string>(std::move(text))), text_(*buf_), tagsMap_(tagsMap) {}
+  FileReader(std::shared_ptr<const std::string> text, const TagMap& tagsMap)
+      : buf_(std::move(text)), text_(*buf_), translate_(tagsMap) {}
 
   std::vector<FilterBlock> read() {
+    // Real filters have a block per 280 bytes or more; growing a vector of
+    // blocks past the allocator's large-chunk limit costs more than this.
+    blocks_.reserve(text_.size() / 256 + 4);
     size_t pos = 0;
     bool more = true;
     while (more) {
       const size_t e = lineEnd(pos);
       const std::string_view h = stripLineEnd(text_.substr(pos, e - pos));
       bool disabled = false;
-      auto header = matchActiveHeader(h);
-      if (!header) {
+      std::optional<HeaderMatch> header;
+      if (mayBeActiveHeader(h)) header = matchActiveHeader(h);
+      if (!header && mayBeDisabledHeader(h)) {
         header = matchDisabledHeader(h);
         disabled = header.has_value();
       }
@@ -140,6 +148,22 @@ class FileReader {
   }
 
  private:
+  // Start of the first "Continue" at or after `from`, or npos. A "C" is rare
+  // enough in filters that hopping between them with memchr beats memmem.
+  size_t findContinue(size_t from) const {
+    const char* p = text_.data() + from;
+    const char* end = text_.data() + text_.size();
+    while (p < end) {
+      p = static_cast<const char*>(std::memchr(p, 'C', static_cast<size_t>(end - p)));
+      if (!p) break;
+      if (static_cast<size_t>(end - p) >= kContinue.size() && std::memcmp(p, kContinue.data(), kContinue.size()) == 0) {
+        return static_cast<size_t>(p - text_.data());
+      }
+      ++p;
+    }
+    return std::string_view::npos;
+  }
+
   size_t lineEnd(size_t pos) const {
     const void* nl = std::memchr(text_.data() + pos, '\n', text_.size() - pos);
     return nl ? static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) : text_.size();
@@ -156,12 +180,16 @@ class FileReader {
   size_t readRule(size_t begin, size_t headerEnd, std::string_view h, const HeaderMatch& header, bool disabled) {
     auto node = std::make_shared<RuleNode>();
     RuleNode& n = *node;
-    n.Action = header.action == "Show" ? kStateShow : kStateHide;
+    // Constructed, not assigned: assignment takes std::string's slow general path.
+    n.Action = std::string(header.action == "Show" ? kStateShow : kStateHide);
     n.State = disabled ? std::string(kStateDisabled) : n.Action;
-    n.HeaderLine.assign(h);
-    parseTagComment(header.comment, n);
+    n.HeaderLine = SharedText(buf_, begin, h.size());
+    parseTagComment(n.HeaderLine.sub(header.comment), n);
 
-    RuleBuilder body(n, disabled, styleLines_);
+    RuleBuilder body(n, disabled, scratch_);
+    // Lines are searched for "Continue" only when the rest of the text has the
+    // word at all: one search instead of one per line.
+    if (continueAt_ < headerEnd) continueAt_ = findContinue(headerEnd);
     size_t ruleEnd = headerEnd;
     size_t lines = 1;
     size_t p = headerEnd < text_.size() ? headerEnd + 1 : std::string_view::npos;
@@ -169,12 +197,10 @@ class FileReader {
       const size_t le = lineEnd(p);
       const std::string_view raw = text_.substr(p, le - p);
       const std::string_view lh = stripLineEnd(raw);
-      if (disabled) {
-        if (endsDisabledRule(lh)) break;
-        if (startsDisabledBodyLine(lh) && raw.find(kContinue) != std::string_view::npos) n.HasContinue = true;
-      } else {
-        if (lh.empty() || isHeaderLine(lh)) break;
-        if (raw.find(kContinue) != std::string_view::npos) n.HasContinue = true;
+      if (disabled ? endsDisabledRule(lh) : lh.empty() || isHeaderLine(lh)) break;
+      if (continueAt_ < le) {
+        if (continueAt_ >= p && (!disabled || startsDisabledBodyLine(lh))) n.HasContinue = true;
+        continueAt_ = findContinue(le);
       }
       body.bodyLine(raw);
       ruleEnd = le;
@@ -184,8 +210,8 @@ class FileReader {
     body.finish();
 
     n.Meta.TierNum = edExtractTierNum(n.Meta.Tier);
-    n.Meta.TypeCn = edTranslateTagValue(n.Meta.TypePath, tagsMap_);
-    if (!n.Meta.Tier.empty()) n.Meta.TierCn = edTranslateTagValue(n.Meta.Tier, tagsMap_);
+    n.Meta.TypeCn = translate_(n.Meta.TypePath);
+    if (!n.Meta.Tier.empty()) n.Meta.TierCn = translate_(n.Meta.Tier);
     n.Meta.OriginalIdx = static_cast<int>(blocks_.size());
     n.OriginalLines = LineText(SharedText(buf_, begin, ruleEnd - begin), lines);
 
@@ -203,10 +229,11 @@ class FileReader {
 
   std::shared_ptr<const std::string> buf_;
   std::string_view text_;
-  const TagMap& tagsMap_;
+  TagTranslator translate_;
   std::vector<FilterBlock> blocks_;
   std::vector<RuleNode*> rules_;
-  std::vector<std::pair<StyleGroup, std::string_view>> styleLines_;
+  RuleBuilder::Scratch scratch_;
+  size_t continueAt_ = 0;  // next "Continue" in the text (npos: none left)
   size_t pendingBegin_ = 0;
   size_t pendingEnd_ = 0;
   size_t pendingLines_ = 0;
@@ -214,8 +241,12 @@ class FileReader {
 
 }  // namespace
 
-std::vector<FilterBlock> parseFilterText(std::string text, const TagMap& tagsMap) {
+std::vector<FilterBlock> parseFilterText(std::shared_ptr<const std::string> text, const TagMap& tagsMap) {
   return FileReader(std::move(text), tagsMap).read();
+}
+
+std::vector<FilterBlock> parseFilterText(std::string text, const TagMap& tagsMap) {
+  return parseFilterText(std::make_shared<const std::string>(std::move(text)), tagsMap);
 }
 
 std::vector<FilterBlock> parseToAST(const std::vector<std::string>& lines, const TagMap& tagsMap) {

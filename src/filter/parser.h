@@ -3,6 +3,7 @@
 // one block, in order, and the blocks' lines joined with "\n" give back the
 // text exactly. It never fails: what it cannot classify is kept verbatim.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace ls {
 // of its line and text after the last "\n" (possibly empty) is the last line.
 // The blocks share one copy of the text.
 std::vector<FilterBlock> parseFilterText(std::string text, const TagMap& tagsMap);
+// The same on a text the caller already holds shared; the blocks keep it.
+std::vector<FilterBlock> parseFilterText(std::shared_ptr<const std::string> text, const TagMap& tagsMap);
 
 // The same for a file already split at "\n".
 std::vector<FilterBlock> parseToAST(const std::vector<std::string>& lines, const TagMap& tagsMap);

@@ -1,15 +1,29 @@
 #include "filter/shared_text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <ostream>
 
 namespace ls {
 
 SharedText::SharedText(std::string text) {
   if (text.empty()) return;
-  auto owner = std::make_shared<const std::string>(std::move(text));
-  size_ = owner->size();
-  data_ = std::shared_ptr<const char>(owner, owner->data());
+  // One allocation for the count and the bytes.
+  std::shared_ptr<char[]> owner = std::make_shared_for_overwrite<char[]>(text.size());
+  std::memcpy(owner.get(), text.data(), text.size());
+  size_ = text.size();
+  data_ = std::shared_ptr<const char>(owner, owner.get());
 }
+
+SharedText SharedText::sub(size_t pos, size_t n) const {
+  SharedText out;
+  if (n == 0) return out;
+  out.data_ = std::shared_ptr<const char>(data_, data_.get() + pos);
+  out.size_ = n;
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const SharedText& t) { return os << t.view(); }
 
 LineText::iterator::iterator(std::string_view rest, size_t left) : rest_(rest), left_(left) {
   if (left_ > 0) len_ = std::min(rest_.find('\n'), rest_.size());

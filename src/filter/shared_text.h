@@ -1,13 +1,15 @@
 #pragma once
 // Immutable text shared between copies.
 //
-// A loaded document keeps the file's bytes in one buffer; raw blocks and the
-// as-read lines of rules are slices of it that keep the buffer alive. Copies
-// of blocks (the editor's baseline and undo snapshots) then share the bytes
-// instead of duplicating them, and reading a file makes no allocation per
-// block for its text.
+// A loaded document keeps the file's bytes in one buffer; raw blocks, the
+// as-read lines of rules and the texts cut from rule headers (header line,
+// type path, tier) are slices of it that keep the buffer alive. Copies of
+// blocks and nodes (the editor's baseline and undo snapshots) then share the
+// bytes instead of duplicating them, and reading a file makes no allocation
+// for these texts. Compare with ==, read with view() or str().
 
 #include <cstddef>
+#include <iosfwd>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -25,6 +27,12 @@ class SharedText {
   SharedText(const std::shared_ptr<const std::string>& owner, size_t offset, size_t size)
       : data_(owner, owner->data() + offset), size_(size) {}
 
+  // A part of this text that shares its storage.
+  SharedText sub(size_t pos, size_t n) const;
+  SharedText sub(std::string_view part) const {  // `part` must lie within view()
+    return sub(static_cast<size_t>(part.data() - data()), part.size());
+  }
+
   std::string_view view() const { return {data_.get(), size_}; }
   operator std::string_view() const { return view(); }
   std::string str() const { return std::string(view()); }
@@ -34,6 +42,7 @@ class SharedText {
 
   friend bool operator==(const SharedText& a, const SharedText& b) { return a.view() == b.view(); }
   friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const SharedText& t);
 
  private:
   std::shared_ptr<const char> data_;

@@ -6,21 +6,24 @@
 
 namespace ls {
 
-void parseTagComment(std::string_view comment, RuleNode& node) {
+void parseTagComment(const SharedText& shared, RuleNode& node) {
+  const std::string_view comment = shared.view();
+  thread_local std::vector<std::string_view> tags;  // reused: this runs for every rule of a file
+  tags.clear();
   size_t pos = 0;
   TagMatch tag;
   while (nextTag(comment, pos, tag)) {
-    node.Tags.emplace_back(tag.whole);
+    tags.push_back(tag.whole);
     if (tag.key == "tier") {
-      node.Meta.Tier.assign(tag.value);
+      node.Meta.Tier = shared.sub(tag.value);
     } else if (tag.key == "type") {
-      node.Meta.TypePath.assign(tag.value);
+      node.Meta.TypePath = shared.sub(tag.value);
     }
   }
   pos = 0;
   StrictnessMatch st;
   while (nextStrictnessTag(comment, pos, st)) {
-    node.Tags.emplace_back(st.whole);
+    tags.push_back(st.whole);
     int n = intOrZero(st.digits);
     if (st.letter == 'D') {
       node.Meta.DisplayTier = n;
@@ -28,6 +31,7 @@ void parseTagComment(std::string_view comment, RuleNode& node) {
       node.Meta.HideTier = n;
     }
   }
+  node.Tags.assign(tags);
 }
 
 std::optional<int> edExtractTierNum(std::string_view tier) {
@@ -54,6 +58,17 @@ std::string edTranslateTagValue(std::string_view value, const TagMap& map) {
     value.remove_prefix(sep + 2);
   }
   return out;
+}
+
+SharedText TagTranslator::operator()(const SharedText& value) {
+  if (map_.empty()) return value;
+  auto it = done_.find(value.view());
+  if (it == done_.end()) {
+    std::string translated = edTranslateTagValue(value, map_);
+    SharedText text = translated == value.view() ? value : SharedText(std::move(translated));
+    it = done_.emplace(value.str(), std::move(text)).first;
+  }
+  return it->second;
 }
 
 }  // namespace ls

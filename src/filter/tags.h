@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filter/shared_text.h"
+
 namespace ls {
 
 struct RuleNode;
@@ -18,8 +20,9 @@ struct RuleNode;
 using TagMap = std::map<std::string, std::string, std::less<>>;
 
 // Fills `Tags`, `Meta.TypePath`, `Meta.Tier`, `Meta.DisplayTier` and
-// `Meta.HideTier` of `node` from a header's tag comment.
-void parseTagComment(std::string_view comment, RuleNode& node);
+// `Meta.HideTier` of `node` from a header's tag comment. The type path and
+// tier share the comment's storage.
+void parseTagComment(const SharedText& comment, RuleNode& node);
 
 // The number of a "_t<digits>" suffix ("uniques_t3" -> 3); nothing without
 // one. Digits too large for an int read as 0, like every malformed number.
@@ -27,5 +30,17 @@ std::optional<int> edExtractTierNum(std::string_view tier);
 
 // Translates each "->"-separated part that the map knows.
 std::string edTranslateTagValue(std::string_view value, const TagMap& map);
+
+// edTranslateTagValue for every rule of a file: a value is translated once,
+// and a value that the map leaves unchanged keeps sharing its storage.
+class TagTranslator {
+ public:
+  explicit TagTranslator(const TagMap& map) : map_(map) {}
+  SharedText operator()(const SharedText& value);
+
+ private:
+  const TagMap& map_;
+  std::map<std::string, SharedText, std::less<>> done_;
+};
 
 }  // namespace ls

@@ -9,8 +9,8 @@
 namespace ls {
 namespace {
 
-void appendConditionLine(std::string& out, std::string_view keyword, std::string_view op,
-                         std::span<const std::string> values) {
+template <typename Values>
+void appendConditionLine(std::string& out, std::string_view keyword, std::string_view op, const Values& values) {
   out += keyword;
   if (!op.empty()) {
     out += ' ';
@@ -23,7 +23,7 @@ void appendConditionLine(std::string& out, std::string_view keyword, std::string
 }
 
 void appendHeaderLine(std::string& out, const RuleNode& node) {
-  std::string_view h = node.HeaderLine;
+  std::string_view h = node.HeaderLine.view();
   if (h.starts_with('#')) h.remove_prefix(1);
   std::string_view rest = h.starts_with("Show") || h.starts_with("Hide") ? h.substr(4) : std::string_view();
   if (node.State == kStateShow) {
@@ -33,7 +33,7 @@ void appendHeaderLine(std::string& out, const RuleNode& node) {
   } else if (node.State == kStateDisabled) {
     out += node.Action == kStateHide ? "#Hide" : "#Show";
   } else {
-    out += node.HeaderLine;
+    out += node.HeaderLine.view();
     return;
   }
   out += rest;
@@ -165,6 +165,12 @@ std::string astBuildHeaderLine(const RuleNode& node) {
 
 std::string astFormatConditionLine(std::string_view keyword, std::string_view op,
                                    std::span<const std::string> values) {
+  std::string out;
+  appendConditionLine(out, keyword, op, values);
+  return out;
+}
+
+std::string astFormatConditionLine(std::string_view keyword, std::string_view op, const ValueList& values) {
   std::string out;
   appendConditionLine(out, keyword, op, values);
   return out;

@@ -40,6 +40,7 @@ std::string astBuildHeaderLine(const RuleNode& node);
 // Keyword, " " + operator when there is one, " " + each value; single spaces.
 std::string astFormatConditionLine(std::string_view keyword, std::string_view op,
                                    std::span<const std::string> values);
+std::string astFormatConditionLine(std::string_view keyword, std::string_view op, const ValueList& values);
 std::vector<std::string> astGenerateStyleLines(std::string_view prefix, const RuleStyleAST& styles);
 
 }  // namespace ls
