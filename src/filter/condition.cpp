@@ -70,6 +70,15 @@ void Condition::addLine(std::string op, std::span<const std::string_view> values
   more_.push_back({std::move(op), static_cast<uint32_t>(values.size())});
 }
 
+void Condition::setLines(std::span<const std::string_view> ops, std::span<const uint32_t> counts,
+                         std::span<const std::string_view> values) {
+  values_.assign(values);
+  first_.op = ops.empty() ? std::string() : std::string(ops[0]);
+  first_.count = counts.empty() ? static_cast<uint32_t>(values.size()) : counts[0];
+  more_.clear();
+  for (size_t i = 1; i < ops.size(); ++i) more_.push_back({std::string(ops[i]), counts[i]});
+}
+
 void Condition::addLine(std::string op, const std::vector<std::string>& values) {
   std::vector<std::string_view> views(values.begin(), values.end());
   addLine(std::move(op), views);

@@ -81,6 +81,11 @@ class Condition {
   void appendValue(std::string_view v);
   void addLine(std::string op, std::span<const std::string_view> values);
   void addLine(std::string op, const std::vector<std::string>& values);
+  // Replaces every line at once: line i has operator ops[i] and the next
+  // counts[i] of `values`. (The file reader builds a repeated keyword's
+  // condition in one go.)
+  void setLines(std::span<const std::string_view> ops, std::span<const uint32_t> counts,
+                std::span<const std::string_view> values);
 
   bool operator==(const Condition&) const = default;
 

@@ -42,20 +42,21 @@ std::optional<HeaderMatch> matchDisabledHeader(std::string_view h) {
 }
 
 bool nextTag(std::string_view text, size_t& pos, TagMatch& out) {
+  const size_t n = text.size();
   for (size_t i = text.find('$', pos); i != std::string_view::npos; i = text.find('$', i + 1)) {
     size_t k = i + 1;
-    while (k < text.size() && isWordChar(text[k])) ++k;
+    while (k < n && isWordChar(text[k])) ++k;
     // \w never matches "-", so only the longest word run can be followed by "->".
-    if (k == i + 1 || text.substr(k, 2) != "->") continue;
-    size_t v = k + 2;
+    if (k == i + 1 || k + 1 >= n || text[k] != '-' || text[k + 1] != '>') continue;
+    const size_t v = k + 2;
     size_t e = v;
-    while (e < text.size() && !isRegexSpace(text[e])) ++e;
+    while (e < n && !isRegexSpace(text[e])) ++e;
     if (e == v) continue;
     out = {text.substr(i, e - i), text.substr(i + 1, k - i - 1), text.substr(v, e - v)};
     pos = e;
     return true;
   }
-  pos = text.size();
+  pos = n;
   return false;
 }
 

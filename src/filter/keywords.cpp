@@ -20,14 +20,29 @@ class KeywordTable {
     for (size_t h = hash(w);; h = (h + 1) % kSlots) {
       const Entry& e = slots_[h];
       if (e.word.empty()) return {};
-      if (e.word.size() == w.size() && e.word[0] == w[0] && std::memcmp(e.word.data(), w.data(), w.size()) == 0) {
-        return e.cls;
-      }
+      if (e.word.size() == w.size() && sameBytes(e.word.data(), w.data(), w.size())) return e.cls;
     }
   }
 
  private:
-  static constexpr size_t kSlots = 256;  // more than four times the 57 keywords
+  static constexpr size_t kSlots = 256;
+  // Keywords are 5 to 24 bytes: two overlapping loads compare up to 16 bytes
+  // without a call.
+  static bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n < 8) {
+      uint32_t a0, b0, a1, b1;
+      std::memcpy(&a0, a, 4), std::memcpy(&b0, b, 4);
+      std::memcpy(&a1, a + n - 4, 4), std::memcpy(&b1, b + n - 4, 4);
+      return a0 == b0 && a1 == b1;
+    }
+    if (n <= 16) {
+      uint64_t a0, b0, a1, b1;
+      std::memcpy(&a0, a, 8), std::memcpy(&b0, b, 8);
+      std::memcpy(&a1, a + n - 8, 8), std::memcpy(&b1, b + n - 8, 8);
+      return a0 == b0 && a1 == b1;
+    }
+    return std::memcmp(a, b, n) == 0;
+  }  // more than four times the 57 keywords
   struct Entry {
     std::string_view word;
     KeywordClass cls;

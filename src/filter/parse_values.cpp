@@ -1,6 +1,7 @@
 #include "filter/parse_values.h"
 
 #include <array>
+#include <cstring>
 
 #include "filter/text_util.h"
 
@@ -22,22 +23,23 @@ std::string_view parseConditionRestInto(std::string_view text, std::vector<std::
 
 void parseValuesInto(std::string_view text, std::vector<std::string_view>& values) {
   text = trimSpace(text);
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == ' ' || c == '\t') {
-      ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    if (*p == ' ' || *p == '\t') {
+      ++p;
       continue;
     }
-    size_t end;
-    if (c == '"') {
-      size_t close = text.find('"', i + 1);
-      end = close == std::string_view::npos ? text.size() : close + 1;
+    const char* tokenEnd;
+    if (*p == '"') {
+      const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
+      tokenEnd = close ? static_cast<const char*>(close) + 1 : end;
     } else {
-      end = findSpaceOrTab(text, i);
+      tokenEnd = p + 1;
+      while (tokenEnd < end && *tokenEnd != ' ' && *tokenEnd != '\t') ++tokenEnd;
     }
-    values.push_back(text.substr(i, end - i));
-    i = end;
+    values.emplace_back(p, static_cast<size_t>(tokenEnd - p));
+    p = tokenEnd;
   }
 }
 

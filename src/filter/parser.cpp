@@ -30,15 +30,29 @@ bool endsDisabledRule(std::string_view h) {
 // Builds the node of one rule from its header and body lines.
 class RuleBuilder {
  public:
+  // A condition line seen in the body; conditions are built when the rule
+  // ends, so that a keyword on several lines is built once.
+  struct ConditionLineRef {
+    std::string_view keyword;
+    std::string_view op;
+    uint32_t first;  // into Scratch::values
+    uint32_t count;
+  };
   struct Scratch {
     std::vector<std::pair<StyleGroup, std::string_view>> styleLines;
+    std::vector<ConditionLineRef> conditionLines;
     std::vector<std::string_view> values;
+    // For a repeated keyword:
+    std::vector<std::string_view> mergedOps;
+    std::vector<uint32_t> mergedCounts;
+    std::vector<std::string_view> mergedValues;
   };
 
   // `scratch` is reused across rules.
-  RuleBuilder(RuleNode& node, bool disabled, Scratch& scratch)
-      : node_(node), disabled_(disabled), styleLines_(scratch.styleLines), values_(scratch.values) {
-    styleLines_.clear();
+  RuleBuilder(RuleNode& node, bool disabled, Scratch& scratch) : node_(node), disabled_(disabled), s_(scratch) {
+    s_.styleLines.clear();
+    s_.conditionLines.clear();
+    s_.values.clear();
   }
 
   void bodyLine(std::string_view raw) {
@@ -67,12 +81,13 @@ class RuleBuilder {
   }
 
   void finish() {
+    buildConditions();
     if (verbatimGroups_ == 0) return;
     for (int g = 0; g <= static_cast<int>(StyleGroup::MinimapIcon); ++g) {
       if (!(verbatimGroups_ & (1u << g))) continue;
       VerbatimStyle v{static_cast<StyleGroup>(g), {}, {}};
       appendStyleGroupLine(v.AsRead, v.Group, node_.Styles);
-      for (const auto& [group, text] : styleLines_) {
+      for (const auto& [group, text] : s_.styleLines) {
         if (group == v.Group) v.Lines.emplace_back(text);
       }
       node_.Styles.Verbatim.push_back(std::move(v));
@@ -81,13 +96,41 @@ class RuleBuilder {
 
  private:
   void condition(std::string_view keyword, std::string_view rest) {
-    values_.clear();
-    const std::string_view op = parseConditionRestInto(rest, values_);
-    if (keyword == "ItemLevel" && !values_.empty()) {
-      if (auto n = parseDecimalInt(values_.front())) node_.Meta.Ilvl = *n;
+    const auto first = static_cast<uint32_t>(s_.values.size());
+    const std::string_view op = parseConditionRestInto(rest, s_.values);
+    const auto count = static_cast<uint32_t>(s_.values.size() - first);
+    if (keyword == "ItemLevel" && count > 0) {
+      if (auto n = parseDecimalInt(s_.values[first])) node_.Meta.Ilvl = *n;
     }
-    auto [it, inserted] = node_.Conditions.try_emplace(keyword, std::string(op), values_);
-    if (!inserted) it->second.addLine(std::string(op), values_);
+    s_.conditionLines.push_back({keyword, op, first, count});
+  }
+
+  void buildConditions() {
+    auto& lines = s_.conditionLines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const ConditionLineRef& line = lines[i];
+      if (line.keyword.empty()) continue;  // taken by an earlier line of its keyword
+      bool repeated = false;
+      for (size_t j = i + 1; j < lines.size() && !repeated; ++j) repeated = lines[j].keyword == line.keyword;
+      const std::span<const std::string_view> values(s_.values.data() + line.first, line.count);
+      if (!repeated) {
+        node_.Conditions.try_emplace(line.keyword, std::string(line.op), values);
+        continue;
+      }
+      s_.mergedOps.clear();
+      s_.mergedCounts.clear();
+      s_.mergedValues.clear();
+      const std::string_view keyword = line.keyword;
+      for (size_t j = i; j < lines.size(); ++j) {
+        if (lines[j].keyword != keyword) continue;
+        s_.mergedOps.push_back(lines[j].op);
+        s_.mergedCounts.push_back(lines[j].count);
+        s_.mergedValues.insert(s_.mergedValues.end(), s_.values.begin() + lines[j].first,
+                               s_.values.begin() + lines[j].first + lines[j].count);
+        lines[j].keyword = {};
+      }
+      node_.Conditions.try_emplace(keyword).first->second.setLines(s_.mergedOps, s_.mergedCounts, s_.mergedValues);
+    }
   }
 
   void style(StyleAction action, std::string_view text, std::string_view rest) {
@@ -97,13 +140,12 @@ class RuleBuilder {
     // A repeated action is kept verbatim too: its earlier line would be lost.
     if (!exact || (seenGroups_ & bit)) verbatimGroups_ |= bit;
     seenGroups_ |= bit;
-    styleLines_.emplace_back(group, text);
+    s_.styleLines.emplace_back(group, text);
   }
 
   RuleNode& node_;
   bool disabled_;
-  std::vector<std::pair<StyleGroup, std::string_view>>& styleLines_;
-  std::vector<std::string_view>& values_;
+  Scratch& s_;
   unsigned seenGroups_ = 0;
   unsigned verbatimGroups_ = 0;
 };

@@ -51,13 +51,14 @@ struct Fields {
 template <size_t Max>
 Fields<Max> splitFields(std::string_view s) {
   Fields<Max> out;
-  size_t i = 0;
+  const char* p = s.data();
+  const char* const end = p + s.size();
   while (true) {
-    while (i < s.size() && isFilterSpace(s[i])) ++i;
-    if (i == s.size()) break;
-    size_t start = i;
-    while (i < s.size() && !isFilterSpace(s[i])) ++i;
-    if (out.count < Max) out.f[out.count] = s.substr(start, i - start);
+    while (p < end && isFilterSpace(*p)) ++p;
+    if (p == end) break;
+    const char* start = p;
+    while (p < end && !isFilterSpace(*p)) ++p;
+    if (out.count < Max) out.f[out.count] = std::string_view(start, static_cast<size_t>(p - start));
     ++out.count;
   }
   return out;
