@@ -36,6 +36,7 @@ std::string edTranslateTagValue(std::string_view value, const TagMap& map);
 class TagTranslator {
  public:
   explicit TagTranslator(const TagMap& map) : map_(map) {}
+  explicit TagTranslator(TagMap&&) = delete;  // keeps a reference to the map
   SharedText operator()(const SharedText& value);
 
  private:

@@ -194,7 +194,8 @@ TEST(Parser, DisabledRuleBodies) {
   EXPECT_EQ(r.ExtraLines, (Strings{"# note with Continue"}));
 
   // Only "#\t" and "# \t" lines of a disabled rule make it continue.
-  const RuleNode& other = onlyRule(parse("#Show # $type->x\n# note with Continue\n#Continue"));
+  auto otherBlocks = parse("#Show # $type->x\n# note with Continue\n#Continue");
+  const RuleNode& other = onlyRule(otherBlocks);
   EXPECT_FALSE(other.HasContinue);
   EXPECT_TRUE(other.ContinueLine);
 }

@@ -91,7 +91,8 @@ TEST(Tags, TranslatorSharesUnchangedValuesAndTranslatesEachValueOnce) {
   SharedText other("maps");
   EXPECT_EQ(translate(other).data(), other.data());  // unchanged: shares the source
 
-  TagTranslator none{TagMap{}};
+  const TagMap empty;
+  TagTranslator none(empty);
   EXPECT_EQ(none(source).data(), source.data());
 }
 
