@@ -75,6 +75,29 @@ void BM_FilterParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterParseOnly);
 
+// With a tag map that translates every type-path level and tier name of the
+// file, as the editor loads an annotated filter.
+void BM_FilterParseTranslated(benchmark::State& state) {
+  const std::string& text = largestFilter();
+  const auto shared = std::make_shared<const std::string>(text);
+  ls::TagMap tags;
+  for (const auto& b : ls::parseFilterText(text, {})) {
+    if (!b.isRule()) continue;
+    std::string_view path = b.RuleData->Meta.TypePath;
+    for (size_t sep; (sep = path.find("->")) != std::string_view::npos; path.remove_prefix(sep + 2)) {
+      tags.emplace(std::string(path.substr(0, sep)), "类别" + std::string(path.substr(0, sep)));
+    }
+    tags.emplace(std::string(path), "类别" + std::string(path));
+    tags.emplace(b.RuleData->Meta.Tier.str(), "阶级" + b.RuleData->Meta.Tier.str());
+  }
+  for (auto _ : state) {
+    auto blocks = ls::parseFilterText(shared, tags);
+    benchmark::DoNotOptimize(blocks.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_FilterParseTranslated);
+
 void BM_FilterWriteUnchanged(benchmark::State& state) {
   const std::string& text = largestFilter();
   const auto blocks = ls::parseFilterText(text, {});

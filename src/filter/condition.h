@@ -17,7 +17,9 @@
 //   removeValue()  takes the value from the line that holds it and drops a
 //                  line left empty, unless it is the only line;
 //   appendValue()  appends to the first line;
-//   addLine()      adds a line (used by the file reader for a repeated keyword).
+//   addLine()      adds a line after the others;
+//   setLines()     replaces every line (the file reader builds a repeated
+//                  keyword this way).
 // A condition always has at least one line; a default one has a single line
 // with no operator and no values.
 //
@@ -82,8 +84,7 @@ class Condition {
   void addLine(std::string op, std::span<const std::string_view> values);
   void addLine(std::string op, const std::vector<std::string>& values);
   // Replaces every line at once: line i has operator ops[i] and the next
-  // counts[i] of `values`. (The file reader builds a repeated keyword's
-  // condition in one go.)
+  // counts[i] of `values`.
   void setLines(std::span<const std::string_view> ops, std::span<const uint32_t> counts,
                 std::span<const std::string_view> values);
 

@@ -66,9 +66,9 @@ SharedText TagTranslator::operator()(const SharedText& value) {
   if (it == done_.end()) {
     std::string translated = edTranslateTagValue(value, map_);
     SharedText text = translated == value.view() ? value : SharedText(std::move(translated));
-    it = done_.emplace(value.str(), std::move(text)).first;
+    it = done_.emplace(value.view(), Entry{value, std::move(text)}).first;
   }
-  return it->second;
+  return it->second.translated;
 }
 
 }  // namespace ls

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "filter/shared_text.h"
@@ -41,7 +42,13 @@ class TagTranslator {
 
  private:
   const TagMap& map_;
-  std::map<std::string, SharedText, std::less<>> done_;
+  // Keyed by views of the values translated: they are kept alive by the
+  // entries' sources.
+  struct Entry {
+    SharedText source;
+    SharedText translated;
+  };
+  std::unordered_map<std::string_view, Entry> done_;
 };
 
 }  // namespace ls

@@ -93,6 +93,16 @@ TEST(Condition, RemoveValueTakesItFromTheLineThatHoldsIt) {
   }
 }
 
+TEST(Condition, SetLinesReplacesEveryLine) {
+  Condition c = twoBounds();
+  const std::string_view ops[] = {"==", "", "<"};
+  const uint32_t counts[] = {2, 0, 1};
+  const std::string_view values[] = {"a", "b", "c"};
+  c.setLines(ops, counts, values);
+  EXPECT_EQ(c.lines(), (Lines{{"==", {"a", "b"}}, {"", {}}, {"<", {"c"}}}));
+  EXPECT_EQ(c.Values(), (Vals{"a", "b", "c"}));
+}
+
 TEST(Condition, EqualityComparesLinesNotJustTheMergedView) {
   Condition merged(">=", {"60", "75"});
   EXPECT_NE(twoBounds(), merged);
