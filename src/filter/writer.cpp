@@ -1,0 +1,186 @@
+#include "filter/writer.h"
+
+#include <algorithm>
+
+#include "filter/keywords.h"
+#include "filter/line_sink.h"
+#include "filter/style_lines.h"
+
+namespace ls {
+namespace {
+
+template <typename Values>
+void appendConditionLine(std::string& out, std::string_view keyword, std::string_view op, const Values& values) {
+  out += keyword;
+  if (!op.empty()) {
+    out += ' ';
+    out += op;
+  }
+  for (const auto& v : values) {
+    out += ' ';
+    out += v;
+  }
+}
+
+void appendHeaderLine(std::string& out, const RuleNode& node) {
+  std::string_view h = node.HeaderLine.view();
+  if (h.starts_with('#')) h.remove_prefix(1);
+  std::string_view rest = h.starts_with("Show") || h.starts_with("Hide") ? h.substr(4) : std::string_view();
+  if (node.State == kStateShow) {
+    out += "Show";
+  } else if (node.State == kStateHide) {
+    out += "Hide";
+  } else if (node.State == kStateDisabled) {
+    out += node.Action == kStateHide ? "#Hide" : "#Show";
+  } else {
+    out += node.HeaderLine.view();
+    return;
+  }
+  out += rest;
+}
+
+void emitConditions(LineSink& sink, std::string_view prefix, const ConditionMap& conditions) {
+  // Known keywords in the writer key order, then the others (only editing
+  // adds those) in the map's order.
+  struct Entry {
+    size_t order;
+    const ConditionMap::value_type* kv;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(conditions.size());
+  for (const auto& kv : conditions) {
+    int idx = conditionKeywordIndex(kv.first);
+    entries.push_back({idx >= 0 ? static_cast<size_t>(idx) : kConditionKeywords.size(), &kv});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  for (const Entry& e : entries) {
+    const Condition& c = e.kv->second;
+    for (size_t i = 0; i < c.lineCount(); ++i) {
+      Condition::LineView line = c.line(i);
+      std::string& out = sink.beginLine();
+      out += prefix;
+      appendConditionLine(out, e.kv->first, line.Operator, line.Values);
+    }
+  }
+}
+
+void emitRuleLines(LineSink& sink, const RuleNode& node) {
+  appendHeaderLine(sink.beginLine(), node);
+  const bool disabled = node.State == kStateDisabled;
+  const std::string_view prefix = disabled ? "#\t" : "\t";
+  emitConditions(sink, prefix, node.Conditions);
+  emitStyleLines(sink, prefix, node.Styles);
+  for (const auto& line : node.ExtraLines) {
+    std::string& out = sink.beginLine();
+    // A line read with "#" keeps it when the rule is enabled again.
+    if (disabled && !line.starts_with('#')) out += '#';
+    out += line;
+  }
+  if (node.ContinueLine) {
+    std::string& out = sink.beginLine();
+    out += prefix;
+    out += "Continue";
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> generateFromAST(const std::vector<FilterBlock>& blocks) {
+  std::vector<std::string> lines;
+  VectorLineSink sink(lines);
+  for (const auto& b : blocks) {
+    if (b.Type == kBlockRaw) {
+      std::string_view text = b.OriginalText;
+      while (true) {
+        size_t nl = text.find('\n');
+        lines.emplace_back(text.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+      }
+    } else if (b.isRule()) {
+      if (b.RuleData->Dirty) {
+        emitRuleLines(sink, *b.RuleData);
+      } else {
+        for (std::string_view l : b.RuleData->OriginalLines) lines.emplace_back(l);
+      }
+    }
+  }
+  return lines;
+}
+
+void astAppendDocument(std::string& out, const std::vector<FilterBlock>& blocks) {
+  size_t estimate = out.size() + blocks.size();
+  for (const auto& b : blocks) {
+    estimate += b.RuleData ? b.RuleData->OriginalLines.joined().size() + 64 : b.OriginalText.size();
+  }
+  out.reserve(estimate);
+
+  bool first = true;
+  TextLineSink sink(out, first);
+  for (const auto& b : blocks) {
+    if (b.Type == kBlockRaw) {
+      sink.beginLine() += b.OriginalText.view();
+    } else if (b.isRule()) {
+      const RuleNode& node = *b.RuleData;
+      if (node.Dirty) {
+        emitRuleLines(sink, node);
+      } else if (!node.OriginalLines.empty()) {
+        sink.beginLine() += node.OriginalLines.joined();
+      }
+    }
+  }
+}
+
+std::string astDocumentText(const std::vector<FilterBlock>& blocks) {
+  std::string out;
+  astAppendDocument(out, blocks);
+  return out;
+}
+
+std::vector<std::string> astGenerateRuleLines(const RuleNode& node) {
+  std::vector<std::string> lines;
+  VectorLineSink sink(lines);
+  emitRuleLines(sink, node);
+  return lines;
+}
+
+void astWriteBlock(std::string& builder, const FilterBlock& block) {
+  if (block.Type == kBlockRaw) {
+    builder += block.OriginalText.view();
+    builder += '\n';
+  } else if (block.isRule()) {
+    for (const auto& line : astGenerateRuleLines(*block.RuleData)) {
+      builder += line;
+      builder += '\n';
+    }
+  }
+}
+
+std::string astBuildHeaderLine(const RuleNode& node) {
+  std::string out;
+  appendHeaderLine(out, node);
+  return out;
+}
+
+std::string astFormatConditionLine(std::string_view keyword, std::string_view op,
+                                   std::span<const std::string> values) {
+  std::string out;
+  appendConditionLine(out, keyword, op, values);
+  return out;
+}
+
+std::string astFormatConditionLine(std::string_view keyword, std::string_view op, const ValueList& values) {
+  std::string out;
+  appendConditionLine(out, keyword, op, values);
+  return out;
+}
+
+std::vector<std::string> astGenerateStyleLines(std::string_view prefix, const RuleStyleAST& styles) {
+  std::vector<std::string> lines;
+  VectorLineSink sink(lines);
+  emitStyleLines(sink, prefix, styles);
+  return lines;
+}
+
+}  // namespace ls
