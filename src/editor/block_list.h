@@ -1,0 +1,53 @@
+#pragma once
+// The document's block list, shared in chunks: copying the whole list (the
+// baseline, a full undo snapshot) costs a few pointers per hundred blocks,
+// and changing one block copies only its chunk. Rule nodes inside the blocks
+// are shared as well (see filter/model.h), so snapshots never copy rules.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "filter/model.h"
+
+namespace ls {
+
+class BlockList {
+ public:
+  BlockList() = default;
+  explicit BlockList(const std::vector<FilterBlock>& blocks);
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const FilterBlock& operator[](size_t i) const;
+
+  // Each copies only the chunk it changes; copies of the list taken earlier
+  // keep seeing the old blocks.
+  void set(size_t i, FilterBlock block);
+  void insert(size_t i, FilterBlock block);  // i == size() appends
+  void erase(size_t i);
+
+  std::vector<FilterBlock> toVector() const;
+
+  // Visits the blocks in order with their indices: f(index, block).
+  template <class F>
+  void forEach(F&& f) const {
+    size_t index = 0;
+    for (const auto& chunk : chunks_) {
+      for (const auto& b : *chunk) f(index++, b);
+    }
+  }
+
+ private:
+  using Chunk = std::vector<FilterBlock>;
+  // Locates block i: (chunk number, offset inside it).
+  std::pair<size_t, size_t> locate(size_t i) const;
+  Chunk& own(size_t chunk);  // copy-on-write
+  void reindex();
+
+  std::vector<std::shared_ptr<Chunk>> chunks_;  // shared between copies; changed only when unshared
+  std::vector<size_t> starts_;  // index of each chunk's first block
+  size_t size_ = 0;
+};
+
+}  // namespace ls

@@ -1,0 +1,65 @@
+#pragma once
+// The editor state of the one loaded filter, and its undo journal.
+//
+// Locking: App.mu guards App.astState and everything reachable from it. Every
+// bound editor operation takes App.mu at its start and holds it until it
+// returns; loading reads and parses the file without it and takes it only to
+// install the new state.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/block_list.h"
+#include "filter/model.h"
+#include "filter/tags.h"
+#include "translate/name_table.h"
+
+namespace ls {
+
+struct BlockSnapshot {
+  int Index = 0;
+  FilterBlock Block;
+};
+
+// One journal entry: either block snapshots or a full snapshot.
+struct astUndoEntry {
+  std::string Description;
+  std::vector<BlockSnapshot> Snapshots;
+  std::optional<BlockList> FullBlocks;
+};
+
+struct astEditorState {
+  std::string filepath;
+  BlockList Blocks;
+  BlockList originalBlks;  // baseline: the document as loaded or last saved
+  std::vector<astUndoEntry> undoStack;
+  bool dirty = false;
+  TagMap tagsMap;         // tag translations of the current language
+  NameTable mapping;      // item names of the current language
+  TagMap altTagsMap;      // the other language's tag translations
+  NameTable altMapping;   // the other language's item names
+
+  // The node of the rule block at `index`; throws UserError("无效的规则索引").
+  const RuleNode& getRuleNode(int index) const;
+  // The first rule whose ID is `id`, with its index; throws
+  // UserError("未找到规则 ID: <id>").
+  std::pair<const RuleNode*, int> getRuleByID(const std::string& id) const;
+  void saveBlockUndo(const std::string& description, const std::vector<int>& indices);
+  void saveFullUndo(const std::string& description);
+  // Throws UserError("没有可撤销的操作") on an empty journal.
+  std::string astUndo();
+
+  // Replaces the rule at `index` with an edited copy and marks it and the
+  // state dirty: edit(node) changes the copy.
+  template <class F>
+  void editRule(int index, F&& edit) {
+    auto node = std::make_shared<RuleNode>(getRuleNode(index));
+    edit(*node);
+    node->Dirty = true;
+    Blocks.set(static_cast<size_t>(index), FilterBlock::rule(std::move(node)));
+    dirty = true;
+  }
+};
+
+}  // namespace ls
