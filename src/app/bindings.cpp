@@ -2,11 +2,13 @@
 // decoding, encoding and the page's TypeScript wrappers follow from it.
 #include "app/app.h"
 #include "app/binding.h"
+#include "editor/style_view.h"
 #include "translate/mapping_records.h"
 
 LS_TS_RECORD(StatusInfo);
 LS_TS_RECORD(GameProfile);
 LS_TS_RECORD(MappingItem);
+LS_TS_RECORD(RuleStyle);
 LS_TS_RECORD(MappingCategoryInfo);
 
 namespace ls {
@@ -30,6 +32,8 @@ const Dispatcher& appDispatcher() {
       bind("GetLanguage", &App::GetLanguage),
       bind("SetLanguage", &App::SetLanguage, {"language"}),
       bind("SetGameDir", &App::SetGameDir),
+      // Rule style view
+      bind("EditorGetRuleStyle", &App::EditorGetRuleStyle, {"index"}),
 
       // Background tasks
       bind("RunAll", &App::RunAll),
