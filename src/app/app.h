@@ -142,6 +142,9 @@ class App {
 
  private:
   AppPlatform platform_;
+  // The folder picker with no default folder; nothing when cancelled.
+  // Throws UserError with the picker's error text.
+  std::optional<std::string> pickFolder(const char* title);
   void runSingleStep(const std::string& name, std::function<Status(const CancelToken&)> body);
   void launchTask(std::function<void()> fn);
   void finishTask(const std::string& name);
