@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,8 +89,9 @@ void BM_FilterParseTranslated(benchmark::State& state) {
     for (size_t sep; (sep = path.find("->")) != std::string_view::npos; path.remove_prefix(sep + 2)) {
       tags.emplace(std::string(path.substr(0, sep)), "类别" + std::string(path.substr(0, sep)));
     }
-    tags.emplace(std::string(path), "类别" + std::string(path));
-    tags.emplace(b.RuleData->Meta.Tier.str(), "阶级" + b.RuleData->Meta.Tier.str());
+    if (!path.empty()) tags.emplace(std::string(path), "类别" + std::string(path));
+    const std::string tier = b.RuleData->Meta.Tier.str();
+    if (!tier.empty()) tags.emplace(tier, "阶级" + tier);
   }
   for (auto _ : state) {
     auto blocks = ls::parseFilterText(shared, tags);

@@ -35,3 +35,52 @@ export interface MappingCategoryInfo {
 
 /** Names of the events the backend pushes to the page. */
 export type BackendEventName = 'log' | 'done' | 'overlay-item';
+
+/** An operator and one integer, e.g. ItemLevel >= 60. */
+export interface NumericCondition {
+  operator: string;
+  value: number;
+}
+
+/** An operator and a text, e.g. Rarity <= Rare. */
+export interface StringCondition {
+  operator: string;
+  value: string;
+}
+
+/** One condition of a rule other than its base types and classes. */
+export interface ConditionEntry {
+  key: string;
+  operator: string;
+  values: string[];
+}
+
+/** A rule's look and chief conditions, with defaults filled in. */
+export interface RuleStyle {
+  textColor: number[];
+  borderColor: number[];
+  bgColor: number[];
+  fontSize: number;
+  baseTypes: string[] | null;
+  rawBaseTypes: string[] | null;
+  classes: string[] | null;
+  rawClasses: string[] | null;
+  hasStyle: boolean;
+  alertSound: number;
+  alertVolume: number;
+  customSound: string;
+  effectColor: string;
+  effectTemp: boolean;
+  iconSize: number;
+  iconColor: string;
+  iconShape: string;
+  itemLevel?: NumericCondition;
+  dropLevel?: NumericCondition;
+  sockets?: NumericCondition;
+  linkedSockets?: NumericCondition;
+  quality?: NumericCondition;
+  rarity?: StringCondition;
+  corrupted?: boolean;
+  mirrored?: boolean;
+  allConditions?: ConditionEntry[];
+}

@@ -62,6 +62,10 @@ class App {
   void SetLanguage(const std::string& language);
   std::string SetGameDir();
 
+  // ---- Rule style view ----
+  // The default style when no filter is loaded or `index` is not a rule.
+  struct RuleStyle EditorGetRuleStyle(int index);
+
   // ---- Background tasks ----
   void RunAll();
   bool IsRunning();

@@ -3,12 +3,14 @@
 #include "app/app.h"
 #include "app/binding.h"
 #include "editor/category_records.h"
+#include "editor/style_view.h"
 #include "editor/tier_list.h"
 #include "translate/mapping_records.h"
 
 LS_TS_RECORD(StatusInfo);
 LS_TS_RECORD(GameProfile);
 LS_TS_RECORD(MappingItem);
+LS_TS_RECORD(RuleStyle);
 LS_TS_RECORD(MappingCategoryInfo);
 LS_TS_RECORD(CategoryInfo);
 LS_TS_RECORD(CategoryTreeNode);
@@ -37,6 +39,8 @@ const Dispatcher& appDispatcher() {
       bind("GetLanguage", &App::GetLanguage),
       bind("SetLanguage", &App::SetLanguage, {"language"}),
       bind("SetGameDir", &App::SetGameDir),
+      // Rule style view
+      bind("EditorGetRuleStyle", &App::EditorGetRuleStyle, {"index"}),
 
       // Background tasks
       bind("RunAll", &App::RunAll),

@@ -50,6 +50,8 @@ BackendServer::BackendServer(App& app, const Dispatcher& dispatcher, EventHub& h
       server_(std::make_unique<httplib::Server>()) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kPoolThreads); };
   server_->set_payload_max_length(64u << 20);
+  // An idle page connection must not hold up shut-down for long.
+  server_->set_keep_alive_timeout(1);
   setUpRoutes();
 }
 

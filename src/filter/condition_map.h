@@ -83,8 +83,10 @@ class ConditionMap {
  private:
   static constexpr size_t kInline = 4;
 
-  value_type* data() { return heap_ ? heap_ : reinterpret_cast<value_type*>(inline_); }
-  const value_type* data() const { return heap_ ? heap_ : reinterpret_cast<const value_type*>(inline_); }
+  value_type* data() { return heap_ ? heap_ : std::launder(reinterpret_cast<value_type*>(inline_)); }
+  const value_type* data() const {
+    return heap_ ? heap_ : std::launder(reinterpret_cast<const value_type*>(inline_));
+  }
   void grow();
 
   alignas(value_type) unsigned char inline_[kInline * sizeof(value_type)];

@@ -110,6 +110,11 @@ struct RuleNode {
   // would change what the game shows. Code that makes a rule continue sets
   // both flags.
   bool ContinueLine = false;
+  // The rule was commented out in the file. Its extra lines then carry the
+  // "#" of the disablement, which must go when the rule is enabled, or a
+  // condition the model does not know (UnidentifiedItemTier, CorruptedMods,
+  // …) would stay commented out and the rule would match more items.
+  bool ReadDisabled = false;
   RuleMeta Meta;
   LineText OriginalLines;  // the rule's lines as read, header first, with any "\r"
   std::vector<std::string> ExtraLines;  // unclassified body lines, as read

@@ -11,6 +11,7 @@ namespace ls {
 
 RuleBodyReader::RuleBodyReader(RuleNode& node, bool disabled, Scratch& scratch)
     : node_(node), disabled_(disabled), s_(scratch) {
+  node_.ReadDisabled = disabled;
   s_.styleLines.clear();
   s_.conditionLines.clear();
   s_.values.clear();

@@ -65,6 +65,20 @@ void emitConditions(LineSink& sink, std::string_view prefix, const ConditionMap&
   }
 }
 
+// An extra line of an enabled rule. A line read in a commented-out rule loses
+// the disablement's "#" when what follows is a filter keyword (they begin with
+// a capital letter); a comment there ("# note") and a line that was
+// commented out inside an active rule keep their "#".
+std::string_view enabledExtraLine(const RuleNode& node, std::string_view line) {
+  if (!node.ReadDisabled || !line.starts_with('#')) return line;
+  std::string_view rest = line;
+  while (!rest.empty() && rest[0] == '#') rest.remove_prefix(1);
+  size_t k = 0;
+  while (k < rest.size() && (rest[k] == ' ' || rest[k] == '\t')) ++k;
+  if (k < rest.size() && rest[k] >= 'A' && rest[k] <= 'Z') return rest;
+  return line;
+}
+
 void emitRuleLines(LineSink& sink, const RuleNode& node) {
   appendHeaderLine(sink.beginLine(), node);
   const bool disabled = node.State == kStateDisabled;
@@ -73,9 +87,12 @@ void emitRuleLines(LineSink& sink, const RuleNode& node) {
   emitStyleLines(sink, prefix, node.Styles);
   for (const auto& line : node.ExtraLines) {
     std::string& out = sink.beginLine();
-    // A line read with "#" keeps it when the rule is enabled again.
-    if (disabled && !line.starts_with('#')) out += '#';
-    out += line;
+    if (disabled) {
+      if (!line.starts_with('#')) out += '#';
+      out += line;
+    } else {
+      out += enabledExtraLine(node, line);
+    }
   }
   if (node.ContinueLine) {
     std::string& out = sink.beginLine();

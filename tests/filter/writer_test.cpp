@@ -135,6 +135,23 @@ TEST(Writer, DisablingAndEnablingARule) {
   EXPECT_EQ(enabled, (Strings{"Hide # $type->a", "\tClass \"A\"", "\tSetFontSize 40", "#\t# kept comment", "\tContinue"}));
 }
 
+// A commented-out rule carries conditions the model does not know as extra
+// lines; enabling the rule must enable them too, or it would match more items.
+TEST(Writer, EnablingARuleReadDisabledEnablesItsUnknownConditions) {
+  const std::string text =
+      "#Show # $type->a\r\n#\tUnidentifiedItemTier >= 3\r\n#  CorruptedMods 0\r\n#\t# note\r\n# lower case\r\n"
+      "#\tSetFontSize 40\r\n";
+  const Strings enabled = regenerated(text, [](RuleNode& n) { n.State = "show"; });
+  EXPECT_EQ(enabled, (Strings{"Show # $type->a", "\tSetFontSize 40", "\tUnidentifiedItemTier >= 3\r",
+                              "  CorruptedMods 0\r", "#\t# note\r", "# lower case\r"}));
+  const Strings stillDisabled = regenerated(text, [](RuleNode& n) { n.Action = "hide"; });
+  EXPECT_EQ(stillDisabled[2], "#\tUnidentifiedItemTier >= 3\r");
+
+  // A line commented out inside an active rule stays commented out.
+  const Strings active = regenerated("Show # $type->a\n\t#SetFontSize 40\n\tClass \"A\"", [](RuleNode&) {});
+  EXPECT_EQ(active.back(), "\t#SetFontSize 40");
+}
+
 TEST(Writer, StyleLines) {
   struct Case {
     const char* name;

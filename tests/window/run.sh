@@ -23,7 +23,7 @@ APP=$!
 colours=0
 for _ in $(seq 1 30); do
   sleep 1
-  colours=$(python3 "$HERE/xwd_to_png.py" "$FB/Xvfb_screen0" "$OUT/window.png" 2>/dev/null || echo 0)
+  colours=$(python3 "$HERE/xwd_to_png.py" "$FB/Xvfb_screen0" "$OUT/window.png" 900 650 2>/dev/null || echo 0)
   if ((colours > 10)); then break; fi
 done
 if ((colours > 10)); then

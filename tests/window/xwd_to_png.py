@@ -2,7 +2,8 @@
 """Reads an X window dump (as Xvfb -fbdir writes it), reports how many
 distinct colours it holds, and writes it as a PNG for a person to look at.
 
-Usage: xwd_to_png.py SCREEN_FILE OUT.png  -> prints the number of colours"""
+Usage: xwd_to_png.py SCREEN_FILE OUT.png [WIDTH HEIGHT]  -> prints the number
+of colours; WIDTH and HEIGHT crop the picture to the top-left corner."""
 import struct
 import sys
 import zlib
@@ -46,6 +47,9 @@ def main():
     for r in rows[::4]:
         for i in range(0, len(r), 12):
             colours.add(r[i:i + 3])
+    if len(sys.argv) > 4:
+        width, height = min(width, int(sys.argv[3])), min(height, int(sys.argv[4]))
+        rows = [r[:width * 3] for r in rows[:height]]
     write_png(sys.argv[2], width, height, rows)
     print(len(colours))
 

@@ -15,6 +15,7 @@ export const SetGameVersion = (version: string): Promise<null> => call('SetGameV
 export const GetLanguage = (): Promise<string> => call('GetLanguage', []);
 export const SetLanguage = (language: string): Promise<null> => call('SetLanguage', [language]);
 export const SetGameDir = (): Promise<string> => call('SetGameDir', []);
+export const EditorGetRuleStyle = (index: number): Promise<T.RuleStyle> => call('EditorGetRuleStyle', [index]);
 export const RunAll = (): Promise<null> => call('RunAll', []);
 export const IsRunning = (): Promise<boolean> => call('IsRunning', []);
 export const CancelRunning = (): Promise<null> => call('CancelRunning', []);
