@@ -41,9 +41,26 @@ std::string_view stateDisplayName(std::string_view state) {
   return "";
 }
 
+size_t PreviewTextCache::Hash::operator()(const std::array<int, 4>& c) const {
+  size_t h = 0;
+  for (int v : c) h = h * 1000003u + static_cast<unsigned>(v);
+  return h;
+}
+
+const std::string& PreviewTextCache::operator()(const std::optional<std::array<int, 4>>& color) {
+  if (!color) return none_;
+  auto [it, added] = texts_.try_emplace(*color);
+  if (added) it->second = previewColorText(*color);
+  return it->second;
+}
+
 EditorRule editorRuleOf(const RuleNode& node, int index) {
+  PreviewTextCache previews;
+  return editorRuleOf(node, index, previews);
+}
+
+EditorRule editorRuleOf(const RuleNode& node, int index, PreviewTextCache& previews) {
   const RuleMeta& m = node.Meta;
-  const PreviewColors colors = astGetPreviewColors(node);
   EditorRule r;
   r.ID = node.ID;
   r.Index = index;
@@ -58,9 +75,10 @@ EditorRule editorRuleOf(const RuleNode& node, int index) {
   r.EndLine = m.OriginalIdx;
   r.DisplayTier = m.DisplayTier;
   r.HideTier = m.HideTier;
-  r.PreviewBg = colors.background;
-  r.PreviewBorder = colors.border;
-  r.PreviewText = colors.text;
+  // The texts of astGetPreviewColors, formatted once per colour.
+  r.PreviewBg = previews(node.Styles.BgColor);
+  r.PreviewBorder = previews(node.Styles.BorderColor);
+  r.PreviewText = previews(node.Styles.TextColor);
   return r;
 }
 

@@ -3,9 +3,12 @@
 // and tree nodes with counts, the summary row of one rule, and the change
 // list row.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/json_form.h"
@@ -67,9 +70,26 @@ struct ChangeInfo {
 // "显示", "隐藏", "禁用" for "show", "hide", "disabled"; "" for anything else.
 std::string_view stateDisplayName(std::string_view state);
 
+// Preview colour texts by colour, for building many rows: the rules of a
+// filter share a few dozen colours, and formatting one costs more than the
+// rest of a row.
+class PreviewTextCache {
+ public:
+  // The preview text of a colour (previewColorText), or "" when it is unset.
+  const std::string& operator()(const std::optional<std::array<int, 4>>& color);
+
+ private:
+  struct Hash {
+    size_t operator()(const std::array<int, 4>& c) const;
+  };
+  std::unordered_map<std::array<int, 4>, std::string, Hash> texts_;
+  const std::string none_;
+};
+
 // Every field of the row: StartLine and EndLine both hold the rule's block
 // index when it was read.
 EditorRule editorRuleOf(const RuleNode& node, int index);
+EditorRule editorRuleOf(const RuleNode& node, int index, PreviewTextCache& previews);
 
 void to_json(Json& j, const CategoryInfo& c);
 void to_json(Json& j, const CategoryTreeNode& c);

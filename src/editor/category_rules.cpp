@@ -51,7 +51,8 @@ std::vector<EditorRule> listRules(const BlockList& blocks, const RuleFilter& fil
   const bool tierStep = !filter.tierOp.empty() && filter.tierOp != "all";
   const bool ilvlStep = !filter.ilvlOp.empty();
   TextMatch textMatch(filter.text);
-  std::vector<EditorRule> out;
+  // Rows are large: find the rules first, then build each row in place.
+  std::vector<std::pair<int, const RuleNode*>> passed;
   forEachViewRule(blocks, [&](size_t i, const RuleNode& node) {
     const RuleMeta& m = node.Meta;
     if (filter.category) {
@@ -61,8 +62,12 @@ std::vector<EditorRule> listRules(const BlockList& blocks, const RuleFilter& fil
     }
     if (tierStep && !passesNumber(m.TierNum, filter.tierOp, filter.tierValue)) return;
     if (ilvlStep && !passesNumber(m.Ilvl, filter.ilvlOp, filter.ilvlValue)) return;
-    out.push_back(editorRuleOf(node, static_cast<int>(i)));
+    passed.emplace_back(static_cast<int>(i), &node);
   });
+  PreviewTextCache previews;
+  std::vector<EditorRule> out;
+  out.reserve(passed.size());
+  for (const auto& [index, node] : passed) out.push_back(editorRuleOf(*node, index, previews));
   return out;
 }
 

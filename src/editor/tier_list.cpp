@@ -29,14 +29,17 @@ GroupKey keyOf(const RuleNode& node) {
 
 int kindRank(char kind) { return kind == 'n' ? 0 : kind == 't' ? 1 : 2; }
 
+// Chip names are views into the rule nodes and the mapping, which outlive
+// the call; they become strings only in the result.
 struct Group {
   GroupKey key;
   TierListTier tier;
-  std::unordered_set<std::string> seen;
+  std::vector<std::pair<std::string_view, int>> items;
+  std::unordered_set<std::string_view> seen;
 };
 
-Group openGroup(const GroupKey& key, const RuleNode& lead, int index, RuleStyle style) {
-  Group g{key, {}, {}};
+Group openGroup(const GroupKey& key, const RuleNode& lead, int index, const NameTable* mapping) {
+  Group g{key, {}, {}, {}};
   TierListTier& t = g.tier;
   const PreviewColors colors = astGetPreviewColors(lead);
   t.ID = lead.ID;
@@ -48,25 +51,39 @@ Group openGroup(const GroupKey& key, const RuleNode& lead, int index, RuleStyle 
   t.PreviewBg = colors.background;
   t.PreviewBorder = colors.border;
   t.PreviewText = colors.text;
-  t.Style = std::move(style);
+  t.Style = astGetRuleStyle(lead, mapping);
   t.DisplayTier = lead.Meta.DisplayTier;
   t.HideTier = lead.Meta.HideTier;
   return g;
 }
 
-void addItem(Group& g, const std::string& name, int index) {
-  if (g.seen.insert(name).second) g.tier.Items.push_back({name, index});
+// The names the style view shows for a rule: its base types, else its
+// classes; each value without one pair of surrounding quotes (as unquote
+// does), translated when the mapping knows it. Computed here without the
+// rest of the style view: a category's rules bring thousands of names.
+template <class F>
+void forEachDisplayName(const RuleNode& node, const NameTable* mapping, F&& f) {
+  auto it = node.Conditions.find("BaseType");
+  if (it == node.Conditions.end() || it->second.Values().empty()) it = node.Conditions.find("Class");
+  if (it == node.Conditions.end()) return;
+  for (std::string_view v : it->second.Values()) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (mapping) {
+      if (auto m = mapping->find(v); m != mapping->end()) v = m->second;
+    }
+    f(v);
+  }
 }
 
-// The rule's base-type names, else its class names; a group that still has
-// no chip after its lead rule gets the generic one.
-void addRule(Group& g, const RuleStyle& style, int index) {
+void addItem(Group& g, std::string_view name, int index) {
+  if (g.seen.insert(name).second) g.items.emplace_back(name, index);
+}
+
+// A group that still has no chip after its lead rule gets the generic one.
+void addRule(Group& g, const RuleNode& node, int index, const NameTable* mapping) {
   g.tier.RuleIndices.push_back(index);
-  const auto& names = style.baseTypes && !style.baseTypes->empty() ? style.baseTypes : style.classes;
-  if (names) {
-    for (const std::string& name : *names) addItem(g, name, index);
-  }
-  if (g.tier.Items.empty()) addItem(g, kGenericRuleItem, index);
+  forEachDisplayName(node, mapping, [&](std::string_view name) { addItem(g, name, index); });
+  if (g.items.empty()) addItem(g, kGenericRuleItem, index);
 }
 
 }  // namespace
@@ -80,13 +97,11 @@ std::vector<TierListTier> buildTierList(const BlockList& blocks, const catDef& c
     // An 'r' key is the rule's own: it never matches an earlier group.
     auto it = key.kind == 'r' ? groups.end()
                               : std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.key == key; });
-    RuleStyle style = astGetRuleStyle(node, mapping);
     if (it == groups.end()) {
-      Group& g = groups.emplace_back(openGroup(key, node, index, std::move(style)));
-      addRule(g, g.tier.Style, index);
-    } else {
-      addRule(*it, style, index);
+      groups.push_back(openGroup(key, node, index, mapping));
+      it = groups.end() - 1;
     }
+    addRule(*it, node, index, mapping);
   });
 
   std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
@@ -99,6 +114,8 @@ std::vector<TierListTier> buildTierList(const BlockList& blocks, const catDef& c
   std::vector<TierListTier> out;
   out.reserve(groups.size());
   for (Group& g : groups) {
+    g.tier.Items.reserve(g.items.size());
+    for (const auto& [name, index] : g.items) g.tier.Items.push_back({std::string(name), index});
     g.tier.ItemCount = static_cast<int>(g.tier.Items.size());
     out.push_back(std::move(g.tier));
   }

@@ -299,8 +299,11 @@ TEST_F(RealFilters, TierListOfEveryCategory) {
         // Order: numbered by number, then tagged, then untagged, by lead block.
         const int rank = lead.tierNum ? 0 : lead.tier.empty() ? 2 : 1;
         EXPECT_GE(rank, lastRank);
-        if (rank == 0 && lastRank == 0) EXPECT_GT(*lead.tierNum, lastNum);
-        if (rank != 0 && rank == lastRank) EXPECT_GT(t.RuleIndex, lastLead);
+        if (rank == 0 && lastRank == 0) {
+          EXPECT_GT(*lead.tierNum, lastNum);
+        } else if (rank != 0 && rank == lastRank) {
+          EXPECT_GT(t.RuleIndex, lastLead);
+        }
         lastRank = rank;
         lastNum = lead.tierNum.value_or(-1);
         lastLead = t.RuleIndex;
@@ -314,7 +317,9 @@ TEST_F(RealFilters, TierListOfEveryCategory) {
             EXPECT_EQ(r.tier, lead.tier) << "block " << i;
             EXPECT_FALSE(r.tierNum);
           }
-          if (lead.tier.empty()) EXPECT_EQ(t.RuleIndices.size(), 1u);
+          if (lead.tier.empty()) {
+            EXPECT_EQ(t.RuleIndices.size(), 1u);
+          }
           for (const std::string& n : r.baseTypes.empty() ? r.classes : r.baseTypes) {
             if (std::find(wantNames.begin(), wantNames.end(), n) == wantNames.end()) wantNames.push_back(n);
           }

@@ -65,7 +65,9 @@ TEST_F(RuleList, ItemLevelStepTreatsAllAsAnOperator) {
 TEST_F(RuleList, StepsCombine) {
   install(numberedRules());
   EXPECT_EQ(indices(app.EditorGetRules("通货", ">=", 3, "<", 75)), (std::vector<int>{2, 6, 8}));
-  EXPECT_EQ(call("EditorGetRules", {"通货", "==", 4, "==", 1}), nullptr) << "nothing passes: null, not []";
+  // The rule without tier number and item level passes both steps.
+  EXPECT_EQ(indices(app.EditorGetRules("通货", "==", 4, "==", 1)), (std::vector<int>{8}));
+  EXPECT_EQ(call("EditorGetRules", {"no such text", "", 0, "", 0}), nullptr) << "nothing passes: null, not []";
 }
 
 TEST_F(RuleList, TextSearchWhenNoCategoryHasTheName) {
@@ -112,9 +114,9 @@ TEST_F(RuleList, RowCarriesEveryField) {
   EXPECT_EQ(row["id"].get<std::string>().size(), 8u);
   row.erase("id");
   EXPECT_EQ(row.dump(),
-            R"({"index":2,"typePath":"currency","tier":"currency_t1","state":"hide","tierNum":1,"typeCn":"通货",)"
-            R"("tierCn":"一阶","ilvl":60,"startLine":1,"endLine":1,"displayTier":3,"hideTier":5,)"
-            R"("previewBg":"rgba(0,0,0,1.00)","previewBorder":"","previewText":"rgba(255,0,0,1.00)"})");
+            R"j({"index":2,"typePath":"currency","tier":"currency_t1","state":"hide","tierNum":1,"typeCn":"通货",)j"
+            R"j("tierCn":"一阶","ilvl":60,"startLine":1,"endLine":1,"displayTier":3,"hideTier":5,)j"
+            R"j("previewBg":"rgba(0,0,0,1.00)","previewBorder":"","previewText":"rgba(255,0,0,1.00)"})j");
   EXPECT_EQ(rows[0].begin().key(), "id");
 }
 

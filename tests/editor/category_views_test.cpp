@@ -7,6 +7,7 @@
 
 #include "editor/category_fixture.h"
 #include "editor/category_records.h"
+#include "editor/tier_list.h"
 
 namespace ls {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(CategoryViews, SecondGameHasNoCraftingParent) {
 
 TEST_F(CategoryViews, GameSwitchAppliesToTheLoadedFilterAtOnce) {
   install(ruleText("maps", "a") + ruleText("sockets->general", "b"));
-  EXPECT_EQ(tree(app), "地图(1)");
+  EXPECT_EQ(tree(app), "地图(1)[枯萎地图(0)]");
   work.write("config.json", R"({"game_version": "POE2"})");  // as a switch leaves it, without dropping the filter
   EXPECT_EQ(tree(app), "界石(1) 符文与灵魂核心(1)");
 }
