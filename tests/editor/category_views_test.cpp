@@ -1,5 +1,9 @@
 // The flat category list and the category tree on small filters.
+#include <chrono>
+#include <functional>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,26 @@ TEST_F(CategoryViews, ViewsChangeNothing) {
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_EQ(state().Blocks.toVector(), before.toVector());
   EXPECT_EQ(&*state().Blocks[0].RuleData, &*before[0].RuleData) << "not even copied";
+}
+
+// A view never sees half of an edit: each waits while an edit holds App.mu.
+TEST_F(CategoryViews, EveryViewWaitsForTheEditorLock) {
+  install(ruleText("gold", "t1"));
+  const std::vector<std::pair<const char*, std::function<void()>>> views = {
+      {"EditorGetCategories", [&] { (void)app.EditorGetCategories(); }},
+      {"EditorGetCategoryTree", [&] { (void)app.EditorGetCategoryTree(); }},
+      {"EditorGetRules", [&] { (void)app.EditorGetRules("", "", 0, "", 0); }},
+      {"EditorGetRuleContent", [&] { (void)app.EditorGetRuleContent(0); }},
+      {"EditorGetChanges", [&] { (void)app.EditorGetChanges(); }},
+      {"EditorGetTierList", [&] { (void)app.EditorGetTierList("金币"); }},
+  };
+  for (const auto& [name, view] : views) {
+    std::unique_lock<std::mutex> edit(app.mu);
+    auto done = std::async(std::launch::async, view);
+    EXPECT_EQ(done.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << name;
+    edit.unlock();
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << name;
+  }
 }
 
 }  // namespace

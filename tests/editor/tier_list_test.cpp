@@ -50,9 +50,11 @@ TEST_F(TierList, NamesComeFromBaseTypesElseClasses) {
   install(ruleText("gold", "gold_t1", "show", {R"(Class == "Stackable Currency")", R"(BaseType == "Gold")"}) +
           ruleText("gold", "gold_t2", "show", {R"(Class == "Rings" "Amulets")"}) +
           ruleText("gold", "gold_t3", "show", {"AreaLevel >= 68"}) +
-          ruleText("gold", "gold_t3", "show", {R"(BaseType "Late")"}));
+          ruleText("gold", "gold_t3", "show", {R"(BaseType "Late")"}) +
+          ruleText("gold", "gold_t1", "show", {"AreaLevel >= 68"}));
+  // Only a box whose lead rule names nothing gets the generic chip.
   EXPECT_EQ(shape(app.EditorGetTierList("金币")),
-            "gold_t1:[0]{Gold@0} gold_t2:[2]{Rings@2,Amulets@2} gold_t3:[4,6]{通用条件规则@4,Late@6}");
+            "gold_t1:[0,8]{Gold@0} gold_t2:[2]{Rings@2,Amulets@2} gold_t3:[4,6]{通用条件规则@4,Late@6}");
 }
 
 TEST_F(TierList, GenericChipAtMostOncePerBox) {
