@@ -76,6 +76,18 @@ class App {
   void PriceRefreshGlobalDB(const std::string& league, int game);
 
   // ---- Editor ----
+  // Category views and tier list (editor/category_*, editor/tier_list*): read
+  // only; null lists when no filter is loaded or nothing is found.
+  std::vector<struct catDef> getActiveCategories() const;  // the game version's table, copied
+  std::optional<std::vector<struct CategoryInfo>> EditorGetCategories();
+  std::optional<std::vector<struct CategoryTreeNode>> EditorGetCategoryTree();
+  // `categoryOrText`: a category name, else a text searched in the rules' tags.
+  std::optional<std::vector<struct EditorRule>> EditorGetRules(const std::string& categoryOrText,
+                                                               const std::string& tierOp, int tierValue,
+                                                               const std::string& ilvlOp, int ilvlValue);
+  std::string EditorGetRuleContent(int index);
+  std::optional<std::vector<struct ChangeInfo>> EditorGetChanges();
+  std::optional<std::vector<struct TierListTier>> EditorGetTierList(const std::string& category);
 
   // ---- Acquisition ----
   // Copies the chosen .filter files into the source folder; the names copied.
