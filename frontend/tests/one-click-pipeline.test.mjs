@@ -14,6 +14,7 @@ import { launchBrowser, openPage } from './support/browser.mjs';
 import { startBackend } from './support/backend.mjs';
 import { startFakeCodeHost } from './support/fake-code-host.mjs';
 import { startFakeItemSite } from './support/fake-item-site.mjs';
+import { realdataDir } from './support/realdata.mjs';
 import {
   COLOURS,
   clearLog,
@@ -29,7 +30,7 @@ import {
 } from './support/page.mjs';
 
 const PROGRAM = process.env.LOOTSMITH_BIN;
-const REALDATA = process.env.LOOTSMITH_REALDATA ?? join(import.meta.dirname, '..', '..', '..', 'shared', 'realdata');
+const REALDATA = realdataDir();
 const RESULTS = join(import.meta.dirname, '..', 'test-results');
 const REPO = 'QuellmarkDev/Quellmark-Filter'; // the default POE1 profile's repository
 const LEVELS = ['0-SOFT', '1-REGULAR', '2-SEMI-STRICT', '3-STRICT', '4-VERY-STRICT', '5-UBER-STRICT', '6-UBER-PLUS-STRICT'];
