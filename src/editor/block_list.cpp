@@ -1,6 +1,7 @@
 #include "editor/block_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace ls {
@@ -15,6 +16,16 @@ BlockList::BlockList(const std::vector<FilterBlock>& blocks) {
     chunks_.push_back(std::make_shared<Chunk>(blocks.begin() + static_cast<ptrdiff_t>(i),
                                                     blocks.begin() + static_cast<ptrdiff_t>(end)));
   }
+  reindex();
+}
+
+BlockList::BlockList(std::vector<FilterBlock>&& blocks) {
+  for (size_t i = 0; i < blocks.size(); i += kChunk) {
+    const size_t end = std::min(blocks.size(), i + kChunk);
+    chunks_.push_back(std::make_shared<Chunk>(std::make_move_iterator(blocks.begin() + static_cast<ptrdiff_t>(i)),
+                                              std::make_move_iterator(blocks.begin() + static_cast<ptrdiff_t>(end))));
+  }
+  blocks.clear();
   reindex();
 }
 
