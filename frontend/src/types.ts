@@ -84,3 +84,23 @@ export interface RuleStyle {
   mirrored?: boolean;
   allConditions?: ConditionEntry[];
 }
+
+/** Answer of EditorGetStats: the loaded filter and its rule counts (rules with Continue are not counted). */
+export interface EditorStats {
+  loaded: boolean;
+  fileName: string;
+  total: number;
+  show: number;
+  hide: number;
+  disabled: number;
+  dirty: boolean;
+}
+
+/** Answer of EditorUpdateRulePatch: the patched rule's preview colours. */
+export interface PatchResult {
+  id: string;
+  previewBg: string;
+  previewText: string;
+  previewBorder: string;
+  ok: boolean;
+}
