@@ -3,8 +3,8 @@
 #include "app/app.h"
 #include "app/paths.h"
 #include "common/files.h"
+#include "editor/table_cache.h"
 #include "translate/builtin_class_names.h"
-#include "translate/translation_tables.h"
 
 namespace ls {
 
@@ -13,15 +13,11 @@ AltLanguageData loadAltLanguageData(const std::string& workDir, const Config& c)
   const std::string version = versionFolder(c);
   AltLanguageData alt;
   alt.altMapping = builtinClassNames(isPoe2(c), other == "tw");
-  if (auto text = readFile(joinPath({workDir, "mappings", version, other, "mapping.json"}))) {
-    // All or nothing: a file with one value that is not a text adds nothing.
-    StrictMapping m = decodeMappingStrict(*text);
-    if (m.error.empty()) {
-      for (auto& [en, cn] : m.table) alt.altMapping.insert_or_assign(en, std::move(cn));
-    }
-  }
-  const auto file = readAnnotationFile(joinPath({workDir, "annotations", version, other, "filter_annotations.json"}));
-  if (file && file->tags) alt.altTagsMap = TagMap(file->tags->begin(), file->tags->end());
+  NameTable mapping = cachedStrictMapping(joinPath({workDir, "mappings", version, other, "mapping.json"}));
+  for (auto& [en, cn] : mapping) alt.altMapping.insert_or_assign(en, std::move(cn));
+  const NameTable tags =
+      cachedAnnotationTags(joinPath({workDir, "annotations", version, other, "filter_annotations.json"}));
+  alt.altTagsMap = TagMap(tags.begin(), tags.end());
   return alt;
 }
 

@@ -10,10 +10,13 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/paths.h"
 #include "common/status.h"
 #include "editor/alt_language.h"
 #include "editor/state.h"
+#include "editor/table_cache.h"
 #include "filter/parser.h"
+#include "translate/shipped_annotations.h"
 #include "translate/translation_tables.h"
 
 namespace ls {
@@ -51,10 +54,12 @@ std::string readFilterText(const std::string& path) {
 
 void loadFilterIntoEditor(App& app, const Config& config, const std::string& path) {
   const std::string workDir = app.baseDir();
-  const NameTable tags = loadTagsMap(workDir, config);
+  installShippedAnnotations(workDir);
+  const NameTable tags = cachedAnnotationTags(annotationFilePath(workDir, config));
   auto state = std::make_shared<astEditorState>();
   state->tagsMap = TagMap(tags.begin(), tags.end());
-  state->mapping = loadMapping(workDir, config);
+  state->mapping = cachedTable("mapping", translationMappingPath(workDir, config),
+                               [&] { return loadMapping(workDir, config); });
   AltLanguageData alt = loadAltLanguageData(workDir, config);
   state->altMapping = std::move(alt.altMapping);
   state->altTagsMap = std::move(alt.altTagsMap);

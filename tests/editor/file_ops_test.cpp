@@ -1,5 +1,5 @@
 // Choosing and loading the editor's filter file.
-#include <sys/stat.h>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,37 @@ TEST_F(LoadFilter, TagTranslationsAndTheMappingOfTheCurrentLanguage) {
   EXPECT_EQ(state().tagsMap, (TagMap{{"currency", "通货"}, {"t1", "一阶"}}));
   EXPECT_EQ(state().mapping, (NameTable{{"Chaos Orb", "混沌石"}})) << "values that are not texts are skipped";
   EXPECT_EQ(state().altMapping, builtinClassNames(false, true)) << "no Traditional files: the built-in table";
+}
+
+// Tables are kept between loads only while their files' bytes stay the same;
+// files rewritten in place at once, with the same size, are read anew.
+TEST_F(LoadFilter, EveryLoadSeesTheTranslationFilesAsTheyAreNow) {
+  struct Version {
+    const char* letter;
+    bool present;
+  } versions[] = {{"A", true}, {"B", true}, {"B", false}, {"C", true}};
+  for (const auto& v : versions) {
+    SCOPED_TRACE(std::string(v.letter) + (v.present ? "" : " removed"));
+    const std::string l = v.letter;
+    const std::string files[] = {"mappings/poe1/cn/mapping.json", "mappings/poe1/tw/mapping.json",
+                                 "annotations/poe1/cn/filter_annotations.json",
+                                 "annotations/poe1/tw/filter_annotations.json"};
+    if (v.present) {
+      work.write(files[0], R"({"Chaos Orb":")" + l + R"("})");
+      work.write(files[1], R"({"Chaos Orb":"tw)" + l + R"("})");
+      work.write(files[2], R"({"tags":{"currency":")" + l + R"("}})");
+      work.write(files[3], R"({"tags":{"currency":"tw)" + l + R"("}})");
+    } else {
+      for (const auto& f : files) std::filesystem::remove(work.file(f));
+    }
+    loadText();
+    const std::string shipped = "通货";  // the vocabulary that ships, installed again
+    EXPECT_EQ(state().mapping, v.present ? NameTable({{"Chaos Orb", l}}) : NameTable());
+    EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, v.present ? l : shipped);
+    const auto alt = state().altMapping.find("Chaos Orb");
+    EXPECT_EQ(alt == state().altMapping.end() ? "" : alt->second, v.present ? "tw" + l : "");
+    EXPECT_EQ(state().altTagsMap.at("currency"), v.present ? "tw" + l : "通貨");
+  }
 }
 
 using OpenFilterFile = EditorTest;
