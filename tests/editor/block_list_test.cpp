@@ -40,7 +40,7 @@ std::vector<std::string> texts(const std::vector<FilterBlock>& v) {
 }
 
 TEST(BlockList, BuiltFromListsOfEverySizeAroundAChunk) {
-  for (int n : {0, 1, 63, 64, 65, 128, 129, 1000}) {
+  for (int n : {0, 1, 31, 32, 33, 63, 64, 65, 128, 129, 1000}) {
     SCOPED_TRACE(n);
     const auto blocks = raws(0, n);
     BlockList copied(blocks);
