@@ -94,6 +94,12 @@ void BM_EditorLoadFilterWithMapping(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorLoadFilterWithMapping)->Unit(benchmark::kMillisecond);
 
+void BM_EditorAvailableFilters(benchmark::State& state) {
+  ls::App& app = workspace().app();
+  for (auto _ : state) benchmark::DoNotOptimize(app.EditorAvailableFilters());
+}
+BENCHMARK(BM_EditorAvailableFilters)->Unit(benchmark::kMicrosecond);
+
 void BM_EditorGetStats(benchmark::State& state) {
   ls::App& app = workspace().app();
   app.EditorLoadFilter(kLevel);
@@ -101,16 +107,25 @@ void BM_EditorGetStats(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorGetStats)->Unit(benchmark::kMicrosecond);
 
-void BM_EditorFontSizeEditAndUndo(benchmark::State& state) {
+// Each of the inspector's six edits (argument 0 to 5) and the undo of it.
+void BM_EditorStyleEditAndUndo(benchmark::State& state) {
   ls::App& app = workspace().app();
   app.EditorLoadFilter(kLevel);
   const int index = workspace().middleRule();
+  const int64_t edit = state.range(0);
   for (auto _ : state) {
-    app.EditorUpdateFontSize(index, 30);
+    switch (edit) {
+      case 0: app.EditorUpdateColor(index, "text", 255, 0, 0, 255); break;
+      case 1: app.EditorUpdateFontSize(index, 30); break;
+      case 2: app.EditorUpdateSound(index, 5, 200); break;
+      case 3: app.EditorUpdateCustomSound(index, "\"a.mp3\""); break;
+      case 4: app.EditorUpdateEffect(index, "Red", true); break;
+      case 5: app.EditorUpdateMinimapIcon(index, 0, "Red", "Star"); break;
+    }
     benchmark::DoNotOptimize(app.EditorUndo());
   }
 }
-BENCHMARK(BM_EditorFontSizeEditAndUndo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorStyleEditAndUndo)->DenseRange(0, 5)->ArgName("edit")->Unit(benchmark::kMicrosecond);
 
 // The patch finds its rule by ID, scanning the document from the start.
 void BM_EditorRulePatchAndUndo(benchmark::State& state) {

@@ -1,7 +1,6 @@
 // Bound operations that choose and load the filter file of the editor.
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +33,12 @@ std::vector<std::string> fileNames(const std::string& dir) {
   return names;
 }
 
-const char* const* findLevel(const std::string& name) {
-  auto it = std::find_if(std::begin(kLevelNames), std::end(kLevelNames), [&](const char* l) { return name == l; });
-  return it == std::end(kLevelNames) ? nullptr : it;
+// The strictness level named `name`, or -1.
+int levelNamed(const std::string& name) {
+  for (int level = 0; level < kLevelCount; ++level) {
+    if (name == kLevelNames[level]) return level;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -62,10 +64,9 @@ std::optional<std::vector<std::string>> App::EditorAvailableFilters() {
 void App::EditorLoadFilter(const std::string& name) {
   const Config c = loadConfig();
   const std::string dir = ls::outputFilterDir(baseDir(), c);
-  const char* const* level = findLevel(name);
-  const std::string path =
-      level ? joinPath({dir, standardFilterName(c, static_cast<int>(level - kLevelNames))})
-            : joinPath({dir, name + std::string(kFilterExt)});
+  const int level = levelNamed(name);
+  const std::string path = level >= 0 ? joinPath({dir, standardFilterName(c, level)})
+                                      : joinPath({dir, name + std::string(kFilterExt)});
   if (!pathExists(path)) throw UserError("文件不存在: " + path);
   loadFilterIntoEditor(*this, c, path);
 }

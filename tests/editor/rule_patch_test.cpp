@@ -117,13 +117,17 @@ TEST_F(Patch, RefusedPatchesChangeNothing) {
   EXPECT_EQ(errorOf([&] { app.EditorUpdateRulePatch("abc", "{}"); }), "未加载过滤器");
   loadText();
   const std::string id = node(kShowRule).ID;
+  // A rule as read from source text has an empty ID, which addresses nothing.
+  state().editRule(test::kHideRule, [](RuleNode& n) { n.ID.clear(); });
+  state().dirty = false;
   const auto before = state().Blocks.toVector();
   EXPECT_EQ(errorOf([&] { app.EditorUpdateRulePatch("00000000x", R"({"fontSize":20})"); }),
             "未找到规则 ID: 00000000x");
   EXPECT_EQ(errorOf([&] { app.EditorUpdateRulePatch(id, R"({"fontSize":"big"})"); }),
             "补丁解析失败: fontSize: expected an integer, got string");
+  EXPECT_EQ(errorOf([&] { app.EditorUpdateRulePatch("", R"({"fontSize":20})"); }), "未找到规则 ID: ");
   // An unknown ID is reported before a bad patch.
-  EXPECT_EQ(errorOf([&] { app.EditorUpdateRulePatch("", "nonsense"); }), "未找到规则 ID: ");
+  EXPECT_EQ(errorOf([&] { app.EditorUpdateRulePatch("nope", "nonsense"); }), "未找到规则 ID: nope");
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_FALSE(state().dirty);
   EXPECT_EQ(state().Blocks.toVector(), before);

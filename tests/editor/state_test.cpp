@@ -52,7 +52,8 @@ TEST(EditorState, GetRuleByIdFindsTheFirstRuleWithThatId) {
   EXPECT_EQ(node, &st.getRuleNode(kHideRule));
 
   EXPECT_EQ(errorOf([&] { st.getRuleByID("nope1234"); }), "未找到规则 ID: nope1234");
-  // Raw blocks have no ID to find, so an empty ID finds nothing here.
+  // Rules read from source text have an empty ID; it addresses none of them.
+  st.editRule(kShowRule, [](RuleNode& n) { n.ID.clear(); });
   EXPECT_EQ(errorOf([&] { st.getRuleByID(""); }), "未找到规则 ID: ");
 }
 
