@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and
-# integration tests, the same tests under AddressSanitizer+UBSan, and the
-# browser and window tests.
+# integration tests, the same tests under AddressSanitizer+UBSan and under
+# ThreadSanitizer, and the window and browser tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -14,6 +14,10 @@ echo "== AddressSanitizer + UBSan =="
 BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DLS_SANITIZE=address -DLS_BUILD_PROGRAM=OFF -DLS_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+echo "== ThreadSanitizer =="
+BUILD_DIR=build-tsan scripts/build.sh -DLS_SANITIZE=thread -DLS_BUILD_PROGRAM=OFF -DLS_BUILD_BENCHMARKS=OFF
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
 
 echo "== window test =="
 tests/window/run.sh build

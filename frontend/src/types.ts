@@ -104,3 +104,73 @@ export interface PatchResult {
   previewBorder: string;
   ok: boolean;
 }
+
+/** One row of the flat category list: the rules of a category by state. */
+export interface CategoryInfo {
+  name: string;
+  path: string;
+  exact: boolean;
+  show: number;
+  hide: number;
+  disabled: number;
+  total: number;
+}
+
+/** One node of the category tree; its counts leave out its children's rules. */
+export interface CategoryTreeNode extends CategoryInfo {
+  children: CategoryTreeNode[] | null;
+}
+
+/** The summary row of one rule; `index` addresses it in every edit. */
+export interface EditorRule {
+  id: string;
+  index: number;
+  typePath: string;
+  tier: string;
+  state: string;
+  tierNum: number | null;
+  typeCn: string;
+  tierCn: string;
+  ilvl: number | null;
+  startLine: number;
+  endLine: number;
+  displayTier: number | null;
+  hideTier: number | null;
+  previewBg: string;
+  previewBorder: string;
+  previewText: string;
+}
+
+/** A rule whose state differs from the file as last loaded or saved. */
+export interface ChangeInfo {
+  typeCn: string;
+  tierCn: string;
+  tierNum: number | null;
+  oldState: string;
+  newState: string;
+}
+
+/** One item chip of a tier box. */
+export interface TierListItem {
+  name: string;
+  ruleIndex: number;
+}
+
+/** One tier box: the look of its first rule and the items of all its rules. */
+export interface TierListTier {
+  id: string;
+  tierNum: number | null;
+  tierCn: string;
+  tier: string;
+  state: string;
+  ruleIndex: number;
+  ruleIndices: number[];
+  items: TierListItem[];
+  itemCount: number;
+  previewBg: string;
+  previewBorder: string;
+  previewText: string;
+  style: RuleStyle;
+  displayTier: number | null;
+  hideTier: number | null;
+}

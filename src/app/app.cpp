@@ -10,10 +10,12 @@
 #include "app/events.h"
 #include "app/paths.h"
 #include "app/settings.h"
+#include "app/shell.h"
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/http.h"
 #include "common/json_form.h"
+#include "common/text.h"
 
 namespace ls {
 
@@ -55,6 +57,17 @@ void App::startup(const std::string& exeDir, const std::string& workDirOverride)
   if (auto dir = readWorkDirSetting(loc.settingsFile)) setBaseDir(*dir);
 }
 
+std::optional<std::string> App::pickFolder(const char* title) {
+  if (!shell()) throw UserError("没有可用的窗口，无法打开目录选择框");
+  try {
+    auto chosen = shell()->pickFolder(title, "");
+    if (chosen && chosen->empty()) chosen.reset();
+    return chosen;
+  } catch (const ShellError& e) {
+    throw UserError(e.what());
+  }
+}
+
 std::string App::baseDir() const {
   std::lock_guard<std::mutex> lock(baseDirMu_);
   return baseDir_;
@@ -90,13 +103,8 @@ void App::log(const std::string& line) { emit("log", toCompactJson(Json(line)));
 void App::logf(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  va_list ap2;
-  va_copy(ap2, ap);
-  int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  std::string out = vstrprintf(fmt, ap);
   va_end(ap);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, ap2);
-  va_end(ap2);
   log(out);
 }
 

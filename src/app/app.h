@@ -97,6 +97,18 @@ class App {
   void EditorUpdateCustomSound(int index, const std::string& file);
   void EditorUpdateEffect(int index, const std::string& color, bool temp);
   void EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape);
+  // Category views and tier list (editor/category_*, editor/tier_list*): read
+  // only; null lists when no filter is loaded or nothing is found.
+  std::vector<struct catDef> getActiveCategories() const;  // the game version's table, copied
+  std::optional<std::vector<struct CategoryInfo>> EditorGetCategories();
+  std::optional<std::vector<struct CategoryTreeNode>> EditorGetCategoryTree();
+  // `categoryOrText`: a category name, else a text searched in the rules' tags.
+  std::optional<std::vector<struct EditorRule>> EditorGetRules(const std::string& categoryOrText,
+                                                               const std::string& tierOp, int tierValue,
+                                                               const std::string& ilvlOp, int ilvlValue);
+  std::string EditorGetRuleContent(int index);
+  std::optional<std::vector<struct ChangeInfo>> EditorGetChanges();
+  std::optional<std::vector<struct TierListTier>> EditorGetTierList(const std::string& category);
 
   // ---- Acquisition ----
   // Copies the chosen .filter files into the source folder; the names copied.
@@ -163,6 +175,9 @@ class App {
 
  private:
   AppPlatform platform_;
+  // The folder picker with no default folder; nothing when cancelled.
+  // Throws UserError with the picker's error text.
+  std::optional<std::string> pickFolder(const char* title);
   void runSingleStep(const std::string& name, std::function<Status(const CancelToken&)> body);
   void launchTask(std::function<void()> fn);
   void finishTask(const std::string& name);

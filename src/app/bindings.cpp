@@ -2,9 +2,11 @@
 // decoding, encoding and the page's TypeScript wrappers follow from it.
 #include "app/app.h"
 #include "app/binding.h"
+#include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
 #include "editor/style_view.h"
+#include "editor/tier_list.h"
 #include "translate/mapping_records.h"
 
 LS_TS_RECORD(StatusInfo);
@@ -14,6 +16,11 @@ LS_TS_RECORD(RuleStyle);
 LS_TS_RECORD(EditorStats);
 LS_TS_RECORD(PatchResult);
 LS_TS_RECORD(MappingCategoryInfo);
+LS_TS_RECORD(CategoryInfo);
+LS_TS_RECORD(CategoryTreeNode);
+LS_TS_RECORD(EditorRule);
+LS_TS_RECORD(ChangeInfo);
+LS_TS_RECORD(TierListTier);
 
 namespace ls {
 
@@ -61,6 +68,12 @@ const Dispatcher& appDispatcher() {
       bind("EditorUpdateCustomSound", &App::EditorUpdateCustomSound, {"index", "file"}),
       bind("EditorUpdateEffect", &App::EditorUpdateEffect, {"index", "color", "temp"}),
       bind("EditorUpdateMinimapIcon", &App::EditorUpdateMinimapIcon, {"index", "size", "color", "shape"}),
+      bind("EditorGetCategories", &App::EditorGetCategories),
+      bind("EditorGetCategoryTree", &App::EditorGetCategoryTree),
+      bind("EditorGetRules", &App::EditorGetRules, {"categoryOrText", "tierOp", "tierValue", "ilvlOp", "ilvlValue"}),
+      bind("EditorGetRuleContent", &App::EditorGetRuleContent, {"index"}),
+      bind("EditorGetChanges", &App::EditorGetChanges),
+      bind("EditorGetTierList", &App::EditorGetTierList, {"category"}),
 
       // Acquisition
       bind("ImportLocalFilters", &App::ImportLocalFilters),

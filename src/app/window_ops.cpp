@@ -11,14 +11,8 @@ namespace ls {
 std::string App::GetBaseDir() { return baseDir(); }
 
 std::string App::SelectWorkDir() {
-  if (!shell()) throw UserError("没有可用的窗口，无法打开目录选择框");
-  std::optional<std::string> chosen;
-  try {
-    chosen = shell()->pickFolder("选择工作目录", "");
-  } catch (const ShellError& e) {
-    throw UserError(e.what());
-  }
-  if (!chosen || chosen->empty()) return baseDir();
+  auto chosen = pickFolder("选择工作目录");
+  if (!chosen) return baseDir();
   setBaseDir(*chosen);
   if (rememberWorkDir_) writeWorkDirSetting(settingsLocation(exeDir()).settingsFile, *chosen);
   return *chosen;

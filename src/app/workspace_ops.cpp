@@ -104,14 +104,8 @@ void App::SetLanguage(const std::string& language) {
 }
 
 std::string App::SetGameDir() {
-  if (!shell()) throw UserError("没有可用的窗口，无法打开目录选择框");
-  std::optional<std::string> chosen;
-  try {
-    chosen = shell()->pickFolder("选择游戏过滤器目录", "");
-  } catch (const ShellError& e) {
-    throw UserError(e.what());
-  }
-  if (!chosen || chosen->empty()) return "";
+  auto chosen = pickFolder("选择游戏过滤器目录");
+  if (!chosen) return "";
   setGameDir(*chosen);
   logf("游戏目录已设置 [%s]: %s", GetGameVersion().c_str(), chosen->c_str());
   return *chosen;

@@ -5,19 +5,24 @@
 
 namespace ls {
 
-std::string strprintf(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
+std::string vstrprintf(const char* fmt, va_list ap) {
   va_list ap2;
   va_copy(ap2, ap);
-  int n = std::vsnprintf(nullptr, 0, fmt, ap);
-  va_end(ap);
+  int n = std::vsnprintf(nullptr, 0, fmt, ap2);
+  va_end(ap2);
   std::string out;
   if (n > 0) {
     out.resize(static_cast<size_t>(n));
-    std::vsnprintf(out.data(), out.size() + 1, fmt, ap2);
+    std::vsnprintf(out.data(), out.size() + 1, fmt, ap);
   }
-  va_end(ap2);
+  return out;
+}
+
+std::string strprintf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string out = vstrprintf(fmt, ap);
+  va_end(ap);
   return out;
 }
 

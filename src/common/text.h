@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers.
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@ namespace ls {
 
 // printf-style formatting into a std::string.
 std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string vstrprintf(const char* fmt, va_list ap) __attribute__((format(printf, 1, 0)));
 
 // White space as the filter format knows it: space, tab, \n, \v, \f, \r.
 inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

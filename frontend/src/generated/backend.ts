@@ -35,6 +35,12 @@ export const EditorUpdateSound = (index: number, sound: number, volume: number):
 export const EditorUpdateCustomSound = (index: number, file: string): Promise<null> => call('EditorUpdateCustomSound', [index, file]);
 export const EditorUpdateEffect = (index: number, color: string, temp: boolean): Promise<null> => call('EditorUpdateEffect', [index, color, temp]);
 export const EditorUpdateMinimapIcon = (index: number, size: number, color: string, shape: string): Promise<null> => call('EditorUpdateMinimapIcon', [index, size, color, shape]);
+export const EditorGetCategories = (): Promise<T.CategoryInfo[] | null> => call('EditorGetCategories', []);
+export const EditorGetCategoryTree = (): Promise<T.CategoryTreeNode[] | null> => call('EditorGetCategoryTree', []);
+export const EditorGetRules = (categoryOrText: string, tierOp: string, tierValue: number, ilvlOp: string, ilvlValue: number): Promise<T.EditorRule[] | null> => call('EditorGetRules', [categoryOrText, tierOp, tierValue, ilvlOp, ilvlValue]);
+export const EditorGetRuleContent = (index: number): Promise<string> => call('EditorGetRuleContent', [index]);
+export const EditorGetChanges = (): Promise<T.ChangeInfo[] | null> => call('EditorGetChanges', []);
+export const EditorGetTierList = (category: string): Promise<T.TierListTier[] | null> => call('EditorGetTierList', [category]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
 export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[] | null> => call('GetMappingCategories', []);

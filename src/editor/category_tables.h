@@ -1,0 +1,25 @@
+#pragma once
+// The fixed item categories of each game. A category stands for a type path
+// of the filter's header tags (or everything below one); row order is the
+// display order and the order in which a name is looked up.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ls {
+
+struct catDef {
+  std::string Name;    // Chinese display name; the page selects a category by it
+  std::string Path;    // type path or prefix, levels separated by "->"
+  bool Exact = false;  // true: only rules of exactly this path belong
+};
+
+// The table of a game version: "POE2" selects the second game's; any other
+// value, the empty one included, the first game's.
+const std::vector<catDef>& categoryTable(std::string_view gameVersion);
+
+// The first row named `name`, compared byte for byte; null when none is.
+const catDef* findCategory(const std::vector<catDef>& table, std::string_view name);
+
+}  // namespace ls

@@ -1,0 +1,152 @@
+#include "editor/tier_list.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "editor/category_match.h"
+
+namespace ls {
+namespace {
+
+// The group key of a rule, kept as its parts: kind 'n' with the tier number,
+// 't' with the tier tag, 'r' alone (the rule is its own group).
+struct GroupKey {
+  char kind;
+  int number = 0;         // 'n'
+  std::string_view tier;  // 't'; valid while the blocks live
+
+  bool operator==(const GroupKey&) const = default;
+};
+
+GroupKey keyOf(const RuleNode& node) {
+  if (node.Meta.TierNum) return {'n', *node.Meta.TierNum, {}};
+  if (!node.Meta.Tier.empty()) return {'t', 0, node.Meta.Tier.view()};
+  return {'r', 0, {}};
+}
+
+int kindRank(char kind) { return kind == 'n' ? 0 : kind == 't' ? 1 : 2; }
+
+// Chip names are views into the rule nodes and the mapping, which outlive
+// the call; they become strings only in the result.
+struct Group {
+  GroupKey key;
+  TierListTier tier;
+  std::vector<std::pair<std::string_view, int>> items;
+  std::unordered_set<std::string_view> seen;
+};
+
+Group openGroup(const GroupKey& key, const RuleNode& lead, int index, const NameTable* mapping) {
+  Group g{key, {}, {}, {}};
+  TierListTier& t = g.tier;
+  const PreviewColors colors = astGetPreviewColors(lead);
+  t.ID = lead.ID;
+  t.TierNum = lead.Meta.TierNum;
+  t.TierCn = lead.Meta.TierCn.str();
+  t.Tier = lead.Meta.Tier.str();
+  t.State = lead.State;
+  t.RuleIndex = index;
+  t.PreviewBg = colors.background;
+  t.PreviewBorder = colors.border;
+  t.PreviewText = colors.text;
+  t.Style = astGetRuleStyle(lead, mapping);
+  t.DisplayTier = lead.Meta.DisplayTier;
+  t.HideTier = lead.Meta.HideTier;
+  return g;
+}
+
+// The names the style view shows for a rule: its base types, else its
+// classes; each value without one pair of surrounding quotes (as unquote
+// does), translated when the mapping knows it. Computed here without the
+// rest of the style view: a category's rules bring thousands of names.
+template <class F>
+void forEachDisplayName(const RuleNode& node, const NameTable* mapping, F&& f) {
+  auto it = node.Conditions.find("BaseType");
+  if (it == node.Conditions.end() || it->second.Values().empty()) it = node.Conditions.find("Class");
+  if (it == node.Conditions.end()) return;
+  for (std::string_view v : it->second.Values()) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (mapping) {
+      if (auto m = mapping->find(v); m != mapping->end()) v = m->second;
+    }
+    f(v);
+  }
+}
+
+void addItem(Group& g, std::string_view name, int index) {
+  if (g.seen.insert(name).second) g.items.emplace_back(name, index);
+}
+
+// A group that still has no chip after its lead rule gets the generic one.
+void addRule(Group& g, const RuleNode& node, int index, const NameTable* mapping) {
+  g.tier.RuleIndices.push_back(index);
+  forEachDisplayName(node, mapping, [&](std::string_view name) { addItem(g, name, index); });
+  if (g.items.empty()) addItem(g, kGenericRuleItem, index);
+}
+
+}  // namespace
+
+std::vector<TierListTier> buildTierList(const BlockList& blocks, const catDef& category, const NameTable* mapping) {
+  std::vector<Group> groups;  // in order of first appearance
+  forEachViewRule(blocks, [&](size_t i, const RuleNode& node) {
+    if (!matchesCategory(node, category.Path, category.Exact)) return;
+    const int index = static_cast<int>(i);
+    const GroupKey key = keyOf(node);
+    // An 'r' key is the rule's own: it never matches an earlier group.
+    auto it = key.kind == 'r' ? groups.end()
+                              : std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.key == key; });
+    if (it == groups.end()) {
+      groups.push_back(openGroup(key, node, index, mapping));
+      it = groups.end() - 1;
+    }
+    addRule(*it, node, index, mapping);
+  });
+
+  std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    if (a.key.kind != b.key.kind) return kindRank(a.key.kind) < kindRank(b.key.kind);
+    if (a.key.kind == 'n') return a.key.number < b.key.number;
+    // 't' by the lead rule, not by the tag's text; 'r' by the rule's own block.
+    return a.tier.RuleIndex < b.tier.RuleIndex;
+  });
+
+  std::vector<TierListTier> out;
+  out.reserve(groups.size());
+  for (Group& g : groups) {
+    g.tier.Items.reserve(g.items.size());
+    for (const auto& [name, index] : g.items) g.tier.Items.push_back({std::string(name), index});
+    g.tier.ItemCount = static_cast<int>(g.tier.Items.size());
+    out.push_back(std::move(g.tier));
+  }
+  return out;
+}
+
+void to_json(Json& j, const TierListItem& item) {
+  j = Json::object();
+  j["name"] = item.Name;
+  j["ruleIndex"] = item.RuleIndex;
+}
+
+void to_json(Json& j, const TierListTier& t) {
+  auto orNull = [](const std::optional<int>& v) { return v ? Json(*v) : Json(nullptr); };
+  j = Json::object();
+  j["id"] = t.ID;
+  j["tierNum"] = orNull(t.TierNum);
+  j["tierCn"] = t.TierCn;
+  j["tier"] = t.Tier;
+  j["state"] = t.State;
+  j["ruleIndex"] = t.RuleIndex;
+  j["ruleIndices"] = t.RuleIndices;
+  Json& items = j["items"] = Json::array();
+  for (const TierListItem& item : t.Items) items.push_back(item);
+  j["itemCount"] = t.ItemCount;
+  j["previewBg"] = t.PreviewBg;
+  j["previewBorder"] = t.PreviewBorder;
+  j["previewText"] = t.PreviewText;
+  j["style"] = t.Style;
+  j["displayTier"] = orNull(t.DisplayTier);
+  j["hideTier"] = orNull(t.HideTier);
+}
+
+}  // namespace ls
