@@ -85,6 +85,26 @@ export interface RuleStyle {
   allConditions?: ConditionEntry[];
 }
 
+/** Answer of EditorGetStats: the loaded filter and its rule counts (rules with Continue are not counted). */
+export interface EditorStats {
+  loaded: boolean;
+  fileName: string;
+  total: number;
+  show: number;
+  hide: number;
+  disabled: number;
+  dirty: boolean;
+}
+
+/** Answer of EditorUpdateRulePatch: the patched rule's preview colours. */
+export interface PatchResult {
+  id: string;
+  previewBg: string;
+  previewText: string;
+  previewBorder: string;
+  ok: boolean;
+}
+
 /** One row of the flat category list: the rules of a category by state. */
 export interface CategoryInfo {
   name: string;

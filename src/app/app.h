@@ -76,6 +76,27 @@ class App {
   void PriceRefreshGlobalDB(const std::string& league, int game);
 
   // ---- Editor ----
+  // Editor state and journal (editor/file_ops.cpp, journal_ops.cpp). Each
+  // holds App.mu for its whole run; loading reads and parses without it.
+  // Null (nullopt) when the output folder holds no filter.
+  std::optional<std::vector<std::string>> EditorAvailableFilters();
+  void EditorLoadFilter(const std::string& name);
+  // The chosen file's base name; "" when the dialog was cancelled.
+  std::string EditorOpenFilterFile();
+  struct EditorStats EditorGetStats();
+  // The undone entry's description.
+  std::string EditorUndo();
+  void EditorSave();
+  // The other language's item names and tag translations (editor/alt_language.cpp).
+  struct AltLanguageData loadAltLanguageData();
+  // Rule style edits (editor/style_edit_ops.cpp).
+  struct PatchResult EditorUpdateRulePatch(const std::string& id, const std::string& patch);
+  void EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a);
+  void EditorUpdateFontSize(int index, int size);
+  void EditorUpdateSound(int index, int sound, int volume);
+  void EditorUpdateCustomSound(int index, const std::string& file);
+  void EditorUpdateEffect(int index, const std::string& color, bool temp);
+  void EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape);
   // Category views and tier list (editor/category_*, editor/tier_list*): read
   // only; null lists when no filter is loaded or nothing is found.
   std::vector<struct catDef> getActiveCategories() const;  // the game version's table, copied

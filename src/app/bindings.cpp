@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/binding.h"
 #include "editor/category_records.h"
+#include "editor/editor_stats.h"
+#include "editor/rule_patch.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
 #include "translate/mapping_records.h"
@@ -11,6 +13,8 @@ LS_TS_RECORD(StatusInfo);
 LS_TS_RECORD(GameProfile);
 LS_TS_RECORD(MappingItem);
 LS_TS_RECORD(RuleStyle);
+LS_TS_RECORD(EditorStats);
+LS_TS_RECORD(PatchResult);
 LS_TS_RECORD(MappingCategoryInfo);
 LS_TS_RECORD(CategoryInfo);
 LS_TS_RECORD(CategoryTreeNode);
@@ -51,6 +55,19 @@ const Dispatcher& appDispatcher() {
       bind("TranslateFilters", &App::TranslateFilters, {"dryRun"}),
 
       // Editor
+      bind("EditorAvailableFilters", &App::EditorAvailableFilters),
+      bind("EditorLoadFilter", &App::EditorLoadFilter, {"name"}),
+      bind("EditorOpenFilterFile", &App::EditorOpenFilterFile),
+      bind("EditorGetStats", &App::EditorGetStats),
+      bind("EditorUndo", &App::EditorUndo),
+      bind("EditorSave", &App::EditorSave),
+      bind("EditorUpdateRulePatch", &App::EditorUpdateRulePatch, {"id", "patch"}),
+      bind("EditorUpdateColor", &App::EditorUpdateColor, {"index", "kind", "r", "g", "b", "a"}),
+      bind("EditorUpdateFontSize", &App::EditorUpdateFontSize, {"index", "size"}),
+      bind("EditorUpdateSound", &App::EditorUpdateSound, {"index", "sound", "volume"}),
+      bind("EditorUpdateCustomSound", &App::EditorUpdateCustomSound, {"index", "file"}),
+      bind("EditorUpdateEffect", &App::EditorUpdateEffect, {"index", "color", "temp"}),
+      bind("EditorUpdateMinimapIcon", &App::EditorUpdateMinimapIcon, {"index", "size", "color", "shape"}),
       bind("EditorGetCategories", &App::EditorGetCategories),
       bind("EditorGetCategoryTree", &App::EditorGetCategoryTree),
       bind("EditorGetRules", &App::EditorGetRules, {"categoryOrText", "tierOp", "tierValue", "ilvlOp", "ilvlValue"}),

@@ -16,6 +16,7 @@ class BlockList {
  public:
   BlockList() = default;
   explicit BlockList(const std::vector<FilterBlock>& blocks);
+  explicit BlockList(std::vector<FilterBlock>&& blocks);  // moves the blocks in
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

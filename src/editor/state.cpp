@@ -12,6 +12,8 @@ const RuleNode& astEditorState::getRuleNode(int index) const {
 }
 
 std::pair<const RuleNode*, int> astEditorState::getRuleByID(const std::string& id) const {
+  // An empty ID addresses nothing: every rule read from source text has it.
+  if (id.empty()) throw UserError("未找到规则 ID: ");
   const RuleNode* found = nullptr;
   int at = -1;
   Blocks.forEach([&](size_t i, const FilterBlock& b) {

@@ -43,7 +43,7 @@ struct astEditorState {
   // The node of the rule block at `index`; throws UserError("无效的规则索引").
   const RuleNode& getRuleNode(int index) const;
   // The first rule whose ID is `id`, with its index; throws
-  // UserError("未找到规则 ID: <id>").
+  // UserError("未找到规则 ID: <id>"), also for an empty `id`.
   std::pair<const RuleNode*, int> getRuleByID(const std::string& id) const;
   void saveBlockUndo(const std::string& description, const std::vector<int>& indices);
   void saveFullUndo(const std::string& description);

@@ -1,0 +1,39 @@
+#include "editor/editor_stats.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "editor/state.h"
+
+namespace ls {
+
+EditorStats astComputeStats(const astEditorState* state) {
+  EditorStats s;
+  if (!state) return s;
+  s.loaded = true;
+  s.fileName = std::filesystem::path(state->filepath).filename().string();
+  s.dirty = state->dirty;
+  state->Blocks.forEach([&](size_t, const FilterBlock& b) {
+    if (!b.isRule() || b.RuleData->HasContinue) return;
+    const std::string& st = b.RuleData->State;
+    ++s.total;
+    if (st == kStateShow) ++s.show;
+    else if (st == kStateHide) ++s.hide;
+    else if (st == kStateDisabled) ++s.disabled;
+  });
+  return s;
+}
+
+void to_json(Json& j, const EditorStats& s) {
+  j = Json::object();
+  j["loaded"] = s.loaded;
+  j["fileName"] = s.fileName;
+  j["total"] = s.total;
+  j["show"] = s.show;
+  j["hide"] = s.hide;
+  j["disabled"] = s.disabled;
+  j["dirty"] = s.dirty;
+}
+
+}  // namespace ls

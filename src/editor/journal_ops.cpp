@@ -1,0 +1,24 @@
+// Bound operations over the loaded document as a whole: counts, undo, save.
+#include "app/app.h"
+#include "editor/editor_access.h"
+#include "editor/editor_save.h"
+#include "editor/editor_stats.h"
+
+namespace ls {
+
+EditorStats App::EditorGetStats() {
+  EditorAccess editor(*this);
+  return astComputeStats(editor.state());
+}
+
+std::string App::EditorUndo() {
+  EditorAccess editor(*this);
+  return editor.require().astUndo();
+}
+
+void App::EditorSave() {
+  EditorAccess editor(*this);
+  if (Status s = astSaveFile(editor.require()); !s.ok()) throw UserError(s.error);
+}
+
+}  // namespace ls

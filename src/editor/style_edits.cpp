@@ -1,0 +1,116 @@
+#include "editor/style_edits.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "common/status.h"
+#include "editor/state.h"
+
+namespace ls {
+namespace {
+
+// A line break in a word would end the filter line it is written into and
+// turn the rest into a line of its own.
+void requireOneLine(std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words) {
+    if (w.find_first_of("\r\n") != std::string_view::npos) throw UserError("文本中不能包含换行符");
+  }
+}
+
+// The keyword of a body line as the reader saw it: a rule read disabled had
+// its leading "#" removed first; in an active rule a "#" line is a comment.
+std::string_view lineKeyword(std::string_view line, bool readDisabled) {
+  if (readDisabled) line.remove_prefix(std::min(line.size(), line.find_first_not_of('#')));
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+  return line.substr(0, line.find_first_of(" \t\r"));
+}
+
+void recordAndEdit(astEditorState& st, int index, const char* description, auto&& edit) {
+  st.saveBlockUndo(description, {index});
+  st.editRule(index, edit);
+}
+
+}  // namespace
+
+void astUpdateColor(astEditorState& st, int index, const std::string& kind, int r, int g, int b, int a) {
+  st.getRuleNode(index);
+  st.saveBlockUndo("修改颜色", {index});
+  std::optional<Color> RuleStyleAST::*field = nullptr;
+  if (kind == "text") field = &RuleStyleAST::TextColor;
+  else if (kind == "border") field = &RuleStyleAST::BorderColor;
+  else if (kind == "bg") field = &RuleStyleAST::BgColor;
+  else throw UserError("无效的颜色类型: " + kind);  // recorded before the kind was known: the entry stays
+  st.editRule(index, [&](RuleNode& n) { n.Styles.*field = Color{r, g, b, a}; });
+}
+
+void astUpdateFontSize(astEditorState& st, int index, int size) {
+  st.getRuleNode(index);
+  if (size < 18 || size > 45) throw UserError("字号范围: 18-45");
+  recordAndEdit(st, index, "修改字号", [&](RuleNode& n) { n.Styles.FontSize = size; });
+}
+
+void astUpdateSound(astEditorState& st, int index, int sound, int volume) {
+  st.getRuleNode(index);
+  recordAndEdit(st, index, "修改音效", [&](RuleNode& n) {
+    if (sound != 0) {
+      n.Styles.AlertSound = sound;
+      n.Styles.AlertVolume = volume;
+    } else {
+      n.Styles.AlertSound.reset();
+      n.Styles.AlertVolume.reset();
+    }
+  });
+}
+
+void astUpdateCustomSound(astEditorState& st, int index, const std::string& file) {
+  st.getRuleNode(index);
+  requireOneLine({file});
+  recordAndEdit(st, index, "修改自定义音效", [&](RuleNode& n) {
+    if (!file.empty()) {
+      n.Styles.CustomSound = file;
+      n.Styles.AlertSound.reset();
+      n.Styles.AlertVolume.reset();
+    } else {
+      n.Styles.CustomSound.reset();
+    }
+    std::erase_if(n.ExtraLines, [&](const std::string& line) {
+      return lineKeyword(line, n.ReadDisabled) == "CustomAlertSound";
+    });
+  });
+}
+
+void astUpdateEffect(astEditorState& st, int index, const std::string& color, bool temp) {
+  st.getRuleNode(index);
+  requireOneLine({color});
+  recordAndEdit(st, index, "修改光柱", [&](RuleNode& n) {
+    if (!color.empty()) {
+      n.Styles.EffectColor = color;
+      n.Styles.EffectTemp = temp;
+    } else {
+      n.Styles.EffectColor.reset();
+      n.Styles.EffectTemp = false;
+    }
+  });
+}
+
+void astUpdateMinimapIcon(astEditorState& st, int index, int size, const std::string& color,
+                          const std::string& shape) {
+  st.getRuleNode(index);
+  requireOneLine({color, shape});
+  // "MinimapIcon 0  Star" is a line the game refuses, with the whole filter.
+  if (size >= 0 && (color.empty() || shape.empty())) throw UserError("小地图图标需要颜色和形状");
+  recordAndEdit(st, index, "修改小地图图标", [&](RuleNode& n) {
+    if (size < 0) {
+      n.Styles.IconSize.reset();
+      n.Styles.IconColor.reset();
+      n.Styles.IconShape.reset();
+    } else {
+      n.Styles.IconSize = size;
+      n.Styles.IconColor = color;
+      n.Styles.IconShape = shape;
+    }
+  });
+}
+
+}  // namespace ls

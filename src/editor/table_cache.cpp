@@ -1,0 +1,61 @@
+#include "editor/table_cache.h"
+
+#include <map>
+#include <optional>
+#include <mutex>
+
+#include "common/files.h"
+#include "translate/translation_tables.h"
+
+namespace ls {
+namespace {
+
+struct Entry {
+  std::string bytes;
+  NameTable table;
+};
+
+std::mutex cacheMu;
+std::map<std::string, Entry>& cache() {
+  static std::map<std::string, Entry> entries;
+  return entries;
+}
+
+}  // namespace
+
+NameTable cachedTable(const std::string& kind, const std::string& path, const std::function<NameTable()>& decode) {
+  std::optional<std::string> bytes = readFile(path);
+  if (!bytes) return decode();
+  const std::string key = kind + '\n' + path;
+  {
+    std::lock_guard<std::mutex> lock(cacheMu);
+    auto it = cache().find(key);
+    if (it != cache().end() && it->second.bytes == *bytes) return it->second.table;
+  }
+  NameTable table = decode();
+  // Kept only when the file did not change while `decode` read it, so that
+  // the bytes kept are the bytes the table was made of.
+  if (readFile(path) == bytes) {
+    std::lock_guard<std::mutex> lock(cacheMu);
+    cache()[key] = Entry{std::move(*bytes), table};
+  }
+  return table;
+}
+
+NameTable cachedStrictMapping(const std::string& path) {
+  return cachedTable("strict mapping", path, [&] {
+    auto text = readFile(path);
+    if (!text) return NameTable();
+    StrictMapping m = decodeMappingStrict(*text);
+    return m.error.empty() ? std::move(m.table) : NameTable();  // all or nothing
+  });
+}
+
+NameTable cachedAnnotationTags(const std::string& path) {
+  return cachedTable("annotation tags", path, [&] {
+    auto file = readAnnotationFile(path);
+    return file && file->tags ? std::move(*file->tags) : NameTable();
+  });
+}
+
+}  // namespace ls

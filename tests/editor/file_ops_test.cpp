@@ -1,0 +1,246 @@
+// Choosing and loading the editor's filter file.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "common/files.h"
+#include "editor/alt_language.h"
+#include "editor/editor_stats.h"
+#include "editor_fixture.h"
+#include "translate/builtin_class_names.h"
+
+namespace ls {
+namespace {
+
+using test::EditorTest;
+using test::errorOf;
+using test::kLevelFile;
+using test::kSmallFilter;
+using Names = std::optional<std::vector<std::string>>;
+
+using AvailableFilters = EditorTest;
+
+TEST_F(AvailableFilters, LevelsFirstThenOtherFiltersByName) {
+  writeOutput(kLevelFile, "");
+  writeOutput("b.filter", "");
+  writeOutput("a.filter", "");
+  writeOutput("notes.txt", "");
+  writeOutput("x.filter/inside.filter", "");  // a folder
+  EXPECT_EQ(app.EditorAvailableFilters(), (Names{{"3-STRICT", "a", "b"}}));
+}
+
+TEST_F(AvailableFilters, EveryLevelInLevelOrderAndOddNames) {
+  for (const char* level : {"6-UBER-PLUS-STRICT", "0-SOFT", "2-SEMI-STRICT"}) {
+    writeOutput(std::string("Quellmark's filter - ") + level + ".filter", "");
+  }
+  writeOutput("Quellmark's filter - 9-CUSTOM.filter", "");  // not a level: listed by name
+  writeOutput("UPPER.FILTER", "");                          // the ending is case-sensitive
+  writeOutput("my.filter.bak", "");
+  writeOutput("Zed.filter", "");
+  writeOutput(".filter", "");                               // a bare ending: an empty name
+  writeOutput("Quellmark's filter - 1-REGULAR.filter/x", "");  // a folder with a level's name
+  EXPECT_EQ(app.EditorAvailableFilters(),
+            (Names{{"0-SOFT", "2-SEMI-STRICT", "6-UBER-PLUS-STRICT", "", "Quellmark's filter - 9-CUSTOM", "Zed"}}));
+}
+
+TEST_F(AvailableFilters, NoneIsSentAsNull) {
+  EXPECT_EQ(app.EditorAvailableFilters(), std::nullopt) << "no output folder";
+  writeOutput("readme.txt", "");
+  EXPECT_EQ(app.EditorAvailableFilters(), std::nullopt) << "a folder without filters";
+  EXPECT_EQ(call("EditorAvailableFilters", "[]").body, R"({"result":null})");
+}
+
+TEST_F(AvailableFilters, TheGameVersionChoosesFolderAndPrefix) {
+  writeOutput(kLevelFile, "");
+  work.write("output/poe2/Quellmark's filter 2 - 5-UBER-STRICT.filter", "");
+  work.write("output/poe2/Quellmark's filter - 3-STRICT.filter", "");  // the other game's name
+  ASSERT_NO_THROW(app.SetGameVersion("POE2"));
+  EXPECT_EQ(app.EditorAvailableFilters(), (Names{{"5-UBER-STRICT", "Quellmark's filter - 3-STRICT"}}));
+}
+
+using LoadFilter = EditorTest;
+
+TEST_F(LoadFilter, ALevelNameOpensTheLevelFileAndAnyOtherNameItsOwnFile) {
+  writeOutput(kLevelFile, kSmallFilter);
+  writeOutput("a.filter", "Show # $type->maps $tier->t1\n");
+  app.EditorLoadFilter("3-STRICT");
+  EXPECT_EQ(state().filepath, outputFile(kLevelFile));
+  EXPECT_EQ(state().Blocks.size(), 9u);
+  app.EditorLoadFilter("a");
+  EXPECT_EQ(state().filepath, outputFile("a.filter"));
+  EXPECT_EQ(state().Blocks.size(), 2u);  // the rule and the empty last line
+  EXPECT_EQ(call("EditorGetStats", "[]").body,
+            R"({"result":{"loaded":true,"fileName":"a.filter","total":1,"show":1,"hide":0,"disabled":0,"dirty":false}})");
+}
+
+TEST_F(LoadFilter, AFreshStateIsCleanWithTheDocumentAsBaseline) {
+  loadText();
+  astEditorState& st = state();
+  EXPECT_FALSE(st.dirty);
+  EXPECT_TRUE(st.undoStack.empty());
+  EXPECT_EQ(st.originalBlks.toVector(), st.Blocks.toVector());
+  EXPECT_FALSE(st.getRuleNode(test::kShowRule).ID.empty());
+}
+
+TEST_F(LoadFilter, MissingFilesAndReadErrors) {
+  struct Case {
+    std::string name;
+    std::string error;
+  } cases[] = {
+      {"0-SOFT", "文件不存在: " + outputFile("Quellmark's filter - 0-SOFT.filter")},
+      {"zzz", "文件不存在: " + outputFile("zzz.filter")},
+      {"dir", "read " + outputFile("dir.filter") + ": Is a directory"},
+  };
+  writeOutput("dir.filter/x", "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(c.name); }), c.error);
+    EXPECT_EQ(app.astState, nullptr);
+  }
+}
+
+TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
+  loadText();
+  app.EditorUpdateFontSize(test::kShowRule, 20);
+  const auto before = app.astState;
+  EXPECT_EQ(errorOf([&] { app.EditorLoadFilter("missing"); }), "文件不存在: " + outputFile("missing.filter"));
+  EXPECT_EQ(app.astState, before);
+  EXPECT_TRUE(state().dirty);
+
+  app.EditorLoadFilter("3-STRICT");  // the same file again: unsaved edits and journal are dropped
+  EXPECT_NE(app.astState, before);
+  EXPECT_FALSE(state().dirty);
+  EXPECT_TRUE(state().undoStack.empty());
+  EXPECT_EQ(node(test::kShowRule).Styles.FontSize, 40);
+}
+
+TEST_F(LoadFilter, TagTranslationsAndTheMappingOfTheCurrentLanguage) {
+  work.write("annotations/poe1/cn/filter_annotations.json", R"({"tags":{"currency":"通货","t1":"一阶"}})");
+  work.write("mappings/poe1/cn/mapping.json", R"({"Chaos Orb":"混沌石","odd":1})");
+  loadText();
+  EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, "通货");
+  EXPECT_EQ(node(test::kShowRule).Meta.TierCn, "一阶");
+  EXPECT_EQ(node(test::kHideRule).Meta.TierCn, "t2");
+  EXPECT_EQ(state().tagsMap, (TagMap{{"currency", "通货"}, {"t1", "一阶"}}));
+  EXPECT_EQ(state().mapping, (NameTable{{"Chaos Orb", "混沌石"}})) << "values that are not texts are skipped";
+  EXPECT_EQ(state().altMapping, builtinClassNames(false, true)) << "no Traditional files: the built-in table";
+}
+
+// Tables are kept between loads only while their files' bytes stay the same;
+// files rewritten in place at once, with the same size, are read anew.
+TEST_F(LoadFilter, EveryLoadSeesTheTranslationFilesAsTheyAreNow) {
+  struct Version {
+    const char* letter;
+    bool present;
+  } versions[] = {{"A", true}, {"B", true}, {"B", false}, {"C", true}};
+  for (const auto& v : versions) {
+    SCOPED_TRACE(std::string(v.letter) + (v.present ? "" : " removed"));
+    const std::string l = v.letter;
+    const std::string files[] = {"mappings/poe1/cn/mapping.json", "mappings/poe1/tw/mapping.json",
+                                 "annotations/poe1/cn/filter_annotations.json",
+                                 "annotations/poe1/tw/filter_annotations.json"};
+    if (v.present) {
+      work.write(files[0], R"({"Chaos Orb":")" + l + R"("})");
+      work.write(files[1], R"({"Chaos Orb":"tw)" + l + R"("})");
+      work.write(files[2], R"({"tags":{"currency":")" + l + R"("}})");
+      work.write(files[3], R"({"tags":{"currency":"tw)" + l + R"("}})");
+    } else {
+      for (const auto& f : files) std::filesystem::remove(work.file(f));
+    }
+    loadText();
+    const std::string shipped = "通货";  // the vocabulary that ships, installed again
+    EXPECT_EQ(state().mapping, v.present ? NameTable({{"Chaos Orb", l}}) : NameTable());
+    EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, v.present ? l : shipped);
+    const auto alt = state().altMapping.find("Chaos Orb");
+    EXPECT_EQ(alt == state().altMapping.end() ? "" : alt->second, v.present ? "tw" + l : "");
+    EXPECT_EQ(state().altTagsMap.at("currency"), v.present ? "tw" + l : "通貨");
+  }
+}
+
+using OpenFilterFile = EditorTest;
+
+TEST_F(OpenFilterFile, LoadsTheChosenFileWhereverItLies) {
+  test::TempDir elsewhere;
+  elsewhere.write("mine.filter", kSmallFilter);
+  shell.answerFolder(elsewhere.file("mine.filter"));
+  EXPECT_EQ(app.EditorOpenFilterFile(), "mine.filter");
+  EXPECT_EQ(shell.dialogTitles, std::vector<std::string>{"选择过滤器文件"});
+  EXPECT_EQ(state().filepath, elsewhere.file("mine.filter"));
+
+  app.EditorUpdateFontSize(test::kShowRule, 20);
+  app.EditorSave();  // back to the chosen file
+  EXPECT_NE(readFile(elsewhere.file("mine.filter")), kSmallFilter);
+  EXPECT_NE(readFile(elsewhere.file("mine.filter"))->find("SetFontSize 20"), std::string::npos);
+}
+
+TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
+  loadText();
+  const auto before = app.astState;
+  shell.answerFolder(std::nullopt);
+  EXPECT_EQ(app.EditorOpenFilterFile(), "");
+  shell.answerFolder(std::string());
+  EXPECT_EQ(app.EditorOpenFilterFile(), "");
+  shell.answerFailure();
+  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "dialog failed");
+  shell.answerFolder(work.file("gone.filter"));
+  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }),
+            "open " + work.file("gone.filter") + ": No such file or directory");
+  EXPECT_EQ(app.astState, before);
+}
+
+TEST(OpenFilterFileWithoutWindow, IsAnError) {
+  test::TempDir exe, work;
+  App app{AppPlatform{}};
+  app.startup(exe.path(), work.path());
+  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "没有可用的窗口，无法打开文件选择框");
+}
+
+using AltLanguage = EditorTest;
+
+TEST_F(AltLanguage, BuiltInNamesOverlaidByTheOtherLanguagesFiles) {
+  const NameTable& builtin = builtinClassNames(false, true);
+  ASSERT_FALSE(builtin.empty());
+  const std::string someKey = builtin.begin()->first;
+
+  AltLanguageData alt = app.loadAltLanguageData();
+  EXPECT_EQ(alt.altMapping, builtin);
+  EXPECT_TRUE(alt.altTagsMap.empty());
+
+  work.write("mappings/poe1/tw/mapping.json", R"({")" + someKey + R"(":"自訂","Chaos Orb":"混沌石（繁）"})");
+  work.write("annotations/poe1/tw/filter_annotations.json", R"({"sections":{},"tags":{"currency":"通貨"}})");
+  work.write("mappings/poe1/cn/mapping.json", R"({"Chaos Orb":"不该读到"})");  // the current language's
+  alt = app.loadAltLanguageData();
+  EXPECT_EQ(alt.altMapping.at(someKey), "自訂") << "a file entry replaces the built-in one";
+  EXPECT_EQ(alt.altMapping.at("Chaos Orb"), "混沌石（繁）");
+  EXPECT_EQ(alt.altMapping.size(), builtin.size() + 1);
+  EXPECT_EQ(alt.altTagsMap, (TagMap{{"currency", "通貨"}}));
+}
+
+TEST_F(AltLanguage, BadFilesAddNothing) {
+  const NameTable& builtin = builtinClassNames(false, true);
+  for (const char* text : {R"({"Chaos Orb":"混沌石","n":1})", "[1,2]", "{not json", ""}) {
+    SCOPED_TRACE(text);
+    work.write("mappings/poe1/tw/mapping.json", text);
+    work.write("annotations/poe1/tw/filter_annotations.json", text);
+    AltLanguageData alt = app.loadAltLanguageData();
+    EXPECT_EQ(alt.altMapping, builtin);
+    EXPECT_TRUE(alt.altTagsMap.empty());
+  }
+}
+
+TEST_F(AltLanguage, TheOtherOfTraditionalIsSimplifiedAndTheGameChoosesTheFolder) {
+  ASSERT_NO_THROW(app.SetLanguage("tw"));
+  ASSERT_NO_THROW(app.SetGameVersion("POE2"));
+  work.write("mappings/poe2/cn/mapping.json", R"({"Uncut Gem":"未切割宝石"})");
+  work.write("annotations/poe2/cn/filter_annotations.json", R"({"tags":{"gems":"宝石"}})");
+  work.write("annotations/poe1/cn/filter_annotations.json", R"({"tags":{"maps":"地图"}})");
+  AltLanguageData alt = app.loadAltLanguageData();
+  NameTable expected = builtinClassNames(true, false);
+  expected["Uncut Gem"] = "未切割宝石";
+  EXPECT_EQ(alt.altMapping, expected);
+  EXPECT_EQ(alt.altTagsMap, (TagMap{{"gems", "宝石"}}));
+}
+
+}  // namespace
+}  // namespace ls
