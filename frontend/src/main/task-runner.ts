@@ -10,7 +10,7 @@ import { byId, errorText } from '../util/dom';
 import { setDrawerButtonsEnabled } from './indicators';
 import { refreshStatus } from './status-refresh';
 
-export interface TaskSpec {
+export interface TaskStart {
   /** Asks the backend to start the task; resolves once it is admitted. */
   start: () => Promise<unknown>;
   /** Marked log lines the task is expected to produce. */
@@ -35,16 +35,16 @@ function setRunning(running: boolean): void {
   setDrawerButtonsEnabled(!running);
 }
 
-export async function startTask(spec: TaskSpec): Promise<void> {
+export async function startTask(task: TaskStart): Promise<void> {
   setRunning(true);
-  startProgress(spec.steps);
-  appendLog(spec.firstLine);
+  startProgress(task.steps);
+  appendLog(task.firstLine);
   try {
-    await spec.start();
+    await task.start();
   } catch (err) {
     const text = errorText(err);
     appendLog(`错误: ${text}`);
-    toast(spec.errorPrefix + text, 'error');
+    toast(task.errorPrefix + text, 'error');
     setRunning(false);
     finishProgress();
   }

@@ -43,15 +43,15 @@ function present<V>(title: string, body: string | Node, buttons: DialogButton<V>
   row.replaceChildren();
 
   return new Promise<V>((resolve) => {
-    for (const spec of buttons) {
+    for (const choice of buttons) {
       const button = document.createElement('button');
       button.type = 'button';
-      button.className = spec.primary ? 'btn btn-primary' : 'btn';
-      button.textContent = spec.label;
+      button.className = choice.primary ? 'btn btn-primary' : 'btn';
+      button.textContent = choice.label;
       button.addEventListener('click', () => {
         backdrop.hidden = true;
         open = false;
-        resolve(spec.value);
+        resolve(choice.value);
       });
       row.appendChild(button);
     }
