@@ -49,8 +49,8 @@ class Workspace {
   ls::App& app() { return app_; }
   // A rule in the middle of the document.
   int middleRule() {
-    std::lock_guard<std::mutex> lock(app_.mu);
-    const auto& blocks = app_.astState->Blocks;
+    std::lock_guard<std::mutex> lock(app_.editor().mu);
+    const auto& blocks = app_.editor().astState->Blocks;
     for (size_t i = blocks.size() / 2; i < blocks.size(); ++i) {
       if (blocks[i].isRule()) return static_cast<int>(i);
     }
@@ -134,8 +134,8 @@ void BM_EditorRulePatchAndUndo(benchmark::State& state) {
   const int index = workspace().middleRule();
   std::string id;
   {
-    std::lock_guard<std::mutex> lock(app.mu);
-    id = app.astState->getRuleNode(index).ID;
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    id = app.editor().astState->getRuleNode(index).ID;
   }
   const std::string patch = R"({"textColor":[255,0,0,255],"bgColor":[0,0,0,180],"borderColor":[10,20,30,200]})";
   for (auto _ : state) {
@@ -176,8 +176,8 @@ void BM_EditorJournalFullSnapshots(benchmark::State& state) {
     state.PauseTiming();
     app.EditorLoadFilter(kLevel);
     const int index = workspace().middleRule();
-    std::lock_guard<std::mutex> lock(app.mu);
-    ls::astEditorState& st = *app.astState;
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    ls::astEditorState& st = *app.editor().astState;
     const size_t before = heapInUse();
     state.ResumeTiming();
     for (int i = 0; i < 1000; ++i) {

@@ -73,7 +73,7 @@ struct Loaded {
     st->Blocks = BlockList(parseFilterText(std::move(*text), st->tagsMap));
     st->originalBlks = st->Blocks;
     st->mapping = fullMapping(st->Blocks);
-    app->astState = st;
+    app->editor().astState = st;
   }
   ~Loaded() {
     app.reset();
@@ -101,7 +101,7 @@ BENCHMARK(BM_EditorGetCategoryTree)->Unit(benchmark::kMicrosecond);
 
 // Reading the configuration for the game's table, alone: part of every query.
 void BM_EditorActiveCategories(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(app().getActiveCategories());
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().getActiveCategories());
 }
 BENCHMARK(BM_EditorActiveCategories)->Unit(benchmark::kMicrosecond);
 
@@ -147,7 +147,7 @@ BENCHMARK(BM_PageCallEditorGetRulesEveryRule)->Unit(benchmark::kMicrosecond);
 int longestRule() {
   int best = 0;
   size_t most = 0;
-  app().astState->Blocks.forEach([&](size_t i, const FilterBlock& b) {
+  app().editor().astState->Blocks.forEach([&](size_t i, const FilterBlock& b) {
     if (b.isRule() && b.RuleData->OriginalLines.joined().size() > most) {
       most = b.RuleData->OriginalLines.joined().size();
       best = static_cast<int>(i);
@@ -160,20 +160,20 @@ void BM_EditorGetRuleContent(benchmark::State& state) {
   const int index = longestRule();
   const bool dirty = state.range(0) == 1;
   state.SetLabel(dirty ? "edited" : "as_read");
-  std::shared_ptr<astEditorState> saved = app().astState;
+  std::shared_ptr<astEditorState> saved = app().editor().astState;
   if (dirty) {
     auto copy = std::make_shared<astEditorState>(*saved);
     copy->editRule(index, [](RuleNode&) {});
-    app().astState = copy;
+    app().editor().astState = copy;
   }
   for (auto _ : state) benchmark::DoNotOptimize(app().EditorGetRuleContent(index));
-  app().astState = saved;
+  app().editor().astState = saved;
 }
 BENCHMARK(BM_EditorGetRuleContent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A fifth of the rules switched to another state.
 void BM_EditorGetChanges(benchmark::State& state) {
-  std::shared_ptr<astEditorState> saved = app().astState;
+  std::shared_ptr<astEditorState> saved = app().editor().astState;
   auto edited = std::make_shared<astEditorState>(*saved);
   size_t k = 0;
   saved->Blocks.forEach([&](size_t i, const FilterBlock& b) {
@@ -181,7 +181,7 @@ void BM_EditorGetChanges(benchmark::State& state) {
       edited->editRule(static_cast<int>(i), [](RuleNode& n) { n.State = n.State == "hide" ? "show" : "hide"; });
     }
   });
-  app().astState = edited;
+  app().editor().astState = edited;
   size_t rows = 0;
   for (auto _ : state) {
     auto r = app().EditorGetChanges();
@@ -189,7 +189,7 @@ void BM_EditorGetChanges(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
   }
   state.counters["rows"] = static_cast<double>(rows);
-  app().astState = saved;
+  app().editor().astState = saved;
 }
 BENCHMARK(BM_EditorGetChanges)->Unit(benchmark::kMicrosecond);
 

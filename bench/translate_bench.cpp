@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "app/config.h"
-#include "app/paths.h"
+#include "workspace/config.h"
+#include "workspace/paths.h"
 #include "common/cancel.h"
 #include "common/files.h"
 #include "translate/filter_annotator.h"

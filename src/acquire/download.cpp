@@ -8,8 +8,8 @@
 
 #include "acquire/code_host_address.h"
 #include "acquire/release_lookup.h"
-#include "app/app.h"
-#include "app/paths.h"
+#include "workspace/work_env.h"
+#include "workspace/paths.h"
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/http.h"
@@ -39,7 +39,7 @@ bool presentAndKept(const std::string& path) {
 }
 
 // Up to three attempts; true when the file was written.
-bool fetchFile(App& app, const std::string& url, const std::string& path, const DownloadTiming& timing) {
+bool fetchFile(const WorkEnv& env, const std::string& url, const std::string& path, const DownloadTiming& timing) {
   HttpRequest req;
   req.url = url;
   req.timeout = timing.perFile;
@@ -48,36 +48,36 @@ bool fetchFile(App& app, const std::string& url, const std::string& path, const 
       // A file in progress, its retries and waits run to their end; the
       // task notices cancellation before the next file.
       std::this_thread::sleep_for(timing.retryPause);
-      app.logf("    -> 重试 (%d/3) ...", attempt);
+      env.logf("    -> 重试 (%d/3) ...", attempt);
     }
     const bool last = attempt == kAttempts;
     HttpResponse resp;
     try {
-      resp = app.http().get(req);
+      resp = env.http->get(req);
     } catch (const HttpError& e) {
-      if (last) app.logf("    -> [警告] 下载失败: %s", e.what());
+      if (last) env.logf("    -> [警告] 下载失败: %s", e.what());
       continue;
     }
     if (resp.status != 200) {
-      if (last) app.logf("    -> [警告] 下载失败 (HTTP %ld)", resp.status);
+      if (last) env.logf("    -> [警告] 下载失败 (HTTP %ld)", resp.status);
       continue;
     }
     // Temporary file and rename: a failed or interrupted write never leaves
     // a truncated filter in place of the previous one.
     if (Status s = writeFileAtomic(path, resp.body, 0644); !s.ok()) {
-      app.logf("    -> [警告] 写入失败: %s", s.error.c_str());
+      env.logf("    -> [警告] 写入失败: %s", s.error.c_str());
       return false;  // another attempt would fail the same way
     }
-    app.logf("    -> 完成 (%zu KB)", resp.body.size() / 1024);
+    env.logf("    -> 完成 (%zu KB)", resp.body.size() / 1024);
     return true;
   }
   return false;
 }
 
-void writeVersionRecord(App& app, const std::string& dir, const std::vector<std::string>& files,
+void writeVersionRecord(const WorkEnv& env, const std::string& dir, const std::vector<std::string>& files,
                         const std::string& repo, const std::string& tag) {
   Json j = Json::object();
-  j["downloaded_at"] = utcTimestamp(app.clock().now());
+  j["downloaded_at"] = utcTimestamp(env.now());
   j["files"] = Json::array();
   for (const auto& f : files) j["files"].push_back(f);
   j["repo"] = repo;
@@ -88,30 +88,30 @@ void writeVersionRecord(App& app, const std::string& dir, const std::vector<std:
 
 }  // namespace
 
-Status downloadFilters(App& app, const CancelToken& cancel, bool force, const std::string& tagArg,
+Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force, const std::string& tagArg,
                        const DownloadTiming& timing) {
-  const Config c = app.loadConfig();
-  const GameProfile profile = app.GetActiveProfile();
-  app.logf("[模式] %s", c.gameVersion.empty() ? "POE1" : c.gameVersion.c_str());
+  const Config c = env.config();
+  const GameProfile profile = activeProfile(c);
+  env.logf("[模式] %s", c.gameVersion.empty() ? "POE1" : c.gameVersion.c_str());
 
   const std::vector<std::string> names = standardNames(c, profile);
-  const std::string dir = sourceFilterDir(app.baseDir(), c);
-  app.log("=== Quellmark 过滤器获取 ===");
-  app.logf("仓库: %s", profile.repo.c_str());
-  app.logf("目标: %s", dir.c_str());
+  const std::string dir = sourceFilterDir(env.workDir, c);
+  env.log("=== Quellmark 过滤器获取 ===");
+  env.logf("仓库: %s", profile.repo.c_str());
+  env.logf("目标: %s", dir.c_str());
 
   std::string repoPath;
   if (Status s = repositoryPath(profile.repo, repoPath); !s.ok()) return s;
 
   std::string tag = tagArg.empty() ? profile.tag : tagArg;
   if (tagArg.empty() && (tag.empty() || tag == "latest")) {
-    if (Status s = latestReleaseTag(app.http(), c.endpoints.githubApi, repoPath, timing.releaseLookup, tag); !s.ok()) {
+    if (Status s = latestReleaseTag(*env.http, c.endpoints.githubApi, repoPath, timing.releaseLookup, tag); !s.ok()) {
       return Status::failure("无法获取最新版本: " + s.error);
     }
   }
   if (!isUsableTag(tag)) return Status::failure("无效的版本标签: " + tag);
-  app.logf("版本: %s", tag.c_str());
-  app.log("");
+  env.logf("版本: %s", tag.c_str());
+  env.log("");
 
   (void)makeDirs(dir);
 
@@ -120,18 +120,18 @@ Status downloadFilters(App& app, const CancelToken& cancel, bool force, const st
     if (cancel.cancelled()) return Status::failure(kCancelledError);
     const std::string path = joinPath({dir, name});
     if (!force && presentAndKept(path)) {
-      app.logf("  [跳过] 已存在: %s", name.c_str());
+      env.logf("  [跳过] 已存在: %s", name.c_str());
       processed.push_back(name);
       continue;
     }
-    app.logf("  [下载] %s ...", name.c_str());
-    if (fetchFile(app, rawFileUrl(c.endpoints.githubRaw, repoPath, tag, name), path, timing)) {
+    env.logf("  [下载] %s ...", name.c_str());
+    if (fetchFile(env, rawFileUrl(c.endpoints.githubRaw, repoPath, tag, name), path, timing)) {
       processed.push_back(name);
     }
   }
 
-  writeVersionRecord(app, dir, processed, profile.repo, tag);
-  app.logf("完成。共处理 %zu/%zu 个文件。", processed.size(), names.size());
+  writeVersionRecord(env, dir, processed, profile.repo, tag);
+  env.logf("完成。共处理 %zu/%zu 个文件。", processed.size(), names.size());
   return Status::success();
 }
 

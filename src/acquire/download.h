@@ -10,7 +10,7 @@
 
 namespace ls {
 
-class App;
+struct WorkEnv;
 
 struct DownloadTiming {
   std::chrono::milliseconds releaseLookup{15000};  // the whole lookup request
@@ -20,8 +20,8 @@ struct DownloadTiming {
 
 // Fails only when no release can be determined (or the repository or tag
 // cannot form an address) and when cancelled; a file that cannot be fetched
-// is logged and skipped. `tag` empty: the profile's tag.
-Status downloadFilters(App& app, const CancelToken& cancel, bool force, const std::string& tag,
+// is logged and skipped. `tag` empty: the profile's tag. Needs `env.http`.
+Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force, const std::string& tag,
                        const DownloadTiming& timing = {});
 
 }  // namespace ls

@@ -1,25 +1,26 @@
-// Import of local .filter files into the source filter folder.
+#include "acquire/import_local.h"
+
 #include <filesystem>
 
 #include "acquire/copy_file.h"
-#include "app/app.h"
-#include "app/shell.h"
+#include "workspace/paths.h"
+#include "common/shell.h"
 #include "common/files.h"
 #include "common/status.h"
 
 namespace ls {
 
-std::optional<std::vector<std::string>> App::ImportLocalFilters() {
-  if (!shell()) throw UserError("没有可用的窗口，无法打开文件选择框");
+std::optional<std::vector<std::string>> importLocalFilters(const WorkEnv& env) {
+  if (!env.shell) throw UserError("没有可用的窗口，无法打开文件选择框");
   std::optional<std::vector<std::string>> chosen;
   try {
-    chosen = shell()->openFiles("选择过滤器文件", "", FileFilter{"Filter Files (*.filter)", "*.filter"});
+    chosen = env.shell->openFiles("选择过滤器文件", "", FileFilter{"Filter Files (*.filter)", "*.filter"});
   } catch (const ShellError& e) {
     throw UserError(e.what());
   }
   if (!chosen || chosen->empty()) return std::nullopt;  // nothing chosen: no list
 
-  const std::string dir = sourceFilterDir();
+  const std::string dir = sourceFilterDir(env.workDir, env.config());
   (void)makeDirs(dir);
   std::vector<std::string> imported;
   for (const auto& path : *chosen) {
@@ -27,11 +28,11 @@ std::optional<std::vector<std::string>> App::ImportLocalFilters() {
     Status s = name.empty() || name == "." || name == ".." ? Status::failure("not a file: " + path)
                                                            : copyFile(path, joinPath({dir, name}));
     if (!s.ok()) {
-      logf("导入失败: %s → %s", name.c_str(), s.error.c_str());
+      env.logf("导入失败: %s → %s", name.c_str(), s.error.c_str());
       continue;
     }
     imported.push_back(name);
-    logf("已导入: %s", name.c_str());
+    env.logf("已导入: %s", name.c_str());
   }
   return imported;
 }

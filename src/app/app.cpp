@@ -1,26 +1,28 @@
 #include "app/app.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "app/events.h"
-#include "app/paths.h"
-#include "app/settings.h"
-#include "app/shell.h"
 #include "common/clock.h"
-#include "common/files.h"
+#include "common/events.h"
 #include "common/http.h"
 #include "common/json_form.h"
+#include "common/shell.h"
+#include "common/status.h"
 #include "common/text.h"
+#include "translate/mapping_paths.h"
+#include "translate/shipped_annotations.h"
+#include "workspace/settings.h"
 
 namespace ls {
 
 App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
-    : taskBodies(defaultTaskBodies()), priceCacheRef(std::move(cache)), platform_(platform) {
+    : platform_(platform),
+      priceCacheRef_(std::move(cache)),
+      editor_([this] { return env(); }),
+      tasks_([this] { return env(); }, platform.events) {
   if (!platform_.clock) {
     ownClock_ = std::make_unique<SystemClock>();
     platform_.clock = ownClock_.get();
@@ -31,10 +33,7 @@ App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
   }
 }
 
-App::~App() {
-  joinTask();
-  if (clipMonitorStop) clipMonitorStop();
-}
+App::~App() { tasks_.joinTask(); }
 
 static std::string programDir() {
   std::error_code ec;
@@ -45,27 +44,29 @@ static std::string programDir() {
 
 void App::startup(const std::string& exeDir, const std::string& workDirOverride) {
   exeDir_ = exeDir.empty() ? programDir() : exeDir;
-  const SettingsLocation loc = settingsLocation(exeDir_);
-  setBaseDir(loc.defaultWorkDir);
+  std::string dir;
   if (!workDirOverride.empty()) {
     // A work directory given for one run is not remembered, and neither is
     // a folder chosen during that run.
-    setBaseDir(workDirOverride);
+    dir = workDirOverride;
     rememberWorkDir_ = false;
-    return;
+  } else {
+    const SettingsLocation loc = settingsLocation(exeDir_);
+    dir = readWorkDirSetting(loc.settingsFile).value_or(loc.defaultWorkDir);
   }
-  if (auto dir = readWorkDirSetting(loc.settingsFile)) setBaseDir(*dir);
+  setBaseDir(dir);
 }
 
-std::optional<std::string> App::pickFolder(const char* title) {
-  if (!shell()) throw UserError("没有可用的窗口，无法打开目录选择框");
-  try {
-    auto chosen = shell()->pickFolder(title, "");
-    if (chosen && chosen->empty()) chosen.reset();
-    return chosen;
-  } catch (const ShellError& e) {
-    throw UserError(e.what());
+void App::setBaseDir(const std::string& dir) {
+  {
+    std::lock_guard<std::mutex> lock(baseDirMu_);
+    baseDir_ = dir;
   }
+  // Done once per work directory taken into use, so that reads never write:
+  // a fresh directory gets the shipped vocabularies, and an older mapping
+  // set is moved to where this version looks for it.
+  installShippedAnnotations(dir);
+  moveOlderMappingSets(dir);
 }
 
 std::string App::baseDir() const {
@@ -73,34 +74,29 @@ std::string App::baseDir() const {
   return baseDir_;
 }
 
-void App::setBaseDir(const std::string& dir) {
-  std::lock_guard<std::mutex> lock(baseDirMu_);
-  baseDir_ = dir;
+WorkEnv App::env() const {
+  return WorkEnv{baseDir(), [this](const std::string& line) { log(line); }, platform_.clock, platform_.http,
+                 platform_.shell};
 }
 
-Config App::loadConfig() const { return ls::loadConfig(baseDir()); }
-Status App::saveConfig(const Config& c) const { return ls::saveConfig(baseDir(), c); }
-std::string App::sourceFilterDir() const { return ls::sourceFilterDir(baseDir(), loadConfig()); }
-std::string App::outputFilterDir() const { return ls::outputFilterDir(baseDir(), loadConfig()); }
-std::string App::annotationFilePath() const { return ls::annotationFilePath(baseDir(), loadConfig()); }
-std::string App::filterPrefix() const { return ls::filterPrefix(loadConfig()); }
-std::string App::getGameDir() const { return ls::getGameDir(loadConfig()); }
-
-void App::setGameDir(const std::string& folder) {
-  Config c = loadConfig();
-  if (isPoe2(c)) c.gameDirs.poe2 = folder;
-  else c.gameDirs.poe1 = folder;
-  c.gameDirectory.clear();
-  (void)saveConfig(c);
+std::optional<std::string> App::pickFolder(const char* title) {
+  if (!platform_.shell) throw UserError("没有可用的窗口，无法打开目录选择框");
+  try {
+    auto chosen = platform_.shell->pickFolder(title, "");
+    if (chosen && chosen->empty()) chosen.reset();
+    return chosen;
+  } catch (const ShellError& e) {
+    throw UserError(e.what());
+  }
 }
 
-void App::emit(const std::string& name, const std::string& jsonArg) {
+void App::emit(const std::string& name, const std::string& jsonArg) const {
   if (platform_.events) platform_.events->emit(name, jsonArg);
 }
 
-void App::log(const std::string& line) { emit("log", toCompactJson(Json(line))); }
+void App::log(const std::string& line) const { emit("log", toCompactJson(Json(line))); }
 
-void App::logf(const char* fmt, ...) {
+void App::logf(const char* fmt, ...) const {
   va_list ap;
   va_start(ap, fmt);
   std::string out = vstrprintf(fmt, ap);

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/shell.h"
+#include "common/shell.h"
 #include "common/json_form.h"
 #include "common/status.h"
 

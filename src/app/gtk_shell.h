@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/shell.h"
+#include "common/shell.h"
 
 typedef struct _GtkWidget GtkWidget;
 

@@ -1,7 +1,6 @@
 // Wires the task runner to the bodies of the features.
 #include "acquire/download.h"
-#include "app/app.h"
-#include "app/tasks.h"
+#include "app/task_runner.h"
 #include "translate/mapping_scraper.h"
 #include "translate/translate_filters.h"
 
@@ -9,16 +8,18 @@ namespace ls {
 
 TaskBodies defaultTaskBodies() {
   TaskBodies b;
-  b.fetchMapping = [](App& app, const CancelToken& cancel, bool force) { return doFetchMapping(app, cancel, force); };
-  b.download = [](App& app, const CancelToken& cancel, bool force, const std::string& tag) {
-    return downloadFilters(app, cancel, force, tag);
+  b.fetchMapping = [](const WorkEnv& env, const CancelToken& cancel, bool force) {
+    return doFetchMapping(env, cancel, force);
   };
-  b.translate = [](App& app, const CancelToken& cancel, bool dryRun) {
-    return doTranslateFilters(app, cancel, dryRun);
+  b.download = [](const WorkEnv& env, const CancelToken& cancel, bool force, const std::string& tag) {
+    return downloadFilters(env, cancel, force, tag);
+  };
+  b.translate = [](const WorkEnv& env, const CancelToken& cancel, bool dryRun) {
+    return doTranslateFilters(env, cancel, dryRun);
   };
   // The global price database arrives with the price features; until then
   // its operation is not offered to the page.
-  b.priceRefresh = [](App& app, const std::string&, int) { app.log("错误: 价格数据库尚未提供"); };
+  b.priceRefresh = [](const WorkEnv& env, const std::string&, int) { env.log("错误: 价格数据库尚未提供"); };
   return b;
 }
 

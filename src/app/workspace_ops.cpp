@@ -1,15 +1,14 @@
-// Configuration, version, language and status operations of the backend object.
-#include <algorithm>
-#include <cctype>
-
+// Configuration, version, language, status and window operations of the
+// backend object.
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
-#include "app/paths.h"
-#include "app/shell.h"
 #include "common/files.h"
+#include "common/shell.h"
 #include "common/status.h"
 #include "translate/mapping_paths.h"
+#include "workspace/paths.h"
+#include "workspace/settings.h"
 
 namespace ls {
 
@@ -24,15 +23,9 @@ void to_json(Json& j, const StatusInfo& s) {
   j["hasAnnotation"] = s.hasAnnotation;
 }
 
-static std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
 StatusInfo App::GetStatus() {
-  ensureAnnotationFiles();  // a fresh work directory gets the shipped vocabularies
   const std::string dir = baseDir();
-  const Config c = ls::loadConfig(dir);
+  const Config c = loadConfig(dir);
   StatusInfo s;
   s.baseDir = dir;
   s.hasConfig = pathExists(joinPath({dir, "config.json"}));
@@ -46,69 +39,85 @@ StatusInfo App::GetStatus() {
     }
     if (allText) s.mappingCount = static_cast<int>(j.size());
   }
-  s.hasAnnotation = pathExists(ls::annotationFilePath(dir, c));
-  s.filterCount = countFilterFiles(ls::sourceFilterDir(dir, c));
-  s.outputCount = countFilterFiles(ls::outputFilterDir(dir, c));
+  s.hasAnnotation = pathExists(annotationFilePath(dir, c));
+  s.filterCount = countFilterFiles(sourceFilterDir(dir, c));
+  s.outputCount = countFilterFiles(outputFilterDir(dir, c));
   return s;
 }
 
-GameProfile App::GetActiveProfile() {
-  Config c = loadConfig();
-  std::string key = c.gameVersion.empty() ? "poe1" : lower(c.gameVersion);
-  auto it = c.profiles.find(key);
-  if (it == c.profiles.end()) it = c.profiles.find("poe1");
-  return it->second;
-}
+GameProfile App::GetActiveProfile() { return activeProfile(loadConfig(baseDir())); }
 
 void App::UpdateActiveProfile(const GameProfile& profile) {
-  Config c = loadConfig();
-  std::string key = c.gameVersion.empty() ? "poe1" : lower(c.gameVersion);
-  c.profiles[key] = profile;
+  const std::string dir = baseDir();
+  Config c = loadConfig(dir);
+  c.profiles[profileKey(c)] = profile;
   c.filterSource.github.repo = profile.repo;
   c.filterSource.github.tag = profile.tag;
   c.strictness = profile.strictness;
-  (void)saveConfig(c);
+  (void)saveConfig(dir, c);
 }
 
 std::string App::GetGameVersion() {
-  Config c = loadConfig();
+  Config c = loadConfig(baseDir());
   return c.gameVersion.empty() ? "POE1" : c.gameVersion;
 }
 
 void App::SetGameVersion(const std::string& version) {
   if (version != "POE1" && version != "POE2") throw UserError("无效的游戏版本: " + version);
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    if (running) throw UserError("有任务正在执行中，请等待完成后再切换版本");
-    astState.reset();  // unsaved edits belong to the other game's filter
-  }
-  Config c = loadConfig();
+  if (tasks_.IsRunning()) throw UserError("有任务正在执行中，请等待完成后再切换版本");
+  editor_.unload();  // unsaved edits belong to the other game's filter
+  const std::string dir = baseDir();
+  Config c = loadConfig(dir);
   c.gameVersion = version;
-  if (Status s = saveConfig(c); !s.ok()) throw UserError(s.error);
+  if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
 }
 
 std::string App::GetLanguage() {
-  Config c = loadConfig();
+  Config c = loadConfig(baseDir());
   return c.translation.language.empty() ? "cn" : c.translation.language;
 }
 
 void App::SetLanguage(const std::string& language) {
   if (language != "cn" && language != "tw") throw UserError("无效的语言: " + language + "（仅支持 cn / tw）");
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    if (running) throw UserError("有任务正在执行中，请等待完成后再切换语言");
-  }
-  Config c = loadConfig();
+  if (tasks_.IsRunning()) throw UserError("有任务正在执行中，请等待完成后再切换语言");
+  const std::string dir = baseDir();
+  Config c = loadConfig(dir);
   c.translation.language = language;
-  if (Status s = saveConfig(c); !s.ok()) throw UserError(s.error);
+  if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
 }
 
 std::string App::SetGameDir() {
   auto chosen = pickFolder("选择游戏过滤器目录");
   if (!chosen) return "";
-  setGameDir(*chosen);
+  (void)setGameDir(baseDir(), *chosen);
   logf("游戏目录已设置 [%s]: %s", GetGameVersion().c_str(), chosen->c_str());
   return *chosen;
+}
+
+std::string App::GetBaseDir() { return baseDir(); }
+
+std::string App::SelectWorkDir() {
+  auto chosen = pickFolder("选择工作目录");
+  if (!chosen) return baseDir();
+  setBaseDir(*chosen);
+  if (rememberWorkDir_) writeWorkDirSetting(settingsLocation(exeDir_).settingsFile, *chosen);
+  return *chosen;
+}
+
+void App::OpenOutputDir() {
+  const std::string dir = outputFilterDir(baseDir(), loadConfig(baseDir()));
+  (void)makeDirs(dir);
+  if (platform_.shell) platform_.shell->openWithDefault(dir);
+}
+
+void App::SetAlwaysOnTop(bool on) {
+  if (platform_.shell) platform_.shell->setAlwaysOnTop(on);
+}
+
+void App::WindowMinimise() {
+  if (!platform_.shell) return;
+  platform_.shell->minimiseWindow();
+  platform_.shell->setAlwaysOnTop(false);
 }
 
 }  // namespace ls

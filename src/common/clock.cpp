@@ -18,9 +18,6 @@ std::string formatTime(std::chrono::system_clock::time_point t, bool utc, const 
 }  // namespace
 
 std::string localDate(std::chrono::system_clock::time_point t) { return formatTime(t, false, "%Y-%m-%d"); }
-std::string localTimestamp(std::chrono::system_clock::time_point t) {
-  return formatTime(t, false, "%Y-%m-%dT%H:%M:%S");
-}
 std::string utcTimestamp(std::chrono::system_clock::time_point t) { return formatTime(t, true, "%Y-%m-%dT%H:%M:%S"); }
 
 }  // namespace ls

@@ -29,7 +29,6 @@ class FixedClock : public Clock {
 };
 
 std::string localDate(std::chrono::system_clock::time_point t);       // YYYY-MM-DD
-std::string localTimestamp(std::chrono::system_clock::time_point t);  // YYYY-MM-DDTHH:MM:SS
 std::string utcTimestamp(std::chrono::system_clock::time_point t);    // YYYY-MM-DDTHH:MM:SS
 
 }  // namespace ls

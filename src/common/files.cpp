@@ -12,29 +12,41 @@
 namespace ls {
 namespace fs = std::filesystem;
 
-std::optional<std::string> readFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string out;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return out;
-}
-
 static std::string errnoText(const std::string& op, const std::string& path) {
   return op + " " + path + ": " + std::strerror(errno);
+}
+
+Status readWholeFile(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::failure(errnoText("open", path));
+  out.clear();
+  struct stat st {};
+  // Sized once from the file's length and read straight into place; grows
+  // only when the file has no size (a pipe) or grew meanwhile.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.resize(static_cast<size_t>(st.st_size));
+  size_t filled = 0;
+  for (;;) {
+    if (filled == out.size()) out.resize(out.size() < 4096 ? 4096 : out.size() * 2);
+    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Status s = Status::failure(errnoText("read", path));
+      ::close(fd);
+      out.clear();
+      return s;
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(filled);
+  return Status::success();
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::string out;
+  if (!readWholeFile(path, out).ok()) return std::nullopt;
+  return out;
 }
 
 Status writeFileAtomic(const std::string& path, const std::string& data, mode_t mode) {

@@ -9,6 +9,9 @@
 
 namespace ls {
 
+// The whole content of a file into `out`; on failure the error text is the
+// system's ("open <path>: <reason>" or "read <path>: <reason>").
+Status readWholeFile(const std::string& path, std::string& out);
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 

@@ -18,14 +18,6 @@ std::string vstrprintf(const char* fmt, va_list ap) {
   return out;
 }
 
-std::string strprintf(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::string out = vstrprintf(fmt, ap);
-  va_end(ap);
-  return out;
-}
-
 std::string_view trimSpace(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && isSpace(s[b])) ++b;

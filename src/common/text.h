@@ -8,7 +8,6 @@
 namespace ls {
 
 // printf-style formatting into a std::string.
-std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string vstrprintf(const char* fmt, va_list ap) __attribute__((format(printf, 1, 0)));
 
 // White space as the filter format knows it: space, tab, \n, \v, \f, \r.

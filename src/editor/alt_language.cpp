@@ -1,7 +1,6 @@
 #include "editor/alt_language.h"
 
-#include "app/app.h"
-#include "app/paths.h"
+#include "workspace/paths.h"
 #include "common/files.h"
 #include "editor/table_cache.h"
 #include "translate/builtin_class_names.h"
@@ -20,7 +19,5 @@ AltLanguageData loadAltLanguageData(const std::string& workDir, const Config& c)
   alt.altTagsMap = TagMap(tags.begin(), tags.end());
   return alt;
 }
-
-AltLanguageData App::loadAltLanguageData() { return ls::loadAltLanguageData(baseDir(), loadConfig()); }
 
 }  // namespace ls

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/config.h"
+#include "workspace/config.h"
 #include "filter/tags.h"
 #include "translate/name_table.h"
 

@@ -5,7 +5,7 @@
 // With no filter loaded the lists are null and the rule text is "".
 #include <mutex>
 
-#include "app/app.h"
+#include "editor/editor_session.h"
 #include "editor/category_changes.h"
 #include "editor/category_rules.h"
 #include "editor/category_views.h"
@@ -27,21 +27,21 @@ std::optional<std::vector<T>> nullWhenEmpty(std::vector<T> v) {
 // Read afresh on every call, so switching the game version changes the next
 // query at once. Reading the configuration does not take App.mu, which the
 // callers hold.
-std::vector<catDef> App::getActiveCategories() const { return categoryTable(loadConfig().gameVersion); }
+std::vector<catDef> EditorSession::getActiveCategories() const { return categoryTable(env_().config().gameVersion); }
 
-std::optional<std::vector<CategoryInfo>> App::EditorGetCategories() {
+std::optional<std::vector<CategoryInfo>> EditorSession::EditorGetCategories() {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
   return nullWhenEmpty(categoryCounts(astState->Blocks, getActiveCategories()));
 }
 
-std::optional<std::vector<CategoryTreeNode>> App::EditorGetCategoryTree() {
+std::optional<std::vector<CategoryTreeNode>> EditorSession::EditorGetCategoryTree() {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
   return nullWhenEmpty(categoryTree(astState->Blocks, getActiveCategories()));
 }
 
-std::optional<std::vector<EditorRule>> App::EditorGetRules(const std::string& categoryOrText, const std::string& tierOp,
+std::optional<std::vector<EditorRule>> EditorSession::EditorGetRules(const std::string& categoryOrText, const std::string& tierOp,
                                                            int tierValue, const std::string& ilvlOp, int ilvlValue) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
@@ -56,19 +56,19 @@ std::optional<std::vector<EditorRule>> App::EditorGetRules(const std::string& ca
   return nullWhenEmpty(listRules(astState->Blocks, filter));
 }
 
-std::string App::EditorGetRuleContent(int index) {
+std::string EditorSession::EditorGetRuleContent(int index) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return "";
   return ruleContent(astState->Blocks, index);
 }
 
-std::optional<std::vector<ChangeInfo>> App::EditorGetChanges() {
+std::optional<std::vector<ChangeInfo>> EditorSession::EditorGetChanges() {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
   return nullWhenEmpty(changeList(astState->Blocks, astState->originalBlks));
 }
 
-std::optional<std::vector<TierListTier>> App::EditorGetTierList(const std::string& category) {
+std::optional<std::vector<TierListTier>> EditorSession::EditorGetTierList(const std::string& category) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
   const std::vector<catDef> table = getActiveCategories();

@@ -5,15 +5,15 @@
 
 #include <mutex>
 
-#include "app/app.h"
 #include "common/status.h"
+#include "editor/editor_session.h"
 #include "editor/state.h"
 
 namespace ls {
 
 class EditorAccess {
  public:
-  explicit EditorAccess(App& app) : lock_(app.mu), state_(app.astState.get()) {}
+  explicit EditorAccess(EditorSession& session) : lock_(session.mu), state_(session.astState.get()) {}
   EditorAccess(const EditorAccess&) = delete;
   EditorAccess& operator=(const EditorAccess&) = delete;
 

@@ -1,23 +1,23 @@
 #pragma once
-// Loading a filter file into the editor.
+// Reading a filter file into a new editor state.
 
+#include <memory>
 #include <string>
 
-#include "app/config.h"
+#include "workspace/config.h"
 
 namespace ls {
 
-class App;
+struct astEditorState;
 
 // The whole text of a file; throws UserError with the system's error text
 // ("open <path>: <reason>" or "read <path>: <reason>").
 std::string readFilterText(const std::string& path);
 
-// Reads the translation tables of `config` and the file at `path`, parses it
-// into a new editor state (baseline equal to the document, empty journal,
-// clean) and installs that state in `app`, replacing any earlier one. The
-// reading and parsing run without App.mu, which is held only to swap the
-// state in. On an error the earlier state stays.
-void loadFilterIntoEditor(App& app, const Config& config, const std::string& path);
+// Reads the translation tables of `config` and the file at `path` and parses
+// it into a new editor state: baseline equal to the document, empty journal,
+// clean. Throws UserError when the file cannot be read.
+std::shared_ptr<astEditorState> readEditorState(const std::string& workDir, const Config& config,
+                                                const std::string& path);
 
 }  // namespace ls

@@ -1,22 +1,22 @@
 // Bound operations over the loaded document as a whole: counts, undo, save.
-#include "app/app.h"
+#include "editor/editor_session.h"
 #include "editor/editor_access.h"
 #include "editor/editor_save.h"
 #include "editor/editor_stats.h"
 
 namespace ls {
 
-EditorStats App::EditorGetStats() {
+EditorStats EditorSession::EditorGetStats() {
   EditorAccess editor(*this);
   return astComputeStats(editor.state());
 }
 
-std::string App::EditorUndo() {
+std::string EditorSession::EditorUndo() {
   EditorAccess editor(*this);
   return editor.require().astUndo();
 }
 
-void App::EditorSave() {
+void EditorSession::EditorSave() {
   EditorAccess editor(*this);
   if (Status s = astSaveFile(editor.require()); !s.ok()) throw UserError(s.error);
 }

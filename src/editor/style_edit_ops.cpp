@@ -1,6 +1,6 @@
 // Bound operations of the rule inspector's style edits and the tier list's
 // colour patch. Each holds App.mu for its whole run.
-#include "app/app.h"
+#include "editor/editor_session.h"
 #include "editor/editor_access.h"
 #include "editor/rule_patch.h"
 #include "editor/style_edits.h"
@@ -11,37 +11,37 @@ namespace {
 constexpr const char* kNoRule = "无效的规则索引";
 }  // namespace
 
-PatchResult App::EditorUpdateRulePatch(const std::string& id, const std::string& patch) {
+PatchResult EditorSession::EditorUpdateRulePatch(const std::string& id, const std::string& patch) {
   EditorAccess editor(*this);
   return astPatchRule(editor.require(), id, patch);
 }
 
-void App::EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a) {
+void EditorSession::EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a) {
   EditorAccess editor(*this);
   astUpdateColor(editor.require(kNoRule), index, kind, r, g, b, a);
 }
 
-void App::EditorUpdateFontSize(int index, int size) {
+void EditorSession::EditorUpdateFontSize(int index, int size) {
   EditorAccess editor(*this);
   astUpdateFontSize(editor.require(kNoRule), index, size);
 }
 
-void App::EditorUpdateSound(int index, int sound, int volume) {
+void EditorSession::EditorUpdateSound(int index, int sound, int volume) {
   EditorAccess editor(*this);
   astUpdateSound(editor.require(kNoRule), index, sound, volume);
 }
 
-void App::EditorUpdateCustomSound(int index, const std::string& file) {
+void EditorSession::EditorUpdateCustomSound(int index, const std::string& file) {
   EditorAccess editor(*this);
   astUpdateCustomSound(editor.require(kNoRule), index, file);
 }
 
-void App::EditorUpdateEffect(int index, const std::string& color, bool temp) {
+void EditorSession::EditorUpdateEffect(int index, const std::string& color, bool temp) {
   EditorAccess editor(*this);
   astUpdateEffect(editor.require(kNoRule), index, color, temp);
 }
 
-void App::EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape) {
+void EditorSession::EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape) {
   EditorAccess editor(*this);
   astUpdateMinimapIcon(editor.require(kNoRule), index, size, color, shape);
 }

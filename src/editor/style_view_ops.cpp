@@ -1,11 +1,11 @@
 // The style view as the page reads it.
-#include "app/app.h"
+#include "editor/editor_session.h"
 #include "editor/state.h"
 #include "editor/style_view.h"
 
 namespace ls {
 
-RuleStyle App::EditorGetRuleStyle(int index) {
+RuleStyle EditorSession::EditorGetRuleStyle(int index) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState || index < 0 || static_cast<size_t>(index) >= astState->Blocks.size()) return RuleStyle{};
   const FilterBlock& b = astState->Blocks[static_cast<size_t>(index)];

@@ -87,7 +87,6 @@ class LineText {
   bool empty() const { return count_ == 0; }
   // The lines joined with "\n" (no terminator after the last one).
   std::string_view joined() const { return text_.view(); }
-  const SharedText& sharedText() const { return text_; }
 
   iterator begin() const { return iterator(text_.view(), count_); }
   iterator end() const { return iterator(); }

@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "app/paths.h"
+#include "workspace/paths.h"
 
 namespace ls {
 namespace {

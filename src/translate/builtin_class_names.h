@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/config.h"
+#include "workspace/config.h"
 #include "translate/name_table.h"
 
 namespace ls {

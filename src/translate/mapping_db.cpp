@@ -1,10 +1,11 @@
 #include "translate/mapping_db.h"
 
+#include <filesystem>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
-#include "app/paths.h"
+#include "workspace/paths.h"
 #include "common/files.h"
 #include "common/json_form.h"
 #include "translate/builtin_class_names.h"
@@ -80,6 +81,12 @@ json buildFlat(const NameTable& builtin, const json& db, const json* custom, lon
   return out;
 }
 
+// Writes a file of a mapping set, creating its folder first.
+Status writeMappingFile(const std::string& path, const json& tree) {
+  if (Status s = makeDirs(std::filesystem::path(path).parent_path().string()); !s.ok()) return s;
+  return writeJSON(path, tree);
+}
+
 }  // namespace
 
 const std::vector<std::string>& fetchCategoriesForVersion(const Config& c) {
@@ -99,18 +106,18 @@ json loadMappingCustom(const std::string& workDir, const Config& c) {
 }
 
 void saveMappingCustom(const std::string& workDir, const Config& c, const json& tree) {
-  (void)writeJSON(mappingFileNames(workDir, c).custom, tree);
+  (void)writeMappingFile(mappingFileNames(workDir, c).custom, tree);
 }
 
 void saveMappingDb(const std::string& workDir, const Config& c, const json& tree) {
-  (void)writeJSON(mappingFileNames(workDir, c).db, tree);
+  (void)writeMappingFile(mappingFileNames(workDir, c).db, tree);
 }
 
 void rebuildFlatMapping(const std::string& workDir, const Config& c) {
   const MappingFiles files = mappingFileNames(workDir, c);
   const json db = loadObject(files.db, freshDb());
   const json custom = loadObject(files.custom, freshCustom());
-  (void)writeJSON(files.flat, buildFlat(getBuiltinMappings(c), db, &custom, nullptr));
+  (void)writeMappingFile(files.flat, buildFlat(getBuiltinMappings(c), db, &custom, nullptr));
 }
 
 void saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::string& language, json& db) {
@@ -122,8 +129,8 @@ void saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::string
   const json flat = buildFlat(getBuiltinMappingsForLang(c, language), db, custom.is_object() ? &custom : nullptr,
                               &total);
   db["meta"] = json{{"last_updated", env.today()}, {"total", total}};
-  (void)writeJSON(files.db, db);
-  (void)writeJSON(files.flat, flat);
+  (void)writeMappingFile(files.db, db);
+  (void)writeMappingFile(files.flat, flat);
   env.logf("已保存: %s (%lld 条)", files.db.c_str(), total);
   env.logf("已生成: %s", files.flat.c_str());
 }

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/config.h"
-#include "translate/work_env.h"
+#include "workspace/config.h"
+#include "workspace/work_env.h"
 
 namespace ls {
 

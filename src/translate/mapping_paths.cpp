@@ -4,36 +4,40 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "app/paths.h"
 #include "common/files.h"
+#include "workspace/paths.h"
 
 namespace ls {
+namespace {
+
+const char* const kNames[] = {"mapping_db.json", "mapping_custom.json", "mapping.json"};
+
+}  // namespace
 
 MappingFiles mappingFileNamesForLang(const std::string& workDir, const Config& c, std::string language) {
   if (language.empty()) language = "cn";
-  const std::string versionDir = joinPath({workDir, "mappings", versionFolder(c)});
-  const std::string dir = joinPath({versionDir, language});
-  static const char* const kNames[] = {"mapping_db.json", "mapping_custom.json", "mapping.json"};
-
-  if (language == "cn") {
-    // Older versions kept the Simplified set directly in the version folder.
-    struct stat st {};
-    const bool oldExists = ::stat(joinPath({versionDir, kNames[0]}).c_str(), &st) == 0;
-    const bool newMissing = ::stat(joinPath({dir, kNames[0]}).c_str(), &st) != 0 && errno == ENOENT;
-    if (oldExists && newMissing) {
-      (void)makeDirs(dir);
-      for (const char* name : kNames) {
-        // A file of the set that is missing is simply skipped.
-        (void)std::rename(joinPath({versionDir, name}).c_str(), joinPath({dir, name}).c_str());
-      }
-    }
-  }
-  (void)makeDirs(dir);
+  const std::string dir = joinPath({workDir, "mappings", versionFolder(c), language});
   return {joinPath({dir, kNames[0]}), joinPath({dir, kNames[1]}), joinPath({dir, kNames[2]})};
 }
 
 MappingFiles mappingFileNames(const std::string& workDir, const Config& c) {
   return mappingFileNamesForLang(workDir, c, languageOf(c));
+}
+
+void moveOlderMappingSets(const std::string& workDir) {
+  for (const char* version : {"poe1", "poe2"}) {
+    const std::string versionDir = joinPath({workDir, "mappings", version});
+    const std::string dir = joinPath({versionDir, "cn"});
+    struct stat st {};
+    const bool oldExists = ::stat(joinPath({versionDir, kNames[0]}).c_str(), &st) == 0;
+    const bool newMissing = ::stat(joinPath({dir, kNames[0]}).c_str(), &st) != 0 && errno == ENOENT;
+    if (!oldExists || !newMissing) continue;
+    (void)makeDirs(dir);
+    for (const char* name : kNames) {
+      // A file of the set that is missing is simply skipped.
+      (void)std::rename(joinPath({versionDir, name}).c_str(), joinPath({dir, name}).c_str());
+    }
+  }
 }
 
 }  // namespace ls

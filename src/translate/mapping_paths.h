@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/config.h"
+#include "workspace/config.h"
 
 namespace ls {
 
@@ -14,10 +14,14 @@ struct MappingFiles {
 };
 
 // The files of `language` ("cn" when empty) for the configured game version.
-// Creates the folder, and for "cn" first moves an older set that lay directly
-// in the version folder into it.
+// Only names them: writers create the folder.
 MappingFiles mappingFileNamesForLang(const std::string& workDir, const Config& c, std::string language);
 // The same for the configured language.
 MappingFiles mappingFileNames(const std::string& workDir, const Config& c);
+
+// Older versions kept the Simplified set directly in each game's version
+// folder; moves such a set into its "cn" folder where that has none yet.
+// Run when a work directory is taken into use, never from a read.
+void moveOlderMappingSets(const std::string& workDir);
 
 }  // namespace ls

@@ -8,8 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
-#include "app/paths.h"
+#include "workspace/paths.h"
 #include "common/http.h"
 #include "translate/item_links.h"
 #include "translate/mapping_db.h"
@@ -235,10 +234,6 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   if (twStored || force) saveMappingDbForLang(env, c, "tw", twDb);
   else env.logf("TW 所有分类均无变化，共 %zu 条映射", itemCount(twDb["categories"]));
   return Status::success();
-}
-
-Status doFetchMapping(App& app, const CancelToken& cancel, bool force) {
-  return doFetchMapping(workEnvOf(app), cancel, force);
 }
 
 }  // namespace ls

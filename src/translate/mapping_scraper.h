@@ -8,11 +8,9 @@
 
 #include "common/cancel.h"
 #include "common/status.h"
-#include "translate/work_env.h"
+#include "workspace/work_env.h"
 
 namespace ls {
-
-class App;
 
 struct FetchTimings {
   std::chrono::milliseconds startGap{500};    // between the starts of two categories
@@ -24,6 +22,5 @@ struct FetchTimings {
 // Returns kCancelledError when stopped by `cancel`; nothing is saved then.
 // Other problems are per category and only logged; the run succeeds.
 Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force, const FetchTimings& timings = {});
-Status doFetchMapping(App& app, const CancelToken& cancel, bool force);
 
 }  // namespace ls

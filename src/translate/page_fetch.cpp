@@ -1,7 +1,7 @@
 #include "translate/page_fetch.h"
 
-#include "app/config.h"
-#include "app/paths.h"
+#include "workspace/config.h"
+#include "workspace/paths.h"
 
 namespace ls {
 

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "app/app.h"
 #include "common/files.h"
 
 namespace ls {
@@ -24,7 +23,5 @@ void installShippedAnnotations(const std::string& workDir) {
     }
   }
 }
-
-void App::ensureAnnotationFiles() { installShippedAnnotations(baseDir()); }
 
 }  // namespace ls

@@ -4,11 +4,9 @@
 #include <dirent.h>
 #include <unordered_set>
 
-#include "app/app.h"
-#include "app/paths.h"
+#include "workspace/paths.h"
 #include "common/files.h"
 #include "translate/filter_annotator.h"
-#include "translate/shipped_annotations.h"
 #include "translate/translation_tables.h"
 
 namespace ls {
@@ -51,22 +49,6 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
   return counts;
 }
 
-// Regular entries of `dir` ending in ".filter", in name order.
-std::vector<std::string> filterFilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return names;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() < 7 || name.compare(name.size() - 7, 7, ".filter") != 0) continue;
-    if (isDirectory(joinPath({dir, name}))) continue;
-    names.push_back(std::move(name));
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dryRun) {
@@ -79,7 +61,6 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   if (!mapping.error.empty()) return Status::failure("映射文件格式错误: " + mapping.error);
   env.logf("已加载映射: %zu 条", mapping.table.size());
 
-  installShippedAnnotations(env.workDir);
   std::optional<Annotations> notes = readAnnotationFile(annotationFilePath(env.workDir, c));
   if (notes) {
     env.logf("已加载注释: %zu 章节, %zu 标签", notes->sections ? notes->sections->size() : 0,
@@ -115,10 +96,6 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
            job.totals.distinctUnmapped.size());
   if (!dryRun && job.totals.translated > 0) env.logf("输出目录: %s", outputDir.c_str());
   return Status::success();
-}
-
-Status doTranslateFilters(App& app, const CancelToken& cancel, bool dryRun) {
-  return doTranslateFilters(workEnvOf(app), cancel, dryRun);
 }
 
 }  // namespace ls

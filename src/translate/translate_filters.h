@@ -4,16 +4,13 @@
 
 #include "common/cancel.h"
 #include "common/status.h"
-#include "translate/work_env.h"
+#include "workspace/work_env.h"
 
 namespace ls {
-
-class App;
 
 // Fails with "映射文件不存在: %s" / "映射文件格式错误: %v" before touching any
 // file, or with kCancelledError when cancelled before a standard level.
 // With `dryRun` nothing is written.
 Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dryRun);
-Status doTranslateFilters(App& app, const CancelToken& cancel, bool dryRun);
 
 }  // namespace ls

@@ -2,8 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
-#include "app/paths.h"
+#include "workspace/paths.h"
 #include "common/files.h"
 #include "translate/mapping_paths.h"
 #include "translate/shipped_annotations.h"
@@ -51,7 +50,6 @@ NameTable loadMapping(const std::string& workDir, const Config& c) {
   return table;
 }
 
-NameTable loadMapping(const App& app) { return loadMapping(app.baseDir(), app.loadConfig()); }
 
 NameTable loadTagsMap(const std::string& workDir, const Config& c) {
   installShippedAnnotations(workDir);
@@ -60,7 +58,6 @@ NameTable loadTagsMap(const std::string& workDir, const Config& c) {
   return std::move(*file->tags);
 }
 
-NameTable loadTagsMap(const App& app) { return loadTagsMap(app.baseDir(), app.loadConfig()); }
 
 namespace {
 

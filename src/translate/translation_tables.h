@@ -5,12 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "app/config.h"
+#include "workspace/config.h"
 #include "translate/name_table.h"
 
 namespace ls {
-
-class App;
 
 // The mapping file: the flat mapping of the configured game and language when
 // "mapping_file" is empty or "mapping.json", else that name in the work directory.
@@ -19,12 +17,10 @@ std::string translationMappingPath(const std::string& workDir, const Config& c);
 // The mapping for the editor: a missing or invalid file gives an empty table;
 // values that are not texts are skipped.
 NameTable loadMapping(const std::string& workDir, const Config& c);
-NameTable loadMapping(const App& app);
 
 // The "tags" of the annotation file; empty when the file is missing, does not
 // decode or has none.
 NameTable loadTagsMap(const std::string& workDir, const Config& c);
-NameTable loadTagsMap(const App& app);
 
 // The mapping for translation, where a bad file is an error: `error` holds the
 // reason when the text is not a JSON object of texts.

@@ -16,7 +16,7 @@ using test::realFilter;
 using test::realFilterName;
 
 struct DownloadTask : ::testing::Test, test::CodeHostWorld {
-  void TearDown() override { app.joinTask(); }
+  void TearDown() override { app.tasks().joinTask(); }
   std::vector<std::string> doneEvents() {
     std::vector<std::string> out;
     for (const auto& [name, arg] : events.events()) {
@@ -32,7 +32,7 @@ TEST_F(DownloadTask, ProgramBodyDownloadsAndAnnouncesDone) {
 
   app.DownloadFilters(false, "v7");  // the body the program runs, not a stand-in
   ASSERT_TRUE(events.waitFor("done"));
-  app.joinTask();
+  app.tasks().joinTask();
 
   EXPECT_EQ(doneEvents(), std::vector<std::string>{"\"download\""});
   EXPECT_EQ(events.events().back().first, "done");
@@ -59,7 +59,7 @@ TEST_F(DownloadTask, CancelDuringDownloadFinishesTheFileThenStops) {
   EXPECT_TRUE(app.IsRunning()) << "the file in progress is finished first";
   release.set_value();
   ASSERT_TRUE(events.waitFor("done"));
-  app.joinTask();
+  app.tasks().joinTask();
 
   const auto log = events.logLines();
   ASSERT_GE(log.size(), 3u);
@@ -85,8 +85,8 @@ TEST_F(DownloadTask, MissingReleaseIsReportedByTheRunner) {
       {"download task", [&] { app.DownloadFilters(false, ""); }, "错误: 无法获取最新版本: 未找到 tag_name"},
       {"second step of all", [&] { app.RunAll(); }, "下载失败: 无法获取最新版本: 未找到 tag_name"},
   };
-  app.taskBodies.fetchMapping = [](App&, const CancelToken&, bool) { return Status::success(); };
-  app.taskBodies.translate = [](App& a, const CancelToken&, bool) {
+  app.tasks().taskBodies.fetchMapping = [](const WorkEnv&, const CancelToken&, bool) { return Status::success(); };
+  app.tasks().taskBodies.translate = [](const WorkEnv& a, const CancelToken&, bool) {
     a.log("translate ran");
     return Status::success();
   };
@@ -95,7 +95,7 @@ TEST_F(DownloadTask, MissingReleaseIsReportedByTheRunner) {
     events.clear();
     c.start();
     ASSERT_TRUE(events.waitFor("done"));
-    app.joinTask();
+    app.tasks().joinTask();
     const auto log = events.logLines();
     EXPECT_EQ(log.back(), c.line);
     EXPECT_EQ(std::count(log.begin(), log.end(), "translate ran"), 0);

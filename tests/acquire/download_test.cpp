@@ -34,7 +34,7 @@ struct Download : ::testing::Test, test::CodeHostWorld {
   DownloadTiming fast{15000ms, 60000ms, 1ms};
   CancelToken cancel;
 
-  Status run(bool force = false, const std::string& tag = "") { return downloadFilters(app, cancel, force, tag, fast); }
+  Status run(bool force = false, const std::string& tag = "") { return downloadFilters(app.env(), cancel, force, tag, fast); }
   std::vector<std::string> lines() { return events.logLines(); }
   std::string versionRecord(const std::string& game = "poe1") {
     return readFile(sourceDir(game) + "/.version.json").value_or("<missing>");

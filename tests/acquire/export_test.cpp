@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/app.h"
-#include "app/config.h"
+#include "workspace/config.h"
 #include "common/files.h"
 #include "common/status.h"
 #include "support/fake_platform.h"

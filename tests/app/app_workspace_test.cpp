@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <set>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +10,8 @@
 #include "common/files.h"
 #include "common/status.h"
 #include "support/fake_platform.h"
+#include "translate/mapping_records.h"
+#include "workspace/paths.h"
 #include "support/test_support.h"
 
 namespace ls {
@@ -43,34 +48,52 @@ TEST_F(WorkspaceOps, StatusCountsOnlyFilterFiles) {
   EXPECT_EQ(toCompactJson(j).substr(0, 11), R"({"baseDir":)");
 }
 
-TEST_F(WorkspaceOps, StatusOfFreshFolderCreatesMappingFolder) {
+// Every file and folder below `dir`, as relative paths.
+std::set<std::string> treeOf(const std::string& dir) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    out.insert(std::filesystem::relative(e.path(), dir).string());
+  }
+  return out;
+}
+
+TEST_F(WorkspaceOps, StatusOfFreshFolderWritesNothing) {
+  EXPECT_TRUE(pathExists(work.file("annotations/poe1/cn/filter_annotations.json")))
+      << "taking the folder into use installs the shipped vocabularies";
+  const std::set<std::string> before = treeOf(work.path());
   StatusInfo s = app.GetStatus();
   EXPECT_EQ(s.filterCount + s.outputCount + s.mappingCount, 0);
   EXPECT_FALSE(s.hasMapping || s.hasConfig);
-  EXPECT_TRUE(s.hasAnnotation) << "the shipped vocabularies are installed on first use";
-  EXPECT_TRUE(isDirectory(work.file("mappings/poe1/cn")));
+  EXPECT_TRUE(s.hasAnnotation);
+  (void)app.GetActiveProfile();
+  (void)app.GetGameVersion();
+  (void)app.GetMappingCategories();
+  EXPECT_EQ(treeOf(work.path()), before) << "reads create no folder and no file";
   work.write("mappings/poe1/cn/mapping.json", R"({"a": 1})");
   EXPECT_EQ(app.GetStatus().mappingCount, 0) << "a mapping that is not all texts counts 0";
 }
 
-TEST_F(WorkspaceOps, OlderSimplifiedSetMovesIntoLanguageFolder) {
-  work.write("mappings/poe1/mapping_db.json", "db");
-  work.write("mappings/poe1/mapping.json", R"({"a": "b"})");
+TEST_F(WorkspaceOps, OlderSimplifiedSetMovesIntoLanguageFolderWhenTakenIntoUse) {
+  for (const char* game : {"poe1", "poe2"}) {
+    work.write(std::string("mappings/") + game + "/mapping_db.json", "db");
+    work.write(std::string("mappings/") + game + "/mapping.json", R"({"a": "b"})");
+  }
+  EXPECT_EQ(app.GetStatus().mappingCount, 0) << "a read moves nothing";
+  EXPECT_TRUE(pathExists(work.file("mappings/poe1/mapping_db.json")));
+
+  app.startup(exe.path(), work.path());
   EXPECT_EQ(app.GetStatus().mappingCount, 1);
-  EXPECT_EQ(*readFile(work.file("mappings/poe1/cn/mapping_db.json")), "db");
-  EXPECT_FALSE(pathExists(work.file("mappings/poe1/mapping_db.json")));
+  for (const char* game : {"poe1", "poe2"}) {
+    EXPECT_EQ(*readFile(work.file(std::string("mappings/") + game + "/cn/mapping_db.json")), "db") << game;
+    EXPECT_FALSE(pathExists(work.file(std::string("mappings/") + game + "/mapping_db.json"))) << game;
+  }
 
   // Once the new set exists, an old file is left where it is.
   work.write("mappings/poe1/mapping_db.json", "older");
-  (void)app.GetStatus();
+  app.startup(exe.path(), work.path());
   EXPECT_EQ(*readFile(work.file("mappings/poe1/cn/mapping_db.json")), "db");
-
-  // Traditional never moves anything.
-  app.SetLanguage("tw");
-  work.write("mappings/poe1/mapping.json", R"({"x": "y"})");
-  (void)app.GetStatus();
   EXPECT_TRUE(pathExists(work.file("mappings/poe1/mapping_db.json")));
-  EXPECT_FALSE(pathExists(work.file("mappings/poe1/tw/mapping_db.json")));
+  EXPECT_FALSE(pathExists(work.file("mappings/poe1/tw/mapping_db.json"))) << "Traditional never takes the older set";
 }
 
 TEST_F(WorkspaceOps, VersionAndLanguageSwitches) {
@@ -100,7 +123,8 @@ TEST_F(WorkspaceOps, VersionAndLanguageSwitches) {
 }
 
 TEST_F(WorkspaceOps, SwitchesRefusedWhileTaskRuns) {
-  app.running = true;
+  // A task that runs until cancelled, so the switches meet a running task.
+  app.tasks().startTask("hold", [](const WorkEnv&, const CancelToken& cancel) { cancel.waitFor(std::chrono::minutes(1)); });
   try {
     app.SetGameVersion("POE2");
     ADD_FAILURE();
@@ -119,13 +143,14 @@ TEST_F(WorkspaceOps, SwitchesRefusedWhileTaskRuns) {
   } catch (const UserError& e) {
     EXPECT_STREQ(e.what(), "有任务正在执行中，请等待完成后再切换语言");
   }
+  app.tasks().joinTask();
   EXPECT_FALSE(pathExists(work.file("config.json")));
 }
 
 TEST_F(WorkspaceOps, ActiveProfileFollowsLowerCasedVersion) {
   work.write("config.json", R"({"game_version": "poe2"})");
   EXPECT_EQ(app.GetActiveProfile().repo, kDefaultPoe2Repo);
-  EXPECT_EQ(app.sourceFilterDir(), work.path() + "/source_filters/poe1");
+  EXPECT_EQ(sourceFilterDir(work.path(), loadConfig(work.path())), work.path() + "/source_filters/poe1");
 
   GameProfile p{"me/mine", "v3", std::vector<int>{3, 9}};
   app.UpdateActiveProfile(p);

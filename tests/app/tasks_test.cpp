@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 struct Gate {
   std::atomic<bool> entered{false};
   std::atomic<bool> released{false};
-  Status run(App& app, const CancelToken& cancel, const std::string& line) {
+  Status run(const WorkEnv& app, const CancelToken& cancel, const std::string& line) {
     app.log(line);
     entered = true;
     while (!released) {
@@ -40,11 +40,11 @@ struct TaskRunner : ::testing::Test {
 
   void SetUp() override {
     app.startup(exe.path(), work.path());
-    app.taskBodies.fetchMapping = [this](App& a, const CancelToken& c, bool) { return fetch.run(a, c, "fetch"); };
-    app.taskBodies.download = [this](App& a, const CancelToken& c, bool, const std::string&) {
+    app.tasks().taskBodies.fetchMapping = [this](const WorkEnv& a, const CancelToken& c, bool) { return fetch.run(a, c, "fetch"); };
+    app.tasks().taskBodies.download = [this](const WorkEnv& a, const CancelToken& c, bool, const std::string&) {
       return download.run(a, c, "download");
     };
-    app.taskBodies.translate = [this](App& a, const CancelToken& c, bool) { return translate.run(a, c, "translate"); };
+    app.tasks().taskBodies.translate = [this](const WorkEnv& a, const CancelToken& c, bool) { return translate.run(a, c, "translate"); };
   }
   std::vector<std::string> doneNames() {
     std::vector<std::string> out;
@@ -67,7 +67,7 @@ TEST_F(TaskRunner, SecondTaskRefusedAndOneDone) {
   EXPECT_TRUE(app.IsRunning());
   download.released = true;
   ASSERT_TRUE(events.waitFor("done"));
-  app.joinTask();
+  app.tasks().joinTask();
   EXPECT_EQ(doneNames(), std::vector<std::string>{"\"download\""});
   EXPECT_EQ(events.logLines(), std::vector<std::string>{"download"}) << "a refused start logs nothing";
   EXPECT_FALSE(app.IsRunning());
@@ -78,16 +78,16 @@ TEST_F(TaskRunner, CancelDuringDownload) {
   download.waitEntered();
   app.CancelRunning();
   ASSERT_TRUE(events.waitFor("done"));
-  app.joinTask();
+  app.tasks().joinTask();
   EXPECT_EQ(events.logLines(), (std::vector<std::string>{"download", "⚠ 已取消"}));
   EXPECT_EQ(events.events().back().first, "done") << "done comes last";
 }
 
 TEST_F(TaskRunner, BodyErrorsAreLogged) {
-  app.taskBodies.translate = [](App&, const CancelToken&, bool) { return Status::failure("源目录为空"); };
+  app.tasks().taskBodies.translate = [](const WorkEnv&, const CancelToken&, bool) { return Status::failure("源目录为空"); };
   app.TranslateFilters(false);
   ASSERT_TRUE(events.waitFor("done"));
-  app.joinTask();
+  app.tasks().joinTask();
   EXPECT_EQ(events.logLines(), std::vector<std::string>{"错误: 源目录为空"});
   EXPECT_EQ(doneNames(), std::vector<std::string>{"\"translate\""});
 }
@@ -96,7 +96,7 @@ TEST_F(TaskRunner, RunAllRunsThreeStepsWithBanners) {
   fetch.released = download.released = translate.released = true;
   app.RunAll();
   ASSERT_TRUE(events.waitFor("done"));
-  app.joinTask();
+  app.tasks().joinTask();
   EXPECT_EQ(events.logLines(),
             (std::vector<std::string>{"═══ 步骤 1/3: 爬取映射 ═══", "fetch", "", "═══ 步骤 2/3: 下载过滤器 ═══",
                                       "download", "", "═══ 步骤 3/3: 翻译过滤器 ═══", "translate", "",
@@ -118,7 +118,7 @@ TEST_F(TaskRunner, RunAllStopsOnFailureOrCancel) {
     events.clear();
     Gate step2;
     fetch.released = true;
-    app.taskBodies.download = [&](App& a, const CancelToken& tok, bool, const std::string&) {
+    app.tasks().taskBodies.download = [&](const WorkEnv& a, const CancelToken& tok, bool, const std::string&) {
       if (!c.cancelInStep2) {
         a.log("download");
         return Status::failure("网络不通");
@@ -131,7 +131,7 @@ TEST_F(TaskRunner, RunAllStopsOnFailureOrCancel) {
       app.CancelRunning();
     }
     ASSERT_TRUE(events.waitFor("done"));
-    app.joinTask();
+    app.tasks().joinTask();
     auto lines = events.logLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), c.tail);
@@ -141,13 +141,13 @@ TEST_F(TaskRunner, RunAllStopsOnFailureOrCancel) {
 }
 
 TEST_F(TaskRunner, NewTaskAdmittedRightAfterDone) {
-  app.taskBodies.fetchMapping = [&](App&, const CancelToken&, bool) { return Status::success(); };
+  app.tasks().taskBodies.fetchMapping = [&](const WorkEnv&, const CancelToken&, bool) { return Status::success(); };
   app.FetchMapping(false);
   ASSERT_TRUE(events.waitFor("done"));
   EXPECT_FALSE(app.IsRunning());
   EXPECT_NO_THROW(app.FetchMapping(true));
   ASSERT_TRUE(events.waitFor("done", 2));
-  app.joinTask();
+  app.tasks().joinTask();
   EXPECT_EQ(doneNames(), (std::vector<std::string>{"\"fetch\"", "\"fetch\""}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(TaskRunner, PriceRefreshAdmission) {
     EXPECT_STREQ(e.what(), "请先选择赛季");
   }
   std::atomic<bool> release{false};
-  app.taskBodies.priceRefresh = [&](App& a, const std::string& league, int game) {
+  app.tasks().taskBodies.priceRefresh = [&](const WorkEnv& a, const std::string& league, int game) {
     while (!release) std::this_thread::sleep_for(1ms);
     a.log(league + std::to_string(game));
   };
@@ -170,7 +170,7 @@ TEST_F(TaskRunner, PriceRefreshAdmission) {
   EXPECT_TRUE(app.IsRunning());
   release = true;
   ASSERT_TRUE(events.waitFor("done"));
-  app.joinTask();
+  app.tasks().joinTask();
   EXPECT_EQ(events.logLines(), std::vector<std::string>{"Settlers2"});
   EXPECT_EQ(doneNames(), std::vector<std::string>{"\"price-refresh\""});
 }

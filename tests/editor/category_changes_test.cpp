@@ -54,7 +54,7 @@ TEST_F(ChangeList, RowKeysAndCurrentRuleTags) {
             R"([{"typeCn":"通货","tierCn":"一阶","tierNum":1,"oldState":"显示","newState":"禁用"}])");
   setRuleState(0, "hide");
   {
-    std::lock_guard<std::mutex> lock(app.mu);
+    std::lock_guard<std::mutex> lock(app.editor().mu);
     auto node = std::make_shared<RuleNode>(*state().Blocks[0].RuleData);
     node->Meta.TierNum.reset();
     node->Meta.TierCn = SharedText("新");
@@ -69,7 +69,7 @@ TEST_F(ChangeList, RowKeysAndCurrentRuleTags) {
 TEST_F(ChangeList, PairsByPositionNotByRule) {
   install(fourRules());
   {
-    std::lock_guard<std::mutex> lock(app.mu);
+    std::lock_guard<std::mutex> lock(app.editor().mu);
     // A copy of rule a (show) in front of everything: block 0 a, 1 a, 2 raw, 3 b, …
     state().Blocks.insert(0, state().Blocks[0]);
   }
@@ -77,7 +77,7 @@ TEST_F(ChangeList, PairsByPositionNotByRule) {
   // 4: raw vs c. 5: c (disabled) vs raw. 6: raw vs d. 7: d vs raw. 8: raw, beyond the baseline.
   EXPECT_EQ(call("EditorGetChanges"), nullptr) << "rules now face raw blocks";
   {
-    std::lock_guard<std::mutex> lock(app.mu);
+    std::lock_guard<std::mutex> lock(app.editor().mu);
     state().Blocks.erase(1);  // the copy gone
     state().Blocks.erase(0);  // rule a and its blank line gone: b now at 0 faces a
     state().Blocks.erase(0);
@@ -89,14 +89,14 @@ TEST_F(ChangeList, PairsByPositionNotByRule) {
 TEST_F(ChangeList, BaselineLongerOrShorterThanTheList) {
   install(fourRules());
   {
-    std::lock_guard<std::mutex> lock(app.mu);
+    std::lock_guard<std::mutex> lock(app.editor().mu);
     auto node = std::make_shared<RuleNode>(*state().Blocks[0].RuleData);
     node->State = "hide";
     state().Blocks.insert(state().Blocks.size(), FilterBlock::rule(node));  // beyond the baseline
   }
   EXPECT_EQ(call("EditorGetChanges"), nullptr);
   {
-    std::lock_guard<std::mutex> lock(app.mu);
+    std::lock_guard<std::mutex> lock(app.editor().mu);
     state().Blocks = BlockList(std::vector<FilterBlock>{state().Blocks[0]});
   }
   setRuleState(0, "disabled");

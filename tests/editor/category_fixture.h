@@ -66,22 +66,22 @@ struct EditorViewsTest : ::testing::Test {
     st->originalBlks = st->Blocks;
     st->tagsMap = tags;
     st->mapping = std::move(mapping);
-    std::lock_guard<std::mutex> lock(app.mu);
-    app.astState = st;
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    app.editor().astState = st;
     return *st;
   }
 
-  astEditorState& state() { return *app.astState; }
+  astEditorState& state() { return *app.editor().astState; }
 
   // An edit as the editing operations make it: a changed copy of the node,
   // marked dirty.
   void setRuleState(size_t index, const std::string& s) {
-    std::lock_guard<std::mutex> lock(app.mu);
-    auto node = std::make_shared<RuleNode>(*app.astState->Blocks[index].RuleData);
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    auto node = std::make_shared<RuleNode>(*app.editor().astState->Blocks[index].RuleData);
     node->State = s;
     node->Dirty = true;
-    app.astState->Blocks.set(index, FilterBlock::rule(std::move(node)));
-    app.astState->dirty = true;
+    app.editor().astState->Blocks.set(index, FilterBlock::rule(std::move(node)));
+    app.editor().astState->dirty = true;
   }
 
   // What the page receives for a call through the binding table.

@@ -105,7 +105,7 @@ TEST_F(RuleList, RowCarriesEveryField) {
                        {"ItemLevel >= 60", "SetTextColor 255 0 0", "SetBackgroundColor 0 0 0 255"}),
           tags);
   {
-    std::lock_guard<std::mutex> lock(app.mu);
+    std::lock_guard<std::mutex> lock(app.editor().mu);
     state().Blocks.insert(0, FilterBlock::raw(SharedText("# added")));  // the rule moves to block 2
   }
   const auto rows = call("EditorGetRules", {"", "", 0, "", 0});

@@ -118,15 +118,15 @@ TEST_F(ActiveCategories, FollowTheConfiguredGameOnEveryCall) {
     if (c.configured) {
       work.write("config.json", std::string(R"({"game_version": ")") + c.configured + "\"}");
     }
-    EXPECT_EQ(app.getActiveCategories().size(), c.rows) << (c.configured ? c.configured : "(no file)");
+    EXPECT_EQ(app.editor().getActiveCategories().size(), c.rows) << (c.configured ? c.configured : "(no file)");
   }
 }
 
 TEST_F(ActiveCategories, AreACopyTheCallerMayChange) {
-  auto first = app.getActiveCategories();
+  auto first = app.editor().getActiveCategories();
   first[0].Name = "changed";
   first.pop_back();
-  const auto second = app.getActiveCategories();
+  const auto second = app.editor().getActiveCategories();
   EXPECT_EQ(second.size(), 28u);
   EXPECT_EQ(second[0].Name, "地图");
 }

@@ -174,7 +174,7 @@ TEST_F(CategoryViews, EveryViewWaitsForTheEditorLock) {
       {"EditorGetTierList", [&] { (void)app.EditorGetTierList("金币"); }},
   };
   for (const auto& [name, view] : views) {
-    std::unique_lock<std::mutex> edit(app.mu);
+    std::unique_lock<std::mutex> edit(app.editor().mu);
     auto done = std::async(std::launch::async, view);
     EXPECT_EQ(done.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << name;
     edit.unlock();

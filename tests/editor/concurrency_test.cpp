@@ -67,10 +67,10 @@ TEST_F(Concurrency, EditorCallsFromManyThreads) {
     std::string id;
     {
       // The page learns IDs from earlier answers; the test reads one itself.
-      std::lock_guard<std::mutex> lock(app.mu);
+      std::lock_guard<std::mutex> lock(app.editor().mu);
       const size_t i = rng() % 1200;
-      if (app.astState && i < app.astState->Blocks.size() && app.astState->Blocks[i].isRule()) {
-        id = app.astState->Blocks[i].RuleData->ID;
+      if (app.editor().astState && i < app.editor().astState->Blocks.size() && app.editor().astState->Blocks[i].isRule()) {
+        id = app.editor().astState->Blocks[i].RuleData->ID;
       }
     }
     app.EditorUpdateRulePatch(id, R"({"bgColor":[10,20,30,255],"fontSize":33})");

@@ -63,8 +63,8 @@ struct EditorTest : ::testing::Test {
 
   // The installed state (tests call from one thread, so no lock is needed).
   astEditorState& state() {
-    EXPECT_TRUE(app.astState) << "no filter loaded";
-    return *app.astState;
+    EXPECT_TRUE(app.editor().astState) << "no filter loaded";
+    return *app.editor().astState;
   }
   const RuleNode& node(int index) { return state().getRuleNode(index); }
 

@@ -96,20 +96,20 @@ TEST_F(LoadFilter, MissingFilesAndReadErrors) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(c.name); }), c.error);
-    EXPECT_EQ(app.astState, nullptr);
+    EXPECT_EQ(app.editor().astState, nullptr);
   }
 }
 
 TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
   loadText();
   app.EditorUpdateFontSize(test::kShowRule, 20);
-  const auto before = app.astState;
+  const auto before = app.editor().astState;
   EXPECT_EQ(errorOf([&] { app.EditorLoadFilter("missing"); }), "文件不存在: " + outputFile("missing.filter"));
-  EXPECT_EQ(app.astState, before);
+  EXPECT_EQ(app.editor().astState, before);
   EXPECT_TRUE(state().dirty);
 
   app.EditorLoadFilter("3-STRICT");  // the same file again: unsaved edits and journal are dropped
-  EXPECT_NE(app.astState, before);
+  EXPECT_NE(app.editor().astState, before);
   EXPECT_FALSE(state().dirty);
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_EQ(node(test::kShowRule).Styles.FontSize, 40);
@@ -149,12 +149,12 @@ TEST_F(LoadFilter, EveryLoadSeesTheTranslationFilesAsTheyAreNow) {
       for (const auto& f : files) std::filesystem::remove(work.file(f));
     }
     loadText();
-    const std::string shipped = "通货";  // the vocabulary that ships, installed again
     EXPECT_EQ(state().mapping, v.present ? NameTable({{"Chaos Orb", l}}) : NameTable());
-    EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, v.present ? l : shipped);
+    EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, v.present ? l : "currency") << "a removed file labels nothing";
     const auto alt = state().altMapping.find("Chaos Orb");
     EXPECT_EQ(alt == state().altMapping.end() ? "" : alt->second, v.present ? "tw" + l : "");
-    EXPECT_EQ(state().altTagsMap.at("currency"), v.present ? "tw" + l : "通貨");
+    const auto altTag = state().altTagsMap.find("currency");
+    EXPECT_EQ(altTag == state().altTagsMap.end() ? "" : altTag->second, v.present ? "tw" + l : "");
   }
 }
 
@@ -176,7 +176,7 @@ TEST_F(OpenFilterFile, LoadsTheChosenFileWhereverItLies) {
 
 TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
   loadText();
-  const auto before = app.astState;
+  const auto before = app.editor().astState;
   shell.answerFolder(std::nullopt);
   EXPECT_EQ(app.EditorOpenFilterFile(), "");
   shell.answerFolder(std::string());
@@ -186,7 +186,7 @@ TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
   shell.answerFolder(work.file("gone.filter"));
   EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }),
             "open " + work.file("gone.filter") + ": No such file or directory");
-  EXPECT_EQ(app.astState, before);
+  EXPECT_EQ(app.editor().astState, before);
 }
 
 TEST(OpenFilterFileWithoutWindow, IsAnError) {
@@ -203,14 +203,14 @@ TEST_F(AltLanguage, BuiltInNamesOverlaidByTheOtherLanguagesFiles) {
   ASSERT_FALSE(builtin.empty());
   const std::string someKey = builtin.begin()->first;
 
-  AltLanguageData alt = app.loadAltLanguageData();
+  AltLanguageData alt = app.editor().loadAltLanguageData();
   EXPECT_EQ(alt.altMapping, builtin);
-  EXPECT_TRUE(alt.altTagsMap.empty());
+  EXPECT_EQ(alt.altTagsMap.at("currency"), "通貨") << "the shipped vocabulary, installed with the work directory";
 
   work.write("mappings/poe1/tw/mapping.json", R"({")" + someKey + R"(":"自訂","Chaos Orb":"混沌石（繁）"})");
   work.write("annotations/poe1/tw/filter_annotations.json", R"({"sections":{},"tags":{"currency":"通貨"}})");
   work.write("mappings/poe1/cn/mapping.json", R"({"Chaos Orb":"不该读到"})");  // the current language's
-  alt = app.loadAltLanguageData();
+  alt = app.editor().loadAltLanguageData();
   EXPECT_EQ(alt.altMapping.at(someKey), "自訂") << "a file entry replaces the built-in one";
   EXPECT_EQ(alt.altMapping.at("Chaos Orb"), "混沌石（繁）");
   EXPECT_EQ(alt.altMapping.size(), builtin.size() + 1);
@@ -223,7 +223,7 @@ TEST_F(AltLanguage, BadFilesAddNothing) {
     SCOPED_TRACE(text);
     work.write("mappings/poe1/tw/mapping.json", text);
     work.write("annotations/poe1/tw/filter_annotations.json", text);
-    AltLanguageData alt = app.loadAltLanguageData();
+    AltLanguageData alt = app.editor().loadAltLanguageData();
     EXPECT_EQ(alt.altMapping, builtin);
     EXPECT_TRUE(alt.altTagsMap.empty());
   }
@@ -235,7 +235,7 @@ TEST_F(AltLanguage, TheOtherOfTraditionalIsSimplifiedAndTheGameChoosesTheFolder)
   work.write("mappings/poe2/cn/mapping.json", R"({"Uncut Gem":"未切割宝石"})");
   work.write("annotations/poe2/cn/filter_annotations.json", R"({"tags":{"gems":"宝石"}})");
   work.write("annotations/poe1/cn/filter_annotations.json", R"({"tags":{"maps":"地图"}})");
-  AltLanguageData alt = app.loadAltLanguageData();
+  AltLanguageData alt = app.editor().loadAltLanguageData();
   NameTable expected = builtinClassNames(true, false);
   expected["Uncut Gem"] = "未切割宝石";
   EXPECT_EQ(alt.altMapping, expected);

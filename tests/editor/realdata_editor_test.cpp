@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/paths.h"
+#include "workspace/paths.h"
 #include "common/files.h"
 #include "editor/editor_stats.h"
 #include "editor_fixture.h"

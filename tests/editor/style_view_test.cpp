@@ -152,8 +152,8 @@ TEST(EditorGetRuleStyle, DefaultUnlessARuleIsAddressed) {
   auto state = std::make_shared<astEditorState>();
   state->Blocks = BlockList(parseFilterText("# comment\nShow # $type->a $tier->b\n\tSetFontSize 40\n", TagMap{}));
   {
-    std::lock_guard<std::mutex> lock(app.mu);
-    app.astState = state;
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    app.editor().astState = state;
   }
   EXPECT_EQ(app.EditorGetRuleStyle(1).fontSize, 40);
   for (int index : {-1, 0, 2, 99}) EXPECT_EQ(json(app.EditorGetRuleStyle(index)), kDefaults) << index;

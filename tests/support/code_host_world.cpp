@@ -1,7 +1,7 @@
 #include "support/code_host_world.h"
 
-#include "app/config.h"
-#include "app/paths.h"
+#include "workspace/config.h"
+#include "workspace/paths.h"
 
 namespace ls::test {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/events.h"
-#include "app/shell.h"
+#include "common/events.h"
+#include "common/shell.h"
 
 namespace ls::test {
 

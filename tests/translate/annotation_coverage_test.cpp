@@ -98,21 +98,21 @@ TEST(ShippedAnnotations, EmbeddedTextIsTheDataFile) {
   }
 }
 
-TEST(ShippedAnnotations, CopiedIntoAFreshWorkDirectoryOnFirstUse) {
+TEST(ShippedAnnotations, CopiedIntoAWorkDirectoryWhenTakenIntoUse) {
   test::TempDir exe, work;
   test::RecordingEvents events;
   App app{AppPlatform{nullptr, &events}};
-  app.startup(exe.path(), work.path());
   work.write("annotations/poe2/tw/filter_annotations.json", R"({"tags": {"mine": "我的"}})");
 
-  // The page's first status query installs what is missing.
+  // Taking the folder into use installs what is missing.
+  app.startup(exe.path(), work.path());
   EXPECT_TRUE(app.GetStatus().hasAnnotation);
-  const NameTable tags = loadTagsMap(app);
+  const NameTable tags = loadTagsMap(work.path(), loadConfig(work.path()));
   EXPECT_EQ(tags.at("currency"), json::parse(shippedAnnotationText(false, false))["tags"]["currency"]);
   EXPECT_EQ(*readFile(work.file("annotations/poe2/tw/filter_annotations.json")), R"({"tags": {"mine": "我的"}})");
   app.SetGameVersion("POE2");
   app.SetLanguage("tw");
-  EXPECT_EQ(loadTagsMap(app), (NameTable{{"mine", "我的"}}));
+  EXPECT_EQ(loadTagsMap(work.path(), loadConfig(work.path())), (NameTable{{"mine", "我的"}}));
   EXPECT_EQ(*readFile(work.file("annotations/poe1/tw/filter_annotations.json")),
             std::string(shippedAnnotationText(false, true)));
 }

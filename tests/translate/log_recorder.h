@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "translate/work_env.h"
+#include "workspace/work_env.h"
 
 namespace ls::test {
 

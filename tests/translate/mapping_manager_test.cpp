@@ -48,7 +48,7 @@ TEST_F(MappingManager, NothingStoredYet) {
   EXPECT_TRUE(app.GetMappingItems("Amulets").empty());
   EXPECT_FALSE(app.SearchMapping("a").has_value());
   EXPECT_FALSE(app.SearchMapping("").has_value());
-  EXPECT_TRUE(isDirectory(dir()));
+  EXPECT_FALSE(isDirectory(dir())) << "reads create no folder";
   // The page receives an empty list, never null, for the category list.
   Json j = app.GetMappingCategories();
   EXPECT_EQ(toCompactJson(j), "[]");
@@ -165,9 +165,10 @@ TEST_F(MappingManager, MalformedUserFileReadsAsEmptyAndIsReplaced) {
   EXPECT_FALSE(flat().contains("B"));
 }
 
-TEST_F(MappingManager, OlderSimplifiedSetIsMovedOnFirstUse) {
+TEST_F(MappingManager, OlderSimplifiedSetIsMovedWhenTheFolderIsTakenIntoUse) {
   work.write("mappings/poe1/mapping_db.json", R"({"categories": {"Rings": {"items": {"Iron Ring": "铁戒指"}}}})");
   work.write("mappings/poe1/mapping_custom.json", R"({"categories": {"Mine": {"items": {"Thing": "东西"}}}})");
+  app.startup(exe.path(), work.path());
   EXPECT_EQ(rows(app.GetMappingCategories()), (std::vector<std::string>{"Rings:1", "Mine:1*"}));
   EXPECT_FALSE(pathExists(work.file("mappings/poe1/mapping_db.json")));
   EXPECT_TRUE(pathExists(dir() + "/mapping_custom.json"));

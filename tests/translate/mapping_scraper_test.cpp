@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/config.h"
-#include "app/paths.h"
+#include "workspace/config.h"
+#include "workspace/paths.h"
 #include "common/clock.h"
 #include "common/files.h"
 #include "translate/fake_item_site.h"

@@ -4,10 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <re2/re2.h>
 
-#include "app/config.h"
-#include "app/paths.h"
+#include "workspace/config.h"
+#include "workspace/paths.h"
 #include "common/files.h"
 #include "translate/log_recorder.h"
+#include "translate/shipped_annotations.h"
 #include "translate/translate_filters.h"
 #include "support/test_support.h"
 
@@ -92,6 +93,7 @@ struct TranslateRealFilters : ::testing::TestWithParam<const char*> {
   void SetUp() override {
     work.write("config.json", json{{"game_version", game == "poe2" ? "POE2" : "POE1"}}.dump());
     work.write("mappings/" + game + "/cn/mapping.json", kMapping.dump());
+    installShippedAnnotations(work.path());  // as the program does with every work directory
     const Config c = loadConfig(work.path());
     for (int level = 0; level < kLevelCount; ++level) {
       const std::string name = standardFilterName(c, level);
@@ -223,7 +225,6 @@ TEST_F(TranslateFilters, UsersAnnotationFileIsNeverReplaced) {
   EXPECT_EQ(log.countContaining("已加载注释"), 0);
   EXPECT_EQ(*readFile(work.file("output/poe1/Quellmark's filter - 0-SOFT.filter")),
             "Show # $type->gold\n  BaseType \"Gold\"\n  # >> 金币\n");
-  EXPECT_TRUE(pathExists(work.file("annotations/poe2/tw/filter_annotations.json"))) << "the others were missing";
 }
 
 TEST_F(TranslateFilters, CancelledBeforeTheFirstLevel) {

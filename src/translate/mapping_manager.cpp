@@ -1,5 +1,5 @@
-// The mapping manager's operations of the backend object: list, edit, delete
-// and search the entries of the configured game and language.
+#include "translate/mapping_manager.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
 #include "common/status.h"
 #include "translate/lower_case.h"
 #include "translate/mapping_db.h"
@@ -69,9 +68,8 @@ void to_json(Json& j, const std::optional<std::vector<MappingItem>>& m) {
   for (const MappingItem& item : *m) j.push_back(item);
 }
 
-std::vector<MappingCategoryInfo> App::GetMappingCategories() {
-  const std::string dir = baseDir();
-  const Config c = loadConfig();
+std::vector<MappingCategoryInfo> getMappingCategories(const std::string& dir) {
+  const Config c = loadConfig(dir);
   const json db = loadMappingDb(dir, c);
   const json custom = loadMappingCustom(dir, c);
   const json* dbCats = objectMember(db, "categories");
@@ -102,9 +100,8 @@ std::vector<MappingCategoryInfo> App::GetMappingCategories() {
   return rows;
 }
 
-std::vector<MappingItem> App::GetMappingItems(const std::string& category) {
-  const std::string dir = baseDir();
-  const Config c = loadConfig();
+std::vector<MappingItem> getMappingItems(const std::string& dir, const std::string& category) {
+  const Config c = loadConfig(dir);
   const json db = loadMappingDb(dir, c);
   const json custom = loadMappingCustom(dir, c);
   std::map<std::string, MappingItem> byName;
@@ -117,11 +114,10 @@ std::vector<MappingItem> App::GetMappingItems(const std::string& category) {
   return values(byName);
 }
 
-void App::SaveMappingItem(const std::string& category, const std::string& en, const std::string& cn) {
+void saveMappingItem(const std::string& dir, const std::string& category, const std::string& en, const std::string& cn) {
   if (en.empty() || cn.empty()) throw UserError("英文名和中文名不能为空");
   const std::string name = category.empty() ? kCustomCategory : category;
-  const std::string dir = baseDir();
-  const Config c = loadConfig();
+  const Config c = loadConfig(dir);
   json custom = loadMappingCustom(dir, c);
   json& cats = custom["categories"];
   if (!cats.is_object()) cats = json::object();
@@ -134,9 +130,8 @@ void App::SaveMappingItem(const std::string& category, const std::string& en, co
   rebuildFlatMapping(dir, c);
 }
 
-void App::DeleteMappingItem(const std::string& category, const std::string& en) {
-  const std::string dir = baseDir();
-  const Config c = loadConfig();
+void deleteMappingItem(const std::string& dir, const std::string& category, const std::string& en) {
+  const Config c = loadConfig(dir);
   json custom = loadMappingCustom(dir, c);
   if (json* cats = objectMember(custom, "categories")) {
     json* cat = objectMember(*cats, category);
@@ -157,11 +152,10 @@ void App::DeleteMappingItem(const std::string& category, const std::string& en) 
   rebuildFlatMapping(dir, c);
 }
 
-std::optional<std::vector<MappingItem>> App::SearchMapping(const std::string& query) {
+std::optional<std::vector<MappingItem>> searchMapping(const std::string& dir, const std::string& query) {
   if (query.empty()) return std::nullopt;
   const std::string needle = lowerCaseText(query);
-  const std::string dir = baseDir();
-  const Config c = loadConfig();
+  const Config c = loadConfig(dir);
   const json db = loadMappingDb(dir, c);
   const json custom = loadMappingCustom(dir, c);
   std::map<std::string, MappingItem> byName;

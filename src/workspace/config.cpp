@@ -1,5 +1,7 @@
-#include "app/config.h"
+#include "workspace/config.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <functional>
 
@@ -241,6 +243,18 @@ void from_json(const JsonTree& j, GameProfile& p) {
   p = GameProfile{};
   OJson o = j;
   into(p)(o);
+}
+
+std::string profileKey(const Config& c) {
+  std::string key = c.gameVersion.empty() ? "poe1" : c.gameVersion;
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return key;
+}
+
+GameProfile activeProfile(const Config& c) {
+  auto it = c.profiles.find(profileKey(c));
+  if (it == c.profiles.end()) it = c.profiles.find("poe1");
+  return it == c.profiles.end() ? GameProfile{} : it->second;
 }
 
 Status saveConfig(const std::string& workDir, const Config& config) {

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "workspace/settings.h"
 
 #include <cstdlib>
 #include <unistd.h>

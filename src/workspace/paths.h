@@ -3,8 +3,9 @@
 // a folder or file path. Other code obtains its folders here.
 
 #include <string>
+#include <vector>
 
-#include "app/config.h"
+#include "workspace/config.h"
 
 namespace ls {
 
@@ -13,7 +14,6 @@ inline constexpr int kLevelCount = 7;
 extern const char* const kLevelNames[kLevelCount];
 
 bool isPoe2(const Config& c);                    // game_version exactly "POE2"
-std::string gameVersionName(const Config& c);    // "POE2" or "POE1"
 std::string versionFolder(const Config& c);      // "poe2" or "poe1"
 std::string languageOf(const Config& c);         // "cn" when empty
 
@@ -27,8 +27,15 @@ std::string filterPrefix(const Config& c);
 std::string standardFilterName(const Config& c, int level);
 
 std::string getGameDir(const Config& c);
+// Remembers `folder` as the configured game's filter folder in config.json
+// of `workDir` (and drops the older single-folder key).
+Status setGameDir(const std::string& workDir, const std::string& folder);
 
-// Files directly in `dir` (not folders) whose extension is exactly ".filter".
+// Names of the entries directly in `dir` that end exactly in ".filter" and
+// are not folders, in byte order. A folder that cannot be read gives none,
+// and its reason in `error` when asked for.
+std::vector<std::string> filterFilesIn(const std::string& dir, std::string* error = nullptr);
+// How many there are.
 int countFilterFiles(const std::string& dir);
 
 }  // namespace ls

@@ -1,7 +1,11 @@
-#include "app/paths.h"
+#include "workspace/paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "common/files.h"
 
@@ -12,7 +16,6 @@ const char* const kLevelNames[kLevelCount] = {
 };
 
 bool isPoe2(const Config& c) { return c.gameVersion == "POE2"; }
-std::string gameVersionName(const Config& c) { return isPoe2(c) ? "POE2" : "POE1"; }
 std::string versionFolder(const Config& c) { return isPoe2(c) ? "poe2" : "poe1"; }
 std::string languageOf(const Config& c) {
   return c.translation.language.empty() ? "cn" : c.translation.language;
@@ -38,19 +41,32 @@ std::string standardFilterName(const Config& c, int level) {
 
 std::string getGameDir(const Config& c) { return isPoe2(c) ? c.gameDirs.poe2 : c.gameDirs.poe1; }
 
-int countFilterFiles(const std::string& dir) {
+Status setGameDir(const std::string& workDir, const std::string& folder) {
+  Config c = loadConfig(workDir);
+  if (isPoe2(c)) c.gameDirs.poe2 = folder;
+  else c.gameDirs.poe1 = folder;
+  c.gameDirectory.clear();
+  return saveConfig(workDir, c);
+}
+
+std::vector<std::string> filterFilesIn(const std::string& dir, std::string* error) {
+  std::vector<std::string> names;
   DIR* d = ::opendir(dir.c_str());
-  if (!d) return 0;
-  int n = 0;
+  if (!d) {
+    if (error) *error = "open " + dir + ": " + std::strerror(errno);
+    return names;
+  }
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
-    auto dot = name.rfind('.');
-    if (dot == std::string::npos || name.compare(dot, std::string::npos, ".filter") != 0) continue;
-    if (isDirectory(dir + "/" + name)) continue;
-    ++n;
+    if (!name.ends_with(".filter")) continue;
+    if (isDirectory(joinPath({dir, name}))) continue;
+    names.push_back(std::move(name));
   }
   ::closedir(d);
-  return n;
+  std::sort(names.begin(), names.end());
+  return names;
 }
+
+int countFilterFiles(const std::string& dir) { return static_cast<int>(filterFilesIn(dir).size()); }
 
 }  // namespace ls

@@ -77,6 +77,12 @@ Config loadConfig(const std::string& workDir);
 Config decodeConfig(const std::string& text);
 // The file text of a record.
 std::string encodeConfig(const Config& config);
+// The key of the configured game's profile: game_version lower-cased, "poe1"
+// when empty.
+std::string profileKey(const Config& c);
+// The configured game's profile; the "poe1" one when the key has none.
+GameProfile activeProfile(const Config& c);
+
 // Writes config.json of `workDir` (mode 0644, replacing the file atomically).
 Status saveConfig(const std::string& workDir, const Config& config);
 

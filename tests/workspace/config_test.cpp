@@ -1,15 +1,15 @@
-#include "app/config.h"
+#include "workspace/config.h"
 
 #include <gtest/gtest.h>
 
-#include "app/paths.h"
+#include "workspace/paths.h"
 #include "common/files.h"
 #include "support/test_support.h"
 
 namespace ls {
 namespace {
 
-std::string fixture(const std::string& name) { return test::readOrFail(std::string(LS_SOURCE_DIR) + "/tests/app/fixtures/" + name); }
+std::string fixture(const std::string& name) { return test::readOrFail(std::string(LS_SOURCE_DIR) + "/tests/workspace/fixtures/" + name); }
 
 // The expected files were written by hand; the program must produce them byte for byte.
 TEST(ConfigFile, SaveGivesExactBytes) {

@@ -1,0 +1,81 @@
+// The bound operations that belong to one feature each, handed to it.
+#include "acquire/export_game.h"
+#include "acquire/import_local.h"
+#include "app/app.h"
+#include "editor/category_records.h"
+#include "editor/editor_stats.h"
+#include "editor/rule_patch.h"
+#include "editor/style_view.h"
+#include "editor/tier_list.h"
+#include "translate/mapping_manager.h"
+
+namespace ls {
+
+// ---- Background tasks ----
+void App::RunAll() { tasks_.RunAll(); }
+bool App::IsRunning() { return tasks_.IsRunning(); }
+void App::CancelRunning() { tasks_.CancelRunning(); }
+void App::DownloadFilters(bool force, const std::string& tag) { tasks_.DownloadFilters(force, tag); }
+void App::FetchMapping(bool force) { tasks_.FetchMapping(force); }
+void App::TranslateFilters(bool dryRun) { tasks_.TranslateFilters(dryRun); }
+void App::PriceRefreshGlobalDB(const std::string& league, int game) { tasks_.PriceRefreshGlobalDB(league, game); }
+
+// ---- Editor ----
+std::optional<std::vector<std::string>> App::EditorAvailableFilters() { return editor_.EditorAvailableFilters(); }
+void App::EditorLoadFilter(const std::string& name) { editor_.EditorLoadFilter(name); }
+std::string App::EditorOpenFilterFile() { return editor_.EditorOpenFilterFile(); }
+EditorStats App::EditorGetStats() { return editor_.EditorGetStats(); }
+std::string App::EditorUndo() { return editor_.EditorUndo(); }
+void App::EditorSave() { editor_.EditorSave(); }
+RuleStyle App::EditorGetRuleStyle(int index) { return editor_.EditorGetRuleStyle(index); }
+PatchResult App::EditorUpdateRulePatch(const std::string& id, const std::string& patch) {
+  return editor_.EditorUpdateRulePatch(id, patch);
+}
+void App::EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a) {
+  editor_.EditorUpdateColor(index, kind, r, g, b, a);
+}
+void App::EditorUpdateFontSize(int index, int size) { editor_.EditorUpdateFontSize(index, size); }
+void App::EditorUpdateSound(int index, int sound, int volume) { editor_.EditorUpdateSound(index, sound, volume); }
+void App::EditorUpdateCustomSound(int index, const std::string& file) { editor_.EditorUpdateCustomSound(index, file); }
+void App::EditorUpdateEffect(int index, const std::string& color, bool temp) {
+  editor_.EditorUpdateEffect(index, color, temp);
+}
+void App::EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape) {
+  editor_.EditorUpdateMinimapIcon(index, size, color, shape);
+}
+std::optional<std::vector<CategoryInfo>> App::EditorGetCategories() { return editor_.EditorGetCategories(); }
+std::optional<std::vector<CategoryTreeNode>> App::EditorGetCategoryTree() { return editor_.EditorGetCategoryTree(); }
+std::optional<std::vector<EditorRule>> App::EditorGetRules(const std::string& categoryOrText, const std::string& tierOp,
+                                                           int tierValue, const std::string& ilvlOp, int ilvlValue) {
+  return editor_.EditorGetRules(categoryOrText, tierOp, tierValue, ilvlOp, ilvlValue);
+}
+std::string App::EditorGetRuleContent(int index) { return editor_.EditorGetRuleContent(index); }
+std::optional<std::vector<ChangeInfo>> App::EditorGetChanges() { return editor_.EditorGetChanges(); }
+std::optional<std::vector<TierListTier>> App::EditorGetTierList(const std::string& category) {
+  return editor_.EditorGetTierList(category);
+}
+
+// ---- Acquisition ----
+std::optional<std::vector<std::string>> App::ImportLocalFilters() { return importLocalFilters(env()); }
+std::string App::ExportToGame() { return exportToGame(env()); }
+
+// ---- Mapping manager ----
+std::vector<MappingCategoryInfo> App::GetMappingCategories() { return getMappingCategories(baseDir()); }
+std::vector<MappingItem> App::GetMappingItems(const std::string& category) {
+  return getMappingItems(baseDir(), category);
+}
+void App::SaveMappingItem(const std::string& category, const std::string& en, const std::string& cn) {
+  saveMappingItem(baseDir(), category, en, cn);
+}
+void App::DeleteMappingItem(const std::string& category, const std::string& en) {
+  deleteMappingItem(baseDir(), category, en);
+}
+std::optional<std::vector<MappingItem>> App::SearchMapping(const std::string& query) {
+  return searchMapping(baseDir(), query);
+}
+
+// ---- Clipboard lookup ----
+bool App::GetOverlayEnabled() { return overlay_.GetOverlayEnabled(); }
+void App::SetOverlayEnabled(bool on) { overlay_.SetOverlayEnabled(on); }
+
+}  // namespace ls

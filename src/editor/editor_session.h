@@ -1,0 +1,90 @@
+#pragma once
+// The editor of the one loaded filter: its state, the lock that guards it,
+// and every editor operation the page calls. Each operation holds `mu` (the
+// backend's one editor lock) for its whole run; loading reads and parses the
+// file without it and takes it only to install the new state.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workspace/work_env.h"
+
+namespace ls {
+
+struct astEditorState;
+struct AltLanguageData;
+struct catDef;
+struct CategoryInfo;
+struct CategoryTreeNode;
+struct ChangeInfo;
+struct EditorRule;
+struct EditorStats;
+struct PatchResult;
+struct RuleStyle;
+struct TierListTier;
+
+class EditorSession {
+ public:
+  // `env` gives the work directory, configuration and shell of the moment.
+  explicit EditorSession(std::function<WorkEnv()> env);
+  ~EditorSession();
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+
+  // Drops the loaded filter and its unsaved edits (a game-version switch).
+  void unload();
+
+  // ---- Files, counts, undo, save ----
+  // Null (nullopt) when the output folder holds no filter.
+  std::optional<std::vector<std::string>> EditorAvailableFilters();
+  void EditorLoadFilter(const std::string& name);
+  // The chosen file's base name; "" when the dialog was cancelled.
+  std::string EditorOpenFilterFile();
+  EditorStats EditorGetStats();
+  // The undone entry's description.
+  std::string EditorUndo();
+  void EditorSave();
+
+  // ---- Style view and style edits ----
+  // The default style when no filter is loaded or `index` is not a rule.
+  RuleStyle EditorGetRuleStyle(int index);
+  PatchResult EditorUpdateRulePatch(const std::string& id, const std::string& patch);
+  void EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a);
+  void EditorUpdateFontSize(int index, int size);
+  void EditorUpdateSound(int index, int sound, int volume);
+  void EditorUpdateCustomSound(int index, const std::string& file);
+  void EditorUpdateEffect(int index, const std::string& color, bool temp);
+  void EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape);
+
+  // ---- Category views and tier list: read only; null lists when no filter
+  // is loaded or nothing is found ----
+  std::vector<catDef> getActiveCategories() const;  // the game version's table, copied
+  std::optional<std::vector<CategoryInfo>> EditorGetCategories();
+  std::optional<std::vector<CategoryTreeNode>> EditorGetCategoryTree();
+  // `categoryOrText`: a category name, else a text searched in the rules' tags.
+  std::optional<std::vector<EditorRule>> EditorGetRules(const std::string& categoryOrText, const std::string& tierOp,
+                                                        int tierValue, const std::string& ilvlOp, int ilvlValue);
+  std::string EditorGetRuleContent(int index);
+  std::optional<std::vector<ChangeInfo>> EditorGetChanges();
+  std::optional<std::vector<TierListTier>> EditorGetTierList(const std::string& category);
+
+  // The other language's item names and tag translations.
+  AltLanguageData loadAltLanguageData() const;
+
+  // App.mu: guards astState and everything reachable from it.
+  std::mutex mu;
+  // The loaded filter; null when none is loaded.
+  std::shared_ptr<astEditorState> astState;
+
+ private:
+  // Reads and parses `path` without the lock, then installs it; on an error
+  // the earlier state stays.
+  void load(const Config& config, const std::string& path);
+  std::function<WorkEnv()> env_;
+};
+
+}  // namespace ls
