@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -199,6 +201,18 @@ Status writeJSONImpl(const std::string& path, const J& value) {
 }
 
 }  // namespace
+
+std::optional<int> jsonInt(const Json& v) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  const auto s = v.get<int64_t>();
+  if (s < std::numeric_limits<int>::min() || s > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(s);
+}
 
 std::string toFileJson(const Json& value) { return render(value, 2); }
 std::string toFileJson(const JsonTree& value) { return render(value, 2); }

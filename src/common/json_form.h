@@ -8,6 +8,7 @@
 // form, no newline after the last brace. Page results use the same encoding
 // without indentation.
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,6 +27,10 @@ std::string toCompactJson(const Json& value);
 std::string toCompactJson(const JsonTree& value);
 
 // Serialises `value` in the file form and replaces `path` atomically (mode 0644).
+// The value as an int when it is an integer that fits one (no fraction,
+// exponent or text); nothing otherwise.
+std::optional<int> jsonInt(const Json& value);
+
 Status writeJSON(const std::string& path, const Json& value);
 Status writeJSON(const std::string& path, const JsonTree& value);
 

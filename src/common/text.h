@@ -14,4 +14,7 @@ std::string vstrprintf(const char* fmt, va_list ap) __attribute__((format(printf
 inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 std::string_view trimSpace(std::string_view s);
 
+// Equal but for ASCII letter case: how JSON member names are matched.
+bool sameKeyIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace ls

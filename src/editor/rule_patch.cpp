@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/status.h"
+#include "common/text.h"
 #include "editor/state.h"
 #include "editor/style_view.h"
 
@@ -16,19 +17,10 @@ namespace {
 
 UserError patchError(const std::string& reason) { return UserError("补丁解析失败: " + reason); }
 
-bool sameKey(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // An integer that fits an int: no fraction, exponent or text.
 int readInt(const Json& v, const std::string& where) {
   if (v.is_number_integer()) {
-    const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                                             : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                                   v.get<int64_t>() <= std::numeric_limits<int>::max();
-    if (fits) return static_cast<int>(v.get<int64_t>());
+    if (const std::optional<int> n = jsonInt(v)) return *n;
     throw patchError(where + ": number " + v.dump() + " out of range");
   }
   throw patchError(where + ": expected an integer, got " + (v.is_number() ? "number " + v.dump() : v.type_name()));
@@ -59,13 +51,13 @@ RulePatch decodeRulePatch(const std::string& text) {
   if (!j.is_object()) throw patchError(std::string("expected an object, got ") + j.type_name());
   // In the text's order, so that of two spellings of a key the last one counts.
   for (const auto& [key, value] : j.items()) {
-    std::optional<Color>* color = sameKey(key, "textColor")     ? &p.textColor
-                                  : sameKey(key, "borderColor") ? &p.borderColor
-                                  : sameKey(key, "bgColor")     ? &p.bgColor
+    std::optional<Color>* color = sameKeyIgnoringCase(key, "textColor")     ? &p.textColor
+                                  : sameKeyIgnoringCase(key, "borderColor") ? &p.borderColor
+                                  : sameKeyIgnoringCase(key, "bgColor")     ? &p.bgColor
                                                                 : nullptr;
     if (color) {
       *color = value.is_null() ? std::nullopt : std::optional<Color>(readColor(value, key));
-    } else if (sameKey(key, "fontSize")) {
+    } else if (sameKeyIgnoringCase(key, "fontSize")) {
       p.fontSize = value.is_null() ? std::nullopt : std::optional<int>(readInt(value, key));
     }
   }

@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "common/json_form.h"
+#include "common/text.h"
 
 namespace ls {
 namespace {
@@ -17,17 +18,6 @@ using OJson = nlohmann::ordered_json;
 
 // Member names match without regard to ASCII case, as the platform's decoder
 // does; when a file holds two spellings of one key, the later one wins.
-bool sameKey(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return i == a.size() && b[i] == '\0';
-}
-
 using Fields = std::vector<std::pair<const char*, std::function<void(const OJson&)>>>;
 
 // Decodes an object member by member; a value of the wrong type is skipped.
@@ -35,7 +25,7 @@ void decodeObject(const OJson& j, const Fields& fields) {
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it) {
     for (const auto& [name, decode] : fields) {
-      if (sameKey(it.key(), name)) {
+      if (sameKeyIgnoringCase(it.key(), name)) {
         decode(it.value());
         break;
       }
@@ -49,16 +39,6 @@ std::function<void(const OJson&)> into(std::string& out) {
   };
 }
 
-bool readInt(const OJson& j, int& out) {
-  if (j.is_number_integer()) {
-    auto v = j.get<long long>();
-    if (v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-  }
-  return false;
-}
-
 std::function<void(const OJson&)> into(std::optional<std::vector<int>>& out) {
   return [&out](const OJson& j) {
     if (j.is_null()) {
@@ -66,9 +46,7 @@ std::function<void(const OJson&)> into(std::optional<std::vector<int>>& out) {
     } else if (j.is_array()) {
       std::vector<int> v;
       for (const auto& e : j) {
-        int n = 0;
-        readInt(e, n);  // an element of the wrong type reads as 0
-        v.push_back(n);
+        v.push_back(jsonInt(e).value_or(0));  // an element of the wrong type reads as 0
       }
       out = std::move(v);
     }
