@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <thread>
 
@@ -57,6 +58,12 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Calls run on the server's pool threads, and glibc gives each thread an
+  // arena of its own that it grows and trims on its own: a large load or
+  // answer then spent most of its time faulting fresh pages in (15 ms for a
+  // load that takes 3 ms on a warm heap). Two shared arenas stay warm.
+  mallopt(M_ARENA_MAX, 2);
+
   std::string error;
   auto cl = ls::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
