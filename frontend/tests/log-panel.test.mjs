@@ -9,7 +9,7 @@ import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { loadModule } from './support/bundle.mjs';
 import { realdataDir } from './support/realdata.mjs';
 import { POE1_REPO } from './support/services.mjs';
-import { COLOURS, drawerButton, logLines, openDrawer, primaryCard, waitForToast } from './support/page.mjs';
+import { COLOURS, drawerButton, logLine, logLines, openDrawer, primaryCard, waitForToast } from './support/page.mjs';
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -36,8 +36,7 @@ async function clickDrawer(page, label) {
 
 /** Waits for the line matching `expected` (a text or a pattern) and returns the newest such. */
 async function waitForLine(page, expected, timeout = 30_000) {
-  const match = typeof expected === 'string' ? new RegExp(`^${expected.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`) : expected;
-  const line = page.locator('#log .log-line').filter({ hasText: match }).last();
+  const line = typeof expected === 'string' ? logLine(page, expected) : page.locator('#log .log-line').filter({ hasText: expected }).last();
   await line.waitFor({ timeout });
   return line;
 }
