@@ -11,7 +11,7 @@ import { realdataDir } from './support/realdata.mjs';
 
 const FILE = "Quellmark's filter - 3-STRICT.filter";
 
-test('editor round trip through the bridge', { skip: !process.env.LOOTSMITH_BIN && 'needs the real program' }, async () => {
+test('editor round trip through the bridge', async () => {
   const original = readFileSync(join(realdataDir(), 'poe1', FILE));
   const backend = await startBackend({ files: { [`output/poe1/${FILE}`]: original } });
   try {

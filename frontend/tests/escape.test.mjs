@@ -2,12 +2,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { build } from 'esbuild';
-
-async function loadModule(path) {
-  const out = await build({ entryPoints: [path], bundle: true, format: 'esm', write: false, logLevel: 'silent' });
-  return import(`data:text/javascript;base64,${Buffer.from(out.outputFiles[0].text).toString('base64')}`);
-}
+import { loadModule } from './support/bundle.mjs';
 
 test('escapeHtml replaces &, <, > and " and nothing else', async () => {
   const { escapeHtml } = await loadModule(join(import.meta.dirname, '..', 'src', 'util', 'escape.ts'));

@@ -85,13 +85,16 @@ describe('main page', () => {
     });
   }
 
-  test('a failed status query empties the status bar', async (t) => {
+  test('a failed status query empties the status bar', async () => {
     await withPage({}, async (page, backend) => {
-      if (!backend.isFake) return t.skip('needs the fake backend to make GetStatus fail');
-      await backend.failNext('GetStatus', '读取失败');
-      await backend.emit('done', 'download'); // "done" runs the status refresh
+      // Served to a browser, the page outlives a program ended with Ctrl+C; the
+      // way back from the editor then asks for a status nobody answers.
+      await page.click('#card-editor');
+      await page.locator('#page-editor').waitFor();
+      await backend.kill();
+      await page.click('#editor-back');
+      await page.locator('#page-main').waitFor();
       await page.waitForFunction(() => document.querySelectorAll('#status-bar .status-item').length === 0);
-      return undefined;
     });
   });
 });

@@ -1,20 +1,18 @@
-// The one-click card end to end against the real program, with the code host
-// and the item database played by local servers (config.json "endpoints"):
-// scrape → download → translate, cancelling a run from the card, and the
-// export of the result into the game's filter folder.
+// The one-click card end to end, with the code host and the item database
+// played by the fake services (config.json "endpoints"): scrape → download →
+// translate, cancelling a run from the card, and the export of the result into
+// the game's filter folder.
 //
-// Needs the real program (tests/run.sh <build-dir>); the fake backend never
-// goes online. The scraper starts its categories 500 ms apart, so each run
-// spends about half a minute in its first step; the two runs go side by side.
+// The scraper starts its categories 500 ms apart, so each run spends about
+// half a minute in its first step; the two runs go side by side.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, openPage } from './support/browser.mjs';
 import { startBackend } from './support/backend.mjs';
-import { startFakeCodeHost } from './support/fake-code-host.mjs';
-import { startFakeItemSite } from './support/fake-item-site.mjs';
 import { realdataDir } from './support/realdata.mjs';
+import { POE1_REPO as REPO, startServices } from './support/services.mjs';
 import {
   COLOURS,
   clearLog,
@@ -29,16 +27,14 @@ import {
   waitForToast,
 } from './support/page.mjs';
 
-const PROGRAM = process.env.LOOTSMITH_BIN;
 const REALDATA = realdataDir();
 const RESULTS = join(import.meta.dirname, '..', 'test-results');
-const REPO = 'QuellmarkDev/Quellmark-Filter'; // the default POE1 profile's repository
 const LEVELS = ['0-SOFT', '1-REGULAR', '2-SEMI-STRICT', '3-STRICT', '4-VERY-STRICT', '5-UBER-STRICT', '6-UBER-PLUS-STRICT'];
 const FILE_NAMES = LEVELS.map((level) => `Quellmark's filter - ${level}.filter`);
-// The real release object and filters; read only when the tests run.
-const RELEASE = PROGRAM ? JSON.parse(readFileSync(join(REALDATA, 'services', 'github_release_by_tag_response_octokit-fixtures.json'), 'utf8')) : {};
+// The real release object and filters, which the fake code host serves.
+const RELEASE = JSON.parse(readFileSync(join(REALDATA, 'services', 'github_release_by_tag_response_octokit-fixtures.json'), 'utf8'));
 const TAG = RELEASE.tag_name; // "v1.0.0"
-const REAL_FILTERS = PROGRAM ? Object.fromEntries(FILE_NAMES.map((name) => [name, readFileSync(join(REALDATA, 'poe1', name))])) : {};
+const REAL_FILTERS = Object.fromEntries(FILE_NAMES.map((name) => [name, readFileSync(join(REALDATA, 'poe1', name))]));
 
 // Item links as the site marks them; each category's pattern only finds its own kind.
 const LINK = {
@@ -47,7 +43,7 @@ const LINK = {
   fragment: (href, text) => `<a class="whiteitem MapFragment" href="${href}">${text}</a>`,
 };
 // Category → kind and items [page name, English, Simplified, Traditional];
-// every other category answers an empty page.
+// every other category answers the item site's page without items.
 const CATEGORIES = {
   Stackable_Currency: {
     kind: 'currency',
@@ -65,40 +61,35 @@ const SCRAPED = Object.values(CATEGORIES).flatMap((c) => c.items);
 
 function itemPage(language, category) {
   const entry = CATEGORIES[category];
-  if (!entry) return undefined;
   const column = { us: 1, cn: 2, tw: 3 }[language];
   // Listed in a different order per language: pairs are made by page name.
   const items = language === 'us' ? entry.items : [...entry.items].reverse();
-  return `<table>${items.map((item) => `<tr><td>${LINK[entry.kind](`/${language}/${item[0]}`, item[column])}</td></tr>`).join('')}</table>`;
+  const table = `<table>${items.map((item) => `<tr><td>${LINK[entry.kind](`/${language}/${item[0]}`, item[column])}</td></tr>`).join('')}</table>`;
+  return `<!DOCTYPE html><html><head><meta charset="utf-8"><title>${category}</title></head><body>${table}</body></html>`;
 }
 
 const readJson = (path) => JSON.parse(readFileSync(path, 'utf8'));
 
-/** Fresh fakes and a backend whose config.json points at them. */
+/** Fresh fake services with the item pages above, and a backend whose config.json points at them. */
 async function startWorld(backendOptions = {}) {
-  const files = Object.fromEntries(FILE_NAMES.map((name) => [`/${REPO}/${TAG}/${name}`, REAL_FILTERS[name]]));
-  const codeHost = await startFakeCodeHost({ release: RELEASE, files });
-  const itemSite = await startFakeItemSite(itemPage);
-  const nowhere = 'http://127.0.0.1:9'; // the price services are not used here
-  const config = {
-    endpoints: {
-      github_api: codeHost.apiBase,
-      github_raw: codeHost.rawBase,
-      itemdb_poe1: itemSite.url,
-      itemdb_poe2: nowhere,
-      price_poe1: nowhere,
-      price_poe2: nowhere,
-    },
-  };
-  const backend = await startBackend({ ...backendOptions, files: { 'config.json': JSON.stringify(config, null, 2) } });
+  const services = await startServices();
+  let backend;
+  try {
+    for (const category of Object.keys(CATEGORIES)) {
+      for (const language of ['us', 'cn', 'tw']) await services.setItemPage('poe1', language, category, itemPage(language, category));
+    }
+    backend = await startBackend({ ...backendOptions, files: { 'config.json': services.config() } });
+  } catch (err) {
+    await services.stop();
+    throw err;
+  }
   return {
-    codeHost,
-    itemSite,
+    services,
     backend,
     async stop() {
+      await services.releaseFiles(); // a parked request would hold up the program's exit
       await backend.stop();
-      await codeHost.stop();
-      await itemSite.stop();
+      await services.stop();
     },
   };
 }
@@ -134,7 +125,7 @@ function annotationsOf(source, output, file) {
   return added;
 }
 
-describe('one-click run against fake services', { skip: !PROGRAM && 'needs the real program', concurrency: true, timeout: 180_000 }, () => {
+describe('one-click run against fake services', { concurrency: true, timeout: 180_000 }, () => {
   let browser;
   before(async () => (browser = await launchBrowser()));
   after(async () => browser?.close());
@@ -157,7 +148,7 @@ describe('one-click run against fake services', { skip: !PROGRAM && 'needs the r
     });
 
     test('the card scrapes, downloads and translates; the status bar counts the result', async () => {
-      const { backend, codeHost, itemSite } = world;
+      const { backend, services } = world;
       assert.deepEqual(await statusItems(page), [
         { text: '映射 0 条', ok: false },
         { text: '源过滤器 0 个', ok: false },
@@ -220,21 +211,22 @@ describe('one-click run against fake services', { skip: !PROGRAM && 'needs the r
       for (const level of LEVELS) assert.ok(lines.some((l) => l.startsWith(`  ${level}: 已翻译 `)), `translation line of ${level}`);
       assert.ok(!lines.some((l) => /失败|错误/.test(l)), 'no failure in the log');
 
-      // What the fakes saw: every category page in the three languages, the
-      // release lookup and the seven files under the release's tag.
-      const pages = itemSite.requests.map((r) => r.path);
-      const categoriesOf = (lang) => new Set(pages.filter((p) => p.startsWith(`/${lang}/`)).map((p) => p.slice(4)));
-      assert.equal(categoriesOf('us').size, 61);
-      assert.deepEqual(categoriesOf('cn'), categoriesOf('us'));
-      assert.deepEqual(categoriesOf('tw'), categoriesOf('us'));
-      assert.equal(pages.length, 61 * 3, 'each page fetched once');
-      assert.ok(itemSite.requests.every((r) => r.userAgent === 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36'));
-      const api = codeHost.requests.filter((r) => r.target.startsWith('/api/'));
+      // What the fakes saw: each of the 61 category pages in the three
+      // languages once and nothing else, the release lookup and the seven
+      // files under the release's tag.
+      const itemSite = await services.itemSiteRequests('poe1');
+      assert.equal(Object.keys(itemSite.pages).length, 61 * 3);
+      const unevenPages = Object.entries(itemSite.pages).filter(([, times]) => times !== 1);
+      assert.deepEqual(unevenPages, [], 'each page fetched once');
+      assert.equal(itemSite.count, 61 * 3, 'no other page fetched');
+      assert.ok(itemSite.userAgents.every((ua) => ua === 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36'));
+      const codeHostRequests = await services.codeHostRequests();
+      const api = codeHostRequests.filter((r) => r.target.startsWith('/api/'));
       assert.deepEqual(api.map((r) => r.target), [`/api/repos/${REPO}/releases/latest`]);
       assert.equal(api[0].headers.accept, 'application/vnd.github.v3+json');
       assert.equal(api[0].headers['user-agent'], 'Lootsmith/2.0');
       assert.deepEqual(
-        codeHost.requests.filter((r) => r.target.startsWith('/raw/')).map((r) => r.target),
+        codeHostRequests.filter((r) => r.target.startsWith('/raw/')).map((r) => r.target),
         LEVELS.map((level) => `/raw/${REPO}/${TAG}/Quellmark%27s%20filter%20-%20${level}.filter`),
       );
 
@@ -310,14 +302,14 @@ describe('one-click run against fake services', { skip: !PROGRAM && 'needs the r
 
   test('a second click on the card during the download cancels the run before its third step', async () => {
     const world = await startWorld();
-    const { backend, codeHost } = world;
+    const { backend, services } = world;
     try {
       const { page, errors } = await openPage(browser, backend);
       // The first file's answer waits until the cancel has reached the program.
-      const hold = codeHost.holdNextFile();
+      await services.holdFiles(1);
       await page.click('#card-run');
       await waitForLog(page, '═══ 步骤 1/3: 爬取映射 ═══');
-      assert.equal(await hold.arrived, `/raw/${REPO}/${TAG}/Quellmark%27s%20filter%20-%200-SOFT.filter`);
+      assert.deepEqual(await services.heldFiles(1), [`/raw/${REPO}/${TAG}/${FILE_NAMES[0]}`]);
       await waitForLog(page, `  [下载] ${FILE_NAMES[0]} ...`);
       assert.ok(await page.locator('#progress').evaluate((el) => getComputedStyle(el).visibility !== 'hidden'), 'progress bar shown');
 
@@ -325,7 +317,7 @@ describe('one-click run against fake services', { skip: !PROGRAM && 'needs the r
       await page.click('#card-run');
       await waitForLog(page, '--- 正在取消... ---');
       assert.equal((await cancelled).status(), 200);
-      hold.release();
+      await services.releaseFiles();
 
       await waitForLog(page, '⚠ 任务已取消', { timeout: 30_000 });
       assert.equal(await waitForToast(page, '操作完成'), 'success');
@@ -340,7 +332,7 @@ describe('one-click run against fake services', { skip: !PROGRAM && 'needs the r
       assert.ok(!lines.includes('═══ 步骤 3/3: 翻译过滤器 ═══'));
       assert.ok(!lines.includes('✓ 全部完成！'));
 
-      assert.equal(codeHost.requests.filter((r) => r.target.startsWith('/raw/')).length, 1);
+      assert.equal((await services.codeHostRequests()).filter((r) => r.target.startsWith('/raw/')).length, 1);
       const sourceDir = join(backend.workdir, 'source_filters', 'poe1');
       assert.deepEqual(readdirSync(sourceDir), [FILE_NAMES[0]], 'one file kept, no .version.json');
       assert.ok(readFileSync(join(sourceDir, FILE_NAMES[0])).equals(REAL_FILTERS[FILE_NAMES[0]]));

@@ -1,6 +1,6 @@
 // Switching the game version, the translation language and the overlay mode.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, rmdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
@@ -12,6 +12,9 @@ after(async () => browser?.close());
 
 const withPage = (options, fn) => withSession(browser, options, fn);
 const readConfig = (backend) => JSON.parse(readFileSync(join(backend.workdir, 'config.json'), 'utf8'));
+// A folder where config.json belongs: the program reads its defaults, but cannot save a choice.
+const UNWRITABLE_CONFIG = { 'config.json/': '' };
+const saveError = (backend) => `rename ${join(backend.workdir, 'config.json')}: Is a directory`;
 
 /** Marks the current document so that a reload can be told from no reload. */
 const markDocument = (page) => page.evaluate(() => (window.__sameDocument = true));
@@ -39,22 +42,20 @@ describe('game version switch', () => {
     });
   });
 
-  test('a refused switch toasts the reason, keeps the page and selector, and allows a later switch', async (t) => {
-    await withPage({}, async (page, backend) => {
-      if (!backend.isFake) return t.skip('needs the fake backend to make SetGameVersion fail');
+  test('a refused switch toasts the reason, keeps the page and selector, and allows a later switch', async () => {
+    await withPage({ files: UNWRITABLE_CONFIG }, async (page, backend) => {
       await markDocument(page);
-      await backend.failNext('SetGameVersion', '无法写入配置');
       await page.selectOption('#game-version', 'POE2');
-      assert.equal(await waitForToast(page, '切换版本失败: 无法写入配置'), 'error');
+      assert.equal(await waitForToast(page, `切换版本失败: ${saveError(backend)}`), 'error');
       assert.equal(await page.$eval('#game-version', (s) => s.value), 'POE1');
       await page.waitForTimeout(500); // longer than the reload delay
       assert.equal(await sameDocument(page), true, 'no reload after a refusal');
 
+      rmdirSync(join(backend.workdir, 'config.json'));
       const reloaded = page.waitForEvent('load');
       await page.selectOption('#game-version', 'POE2');
       await reloaded;
       assert.equal(readConfig(backend).game_version, 'POE2');
-      return undefined;
     });
   });
 });
@@ -73,54 +74,32 @@ describe('translation language', () => {
     });
   });
 
-  test('a refused change toasts the reason and shows the old language again', async (t) => {
-    await withPage({}, async (page, backend) => {
-      if (!backend.isFake) return t.skip('needs the fake backend to make SetLanguage fail');
-      await backend.failNext('SetLanguage', '无法写入配置');
+  test('a refused change toasts the reason and shows the old language again', async () => {
+    await withPage({ files: UNWRITABLE_CONFIG }, async (page, backend) => {
       await openDrawer(page);
       await page.selectOption('#language', 'tw');
-      assert.equal(await waitForToast(page, '语言切换失败: 无法写入配置'), 'error');
+      assert.equal(await waitForToast(page, `语言切换失败: ${saveError(backend)}`), 'error');
       assert.equal(await page.$eval('#language', (s) => s.value), 'cn');
-      return undefined;
     });
   });
 });
 
 describe('overlay mode', () => {
-  // The real program's clipboard monitor needs a desktop session, so the page's
-  // side of the switch is checked against the fake.
-  test('flips on and off with its toasts, and flips back when the backend refuses', async (t) => {
-    await withPage({}, async (page, backend) => {
-      if (!backend.isFake) return t.skip('the overlay switch starts a clipboard monitor');
+  // The program has no clipboard monitor yet and refuses to switch it on.
+  test('a refused switch-on toasts the reason and flips back, so the next click tries to switch on again', async () => {
+    await withPage({}, async (page) => {
       const button = drawerButton(page, '游戏内覆盖模式');
-      const active = () => button.evaluate((b) => b.classList.contains('active'));
       await openDrawer(page);
-
-      await button.click();
-      assert.equal(await waitForToast(page, '覆盖模式已开启，游戏中 Ctrl+C 复制物品将自动弹出'), 'success');
-      assert.equal(await active(), true);
-      assert.deepEqual(await callBackend(page, 'GetOverlayEnabled', []), { result: true });
-
-      await button.click();
-      assert.equal(await waitForToast(page, '覆盖模式已关闭'), 'info');
-      assert.equal(await active(), false);
-
-      await backend.failNext('SetOverlayEnabled', '剪贴板不可用');
-      await button.click();
-      assert.equal(await waitForToast(page, '覆盖模式切换失败: 剪贴板不可用'), 'error');
-      assert.equal(await active(), false);
+      for (const attempt of ['first', 'second']) {
+        const answered = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/SetOverlayEnabled');
+        await button.click();
+        const response = await answered;
+        assert.deepEqual(response.request().postDataJSON(), [true], `${attempt} click asks to switch on`);
+        assert.deepEqual(await response.json(), { error: '剪贴板监视功能尚未提供' });
+        if (attempt === 'first') assert.equal(await waitForToast(page, '覆盖模式切换失败: 剪贴板监视功能尚未提供'), 'error');
+        assert.equal(await button.evaluate((b) => b.classList.contains('active')), false, `after the ${attempt} click`);
+      }
       assert.deepEqual(await callBackend(page, 'GetOverlayEnabled', []), { result: false });
-
-      // The flag went back to off, so the next click switches on again.
-      await button.click();
-      await waitForToast(page, '覆盖模式已开启，游戏中 Ctrl+C 复制物品将自动弹出');
-      assert.equal(await active(), true);
-
-      // A reload shows the backend's flag.
-      await page.reload();
-      await page.locator('#status-bar .status-item').first().waitFor();
-      await page.waitForFunction(() => document.getElementById('btn-overlay').classList.contains('active'));
-      return undefined;
     });
   });
 });

@@ -2,7 +2,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
-import { startOfflineHosts } from './support/offline-hosts.mjs';
 import {
   COLOURS,
   callBackend,
@@ -10,6 +9,7 @@ import {
   drawerButton,
   drawerButtonsDisabled,
   logLine,
+  logLines,
   openDrawer,
   primaryCard,
   waitForLog,
@@ -17,36 +17,37 @@ import {
 } from './support/page.mjs';
 
 let browser;
-let hosts;
-before(async () => {
-  browser = await launchBrowser();
-  hosts = await startOfflineHosts();
-});
-after(async () => {
-  await browser?.close();
-  await hosts?.stop();
-});
+before(async () => (browser = await launchBrowser()));
+after(async () => browser?.close());
 
-// Seven filters to fetch from a code host that has none: the real download
-// keeps retrying for about half a minute, long enough to act while it runs.
-// The fake holds it.
-const poe2AllLevels = () => ({ 'config.json': hosts.config({ game_version: 'POE2' }) });
+// Each test has its own fake services, which serve POE1's seven filters. The
+// tests park the code host's file requests: a download then sits at its first
+// file, silent, for as long as a test needs it to run.
+const withPage = (options, fn) => withSession(browser, { services: true, files: (services) => ({ 'config.json': services.config() }), ...options }, fn);
+const FIRST_FILE = "Quellmark's filter - 0-SOFT.filter";
 
 const IDLE_CARD = { icon: '⚡', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false };
 const RUNNING_CARD = { icon: '⏹', title: '停止运行', desc: '点击取消当前任务', running: true };
 
-const withPage = (options, fn) => withSession(browser, options, fn);
-
-/** Starts a long download behind the page's back, as if started before a reload. */
-async function startForeignTask(page, backend) {
-  if (backend.isFake) await backend.hold(true);
+/** Starts a download behind the page's back, as if started before a reload, and waits until it is parked. */
+async function startForeignTask(page, services) {
+  await services.holdFiles();
   assert.deepEqual(await callBackend(page, 'DownloadFilters', [false, '']), { result: null });
+  await services.heldFiles(1);
+  // Its last line before the park: every line it logs until released is on the page now.
+  await waitForLog(page, `  [下载] ${FIRST_FILE} ...`);
+}
+
+/** The log lines from `index` on, once there are at least `count` of them. */
+async function linesFrom(page, index, count) {
+  await page.waitForFunction(([i, n]) => document.querySelectorAll('#log .log-line').length >= i + n, [index, count]);
+  return (await logLines(page)).slice(index);
 }
 
 describe('task start refused while the backend runs a task the page does not know of', () => {
   test('each start shows "错误: " with the text, toasts its prefix and returns to idle; switches are refused', async () => {
-    await withPage({ files: poe2AllLevels() }, async (page, backend) => {
-      await startForeignTask(page, backend);
+    await withPage({}, async (page, backend, services) => {
+      await startForeignTask(page, services);
       const starts = [
         { click: () => page.click('#card-run'), firstLine: '--- 一键执行开始 ---', prefix: '一键执行失败: ' },
         { drawer: '拉取映射', firstLine: '--- 开始爬取映射 ---', prefix: '爬取失败: ' },
@@ -54,7 +55,8 @@ describe('task start refused while the backend runs a task the page does not kno
         { drawer: '翻译词缀', firstLine: '--- 开始翻译过滤器 ---', prefix: '翻译失败: ' },
       ];
       for (const start of starts) {
-        await page.click('#log-clear');
+        // This start's lines are the ones after those already shown; the parked task adds none.
+        const shown = await page.locator('#log .log-line').count();
         if (start.drawer) {
           await openDrawer(page);
           await drawerButton(page, start.drawer).click();
@@ -62,12 +64,13 @@ describe('task start refused while the backend runs a task the page does not kno
           await start.click();
         }
         assert.equal(await waitForToast(page, `${start.prefix}有任务正在执行中`), 'error');
-        await waitForLog(page, '错误: 有任务正在执行中');
         assert.deepEqual(
-          (await page.$$eval('#log .log-line', (rows) => rows.map((r) => r.textContent))),
-          [start.firstLine, '错误: 有任务正在执行中'],
+          (await linesFrom(page, shown, 2)).map((l) => [l.text, l.colour]),
+          [
+            [start.firstLine, COLOURS.normal],
+            ['错误: 有任务正在执行中', COLOURS.red],
+          ],
         );
-        assert.equal(await colourOf(logLine(page, '错误: 有任务正在执行中')), COLOURS.red);
         assert.deepEqual(await primaryCard(page), IDLE_CARD, `card after ${start.firstLine}`);
         assert.ok((await drawerButtonsDisabled(page)).every((d) => !d), 'drawer buttons enabled again');
         await page.waitForFunction(() => getComputedStyle(document.getElementById('progress')).visibility === 'hidden');
@@ -75,25 +78,32 @@ describe('task start refused while the backend runs a task the page does not kno
       }
 
       // Switching the game or the language is refused too, and the selectors keep the old value.
-      assert.equal(await page.$eval('#game-version', (s) => s.value), 'POE2');
-      await page.selectOption('#game-version', 'POE1');
+      assert.equal(await page.$eval('#game-version', (s) => s.value), 'POE1');
+      await page.selectOption('#game-version', 'POE2');
       assert.equal(await waitForToast(page, '切换版本失败: 有任务正在执行中，请等待完成后再切换版本'), 'error');
-      assert.equal(await page.$eval('#game-version', (s) => s.value), 'POE2');
+      assert.equal(await page.$eval('#game-version', (s) => s.value), 'POE1');
       await openDrawer(page);
       await page.selectOption('#language', 'tw');
       assert.equal(await waitForToast(page, '语言切换失败: 有任务正在执行中，请等待完成后再切换语言'), 'error');
       assert.equal(await page.$eval('#language', (s) => s.value), 'cn');
 
       await callBackend(page, 'CancelRunning', []);
-      await waitForToast(page, '操作完成', { timeout: 30_000 });
+      await services.releaseFiles();
+      await waitForLog(page, '⚠ 已取消');
+      await waitForToast(page, '操作完成');
     });
   });
 });
 
 describe('task started from the page', () => {
   test('disables the drawer, turns the card into a cancel button, and "done" restores both', async () => {
-    await withPage({ files: poe2AllLevels() }, async (page, backend) => {
-      if (backend.isFake) await backend.hold(true);
+    await withPage({}, async (page, backend, services) => {
+      const calls = [];
+      page.on('request', (r) => {
+        const path = new URL(r.url()).pathname;
+        if (path.startsWith('/api/')) calls.push(path.slice(5));
+      });
+      await services.holdFiles();
       await openDrawer(page);
       await drawerButton(page, '下载官方过滤器').click();
       await waitForLog(page, '--- 开始下载过滤器 ---');
@@ -106,32 +116,43 @@ describe('task started from the page', () => {
       // Red-tinted border, once its transition has run.
       await page.waitForFunction(() => /^rgba?\(244, 67, 54/.test(getComputedStyle(document.getElementById('card-run')).borderTopColor));
 
+      // Cancelled while its first file is on the way: that file is finished, no other is started.
+      await services.heldFiles(1);
       await page.click('#drawer-close');
+      const cancelled = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/CancelRunning');
       await page.click('#card-run');
       await waitForLog(page, '--- 正在取消... ---');
-      await waitForLog(page, '⚠ 已取消', { timeout: 30_000 });
+      assert.equal((await cancelled).status(), 200);
+      await services.releaseFiles();
+      await waitForLog(page, '⚠ 已取消');
       assert.equal(await waitForToast(page, '操作完成'), 'success');
       assert.deepEqual(await primaryCard(page), IDLE_CARD);
       assert.ok((await drawerButtonsDisabled(page)).every((d) => !d));
-      if (backend.isFake) {
-        const calls = (await backend.calls()).map((c) => c.method);
-        assert.equal(calls.filter((m) => m === 'CancelRunning').length, 1);
-        assert.equal(calls.filter((m) => m === 'DownloadFilters').length, 1);
-      }
+      assert.equal(calls.filter((m) => m === 'CancelRunning').length, 1);
+      assert.equal(calls.filter((m) => m === 'DownloadFilters').length, 1);
+      assert.equal((await services.codeHostRequests()).filter((r) => r.path.startsWith('/raw/')).length, 1);
     });
   });
 
   test('the card runs all three steps and refreshes the status on "done"', async () => {
-    await withPage({ files: { 'config.json': hosts.config() } }, async (page) => {
+    // The item site lists no items, so the run scrapes nothing, downloads the
+    // seven filters and then fails for want of a mapping to translate with.
+    await withPage({}, async (page) => {
       await page.click('#card-run');
       await waitForLog(page, '--- 一键执行开始 ---');
       await waitForLog(page, '═══ 步骤 1/3: 爬取映射 ═══');
       assert.equal(await colourOf(logLine(page, '═══ 步骤 1/3: 爬取映射 ═══')), COLOURS.blue);
       assert.equal(await waitForToast(page, '操作完成', { timeout: 120_000 }), 'success');
       assert.deepEqual(await primaryCard(page), IDLE_CARD);
-      // The first step needs the item database, which has nothing here: the run ends in red.
-      const failed = page.locator('#log .log-line').filter({ hasText: /^(爬取失败|下载失败|翻译失败): / });
-      if ((await failed.count()) > 0) assert.equal(await colourOf(failed.first()), COLOURS.red);
+      const texts = (await logLines(page)).map((l) => l.text);
+      for (const line of ['═══ 步骤 2/3: 下载过滤器 ═══', '完成。共处理 7/7 个文件。', '═══ 步骤 3/3: 翻译过滤器 ═══']) {
+        assert.ok(texts.includes(line), `log line ${line}`);
+      }
+      const failed = page.locator('#log .log-line').filter({ hasText: /^翻译失败: 映射文件不存在: / });
+      assert.equal(await failed.count(), 1);
+      assert.equal(await colourOf(failed), COLOURS.red);
+      assert.ok(!texts.includes('✓ 全部完成！'));
+      await page.waitForFunction(() => document.querySelectorAll('#status-bar .status-item')[1]?.textContent === '源过滤器 7 个');
     });
   });
 });

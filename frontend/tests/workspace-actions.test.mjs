@@ -47,14 +47,12 @@ describe('work directory', () => {
     );
   });
 
-  test('a failing folder picker logs "错误: " with its text and toasts "设置目录失败"', async (t) => {
-    await withPage({}, async (page, backend) => {
-      if (!backend.isFake) return t.skip('needs the fake backend to make the picker fail');
-      await backend.failNext('SelectWorkDir', '无法打开目录选择器');
+  test('a failing folder picker logs "错误: " with its text and toasts "设置目录失败"', async () => {
+    // Served without a window and without dialog answers, the program cannot show a picker.
+    await withPage({}, async (page) => {
       await clickDrawer(page, '设置工作目录');
-      await waitForLog(page, '错误: 无法打开目录选择器');
+      await waitForLog(page, '错误: 无窗口模式下无法打开对话框（可用 --dialog-answers 提供选择结果）');
       assert.equal(await waitForToast(page, '设置目录失败'), 'error');
-      return undefined;
     });
   });
 });

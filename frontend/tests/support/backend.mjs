@@ -1,16 +1,10 @@
-// Starts the backend a test runs against: the real program when LOOTSMITH_BIN
-// names it (tests/run.sh sets it from the build folder), else the fake. Both
-// take the same command line and print the same address line, so tests only
-// differ where they use the fake's hooks (`backend.isFake`).
+// Starts the program a test runs against, <build>/src/lootsmith, named in
+// LOOTSMITH_BIN by tests/run.sh, in serve mode on a fresh work directory.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const FAKE = join(here, '..', 'fake-backend.mjs');
 
 /**
  * @param {object} [options]
@@ -45,11 +39,9 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
     writeFileSync(answersFile, JSON.stringify(answers));
     args.push('--dialog-answers', answersFile);
   }
-  const real = process.env.LOOTSMITH_BIN;
-  const child = real
-    ? spawn(real, args, { env: { ...process.env, HOME: home }, stdio: ['ignore', 'pipe', 'inherit'] })
-    : // The fake gets a stdin pipe and ends when it closes, so a killed test run leaves no fake behind.
-      spawn(process.execPath, [FAKE, ...args, '--exit-with-stdin'], { env: { ...process.env, HOME: home }, stdio: ['pipe', 'pipe', 'inherit'] });
+  const program = process.env.LOOTSMITH_BIN;
+  if (!program) throw new Error('LOOTSMITH_BIN is not set: run the tests through tests/run.sh <build-dir>');
+  const child = spawn(program, args, { env: { ...process.env, HOME: home }, stdio: ['ignore', 'pipe', 'inherit'] });
 
   const url = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('backend printed no address within 20 s')), 20_000);
@@ -64,33 +56,23 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
   });
   const origin = new URL(url).origin;
 
-  const hook = async (name, body) => {
-    if (real) throw new Error(`the fake's hook ${name} is not available with the real backend`);
-    const res = await fetch(`${origin}/__fake/${name}`, { method: body ? 'POST' : 'GET', body: body && JSON.stringify(body) });
-    return res.json();
-  };
-
   return {
     url,
     origin,
     root,
     workdir,
     home,
-    isFake: !real,
-    /** Pushes an event to the page (fake only). */
-    emit: (name, data) => hook('emit', { name, data }),
-    /** Makes the next call of a method fail with this text (fake only). */
-    failNext: (method, error) => hook('fail', { method, error }),
-    /** Holds every task body at its start until cancelled or released (fake only). */
-    hold: (on) => hook('hold', { on }),
-    /** The calls the page made, in order (fake only). */
-    calls: () => hook('calls'),
-    async stop() {
-      if (child.exitCode === null) {
+    /** Ends the program (as Ctrl+C would) and keeps the work directory. */
+    async kill() {
+      if (child.exitCode === null && child.signalCode === null) {
         const exited = new Promise((resolve) => child.once('exit', resolve));
         child.kill('SIGTERM');
         await exited;
       }
+    },
+    /** Ends the program and removes its folders. */
+    async stop() {
+      await this.kill();
       rmSync(root, { recursive: true, force: true });
     },
   };

@@ -5,6 +5,7 @@ import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { startBackend } from './backend.mjs';
+import { startServices } from './services.mjs';
 
 const ARGS = [
   '--headless',
@@ -51,17 +52,27 @@ export async function openPage(browser, backend) {
 }
 
 /**
- * Runs `fn(page, backend)` on a page of a fresh backend, then checks that the
- * page raised no script error, and stops the backend whatever happened.
+ * Runs `fn(page, backend, services)` on a page of a fresh backend, then checks
+ * that the page raised no script error, and stops everything whatever happened.
+ * With `services: true` the backend gets its own fake outside services
+ * (support/services.mjs); `files` may then be a function of them, to point
+ * config.json at them.
  */
-export async function withPage(browser, backendOptions, fn) {
-  const backend = await startBackend(backendOptions);
+export async function withPage(browser, { services: wantServices = false, files = {}, ...backendOptions }, fn) {
+  const services = wantServices ? await startServices() : null;
   try {
-    const { page, errors } = await openPage(browser, backend);
-    await fn(page, backend);
-    assert.deepEqual(errors, [], 'script errors on the page');
-    await page.close();
+    const backend = await startBackend({ ...backendOptions, files: typeof files === 'function' ? files(services) : files });
+    try {
+      const { page, errors } = await openPage(browser, backend);
+      await fn(page, backend, services);
+      assert.deepEqual(errors, [], 'script errors on the page');
+      await page.close();
+    } finally {
+      // A parked file request would keep a running task, and so the program's exit, waiting.
+      await services?.releaseFiles();
+      await backend.stop();
+    }
   } finally {
-    await backend.stop();
+    await services?.stop();
   }
 }
