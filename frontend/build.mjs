@@ -15,9 +15,11 @@ mkdirSync(join(dist, 'assets'), { recursive: true });
 // The style sheet is imported by the entry, so esbuild writes it beside the
 // script under the same base name: assets/app.js and assets/app.css.
 await build({
-  entryPoints: { app: join(root, 'src/main.ts') },
+  entryPoints: { app: join(root, 'src/main.tsx') },
   outdir: join(dist, 'assets'),
   bundle: true,
+  jsx: 'automatic',
+  jsxImportSource: 'preact',
   format: 'iife',
   target: ['es2020', 'chrome100'],
   minify: true,

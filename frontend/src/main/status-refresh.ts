@@ -1,33 +1,28 @@
 // Re-reads the workspace state after anything that may have changed it.
 // Each step ignores its own failure so that one broken call hides nothing else.
 import * as backend from '../generated/backend';
-import { pageState } from '../state';
-import { renderStatus } from '../ui/status-bar';
-import { showGameVersion, showLanguage, showOverlayActive } from './indicators';
+import { store } from '../store';
 
 export async function refreshStatus(): Promise<void> {
   try {
-    renderStatus(await backend.GetStatus());
+    store.status.value = await backend.GetStatus();
   } catch {
-    renderStatus(null);
+    store.status.value = null;
   }
-  if (!pageState.versionSwitching) {
+  if (!store.versionSwitching.value) {
     try {
-      const version = await backend.GetGameVersion();
-      pageState.gameVersion = version;
-      showGameVersion(version);
+      store.gameVersion.value = await backend.GetGameVersion();
     } catch {
       /* keep the last known version */
     }
   }
   try {
-    pageState.overlayEnabled = await backend.GetOverlayEnabled();
-    showOverlayActive(pageState.overlayEnabled);
+    store.overlayEnabled.value = await backend.GetOverlayEnabled();
   } catch {
     /* keep the last known flag */
   }
   try {
-    showLanguage(await backend.GetLanguage());
+    store.language.value = await backend.GetLanguage();
   } catch {
     /* keep the selector as it is */
   }

@@ -2,12 +2,11 @@
 // The backend runs at most one task; the page only learns that a task ended
 // through "done", so the primary card doubles as the cancel button meanwhile.
 import * as backend from '../generated/backend';
-import { pageState } from '../state';
+import { store } from '../store';
 import { appendLog } from '../ui/log-panel';
 import { finishProgress, startProgress } from '../ui/progress';
 import { toast } from '../ui/toast';
-import { byId, errorText } from '../util/dom';
-import { setDrawerButtonsEnabled } from './indicators';
+import { errorText } from '../util/dom';
 import { refreshStatus } from './status-refresh';
 
 export interface TaskStart {
@@ -21,22 +20,8 @@ export interface TaskStart {
   errorPrefix: string;
 }
 
-function showCard(running: boolean): void {
-  const card = byId('card-run');
-  card.classList.toggle('running', running);
-  card.querySelector('.card-icon')!.textContent = running ? '⏹' : '⚡';
-  card.querySelector('.card-title')!.textContent = running ? '停止运行' : '一键生成';
-  card.querySelector('.card-desc')!.textContent = running ? '点击取消当前任务' : '自动下载 → 翻译 → 生成汉化过滤器';
-}
-
-function setRunning(running: boolean): void {
-  pageState.running = running;
-  showCard(running);
-  setDrawerButtonsEnabled(!running);
-}
-
 export async function startTask(task: TaskStart): Promise<void> {
-  setRunning(true);
+  store.running.value = true;
   startProgress(task.steps);
   appendLog(task.firstLine);
   try {
@@ -45,14 +30,14 @@ export async function startTask(task: TaskStart): Promise<void> {
     const text = errorText(err);
     appendLog(`错误: ${text}`);
     toast(task.errorPrefix + text, 'error');
-    setRunning(false);
+    store.running.value = false;
     finishProgress();
   }
 }
 
 /** The primary card: cancels the running task, or runs all three steps. */
 export function onPrimaryCard(): void {
-  if (pageState.running) {
+  if (store.running.value) {
     backend.CancelRunning().catch(() => undefined);
     appendLog('--- 正在取消... ---');
     return;
@@ -67,7 +52,7 @@ export function onPrimaryCard(): void {
 
 /** "done" carries the task's name; every task ends the same way for the page. */
 export function onTaskDone(): void {
-  setRunning(false);
+  store.running.value = false;
   finishProgress();
   void refreshStatus();
   toast('操作完成', 'success');

@@ -1,6 +1,5 @@
-// Entry points of the lookup overlay that the shortcuts and the
-// "overlay-item" event use. The overlay is not part of the page yet; asking
-// for it says so.
+// The lookup overlay, which the shortcuts and the "overlay-item" event open.
+// It is not part of the page yet: asking for it says so, and it shows nothing.
 import { toast } from '../ui/toast';
 
 export function isOverlayOpen(): boolean {
@@ -18,3 +17,8 @@ export function pasteClipboardIntoOverlay(): void {}
 
 /** "overlay-item": a clipboard lookup result from the backend. */
 export function showOverlayItem(_result: unknown): void {}
+
+/** Where the overlay is drawn over whichever page is on show. */
+export function Overlay() {
+  return null;
+}

@@ -1,0 +1,23 @@
+// The whole window: the pages, of which the router shows one, and what lies
+// over them.
+import { SettingsDrawer } from './main/settings-drawer';
+import { MainPage } from './main/main-page';
+import { Overlay } from './overlay/overlay';
+import { EditorPage } from './pages/editor-page';
+import { MappingPage } from './pages/mapping-page';
+import { Dialog } from './ui/dialog';
+import { Toasts } from './ui/toast';
+
+export function App() {
+  return (
+    <>
+      <MainPage />
+      <EditorPage />
+      <MappingPage />
+      <SettingsDrawer />
+      <Overlay />
+      <Toasts />
+      <Dialog />
+    </>
+  );
+}

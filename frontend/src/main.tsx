@@ -1,0 +1,30 @@
+// Page entry: subscribes to the backend's events, draws the window and shows
+// the main page, whose entry reads a fresh status.
+import './styles/app.css';
+import { render } from 'preact';
+import { App } from './app';
+import { onEvent } from './bridge';
+import { mainPage } from './main/main-page';
+import { onTaskDone } from './main/task-runner';
+import { showOverlayItem } from './overlay/overlay';
+import { editorPage } from './pages/editor-page';
+import { mappingPage } from './pages/mapping-page';
+import { navigate, registerPage } from './router';
+import { initShortcuts } from './shortcuts';
+import { appendLog } from './ui/log-panel';
+import { byId } from './util/dom';
+
+function start(): void {
+  onEvent<string>('log', (line) => appendLog(String(line ?? '')));
+  onEvent<string>('done', () => onTaskDone());
+  onEvent('overlay-item', showOverlayItem);
+
+  registerPage('main', mainPage);
+  registerPage('editor', editorPage);
+  registerPage('mapping', mappingPage);
+  render(<App />, byId('app'));
+  initShortcuts();
+  void navigate('main');
+}
+
+start();

@@ -1,0 +1,199 @@
+// The settings drawer: workspace actions, the overlay switch, the translation
+// language and the single-step tasks. Its actions are refused while a task
+// runs, so every one of them is disabled meanwhile.
+import { useSignalEffect } from '@preact/signals';
+import * as backend from '../generated/backend';
+import { openMappingPage } from '../pages/mapping-page';
+import { store } from '../store';
+import { ChoiceSelect } from '../ui/choice-select';
+import { Icon, type IconName } from '../ui/icon';
+import { appendLog } from '../ui/log-panel';
+import { toast } from '../ui/toast';
+import { errorText } from '../util/dom';
+import { refreshStatus } from './status-refresh';
+import { startTask } from './task-runner';
+
+const LANGUAGES = [
+  ['cn', '简体中文'],
+  ['tw', '繁體中文'],
+] as const;
+const LANGUAGE_NAMES: Record<string, string> = Object.fromEntries(LANGUAGES);
+
+export function openDrawer(): void {
+  store.drawerOpen.value = true;
+}
+
+export function closeDrawer(): void {
+  store.drawerOpen.value = false;
+}
+
+async function selectWorkDir(): Promise<void> {
+  try {
+    const dir = await backend.SelectWorkDir();
+    if (!dir) return;
+    appendLog(`工作目录已设置: ${dir}`);
+    toast('工作目录已设置', 'success');
+    await refreshStatus();
+  } catch (err) {
+    appendLog(`错误: ${errorText(err)}`);
+    toast('设置目录失败', 'error');
+  }
+}
+
+async function exportToGame(): Promise<void> {
+  try {
+    const dir = await backend.ExportToGame();
+    if (!dir) return;
+    appendLog(`已导出到游戏目录: ${dir}`);
+    toast('已导出到游戏目录', 'success');
+  } catch (err) {
+    const text = `导出失败: ${errorText(err)}`;
+    appendLog(text);
+    toast(text, 'error');
+  }
+}
+
+async function importLocalFilters(): Promise<void> {
+  try {
+    const names = await backend.ImportLocalFilters();
+    if (!names || names.length === 0) return;
+    appendLog(`已导入 ${names.length} 个本地过滤器`);
+    toast(`已导入 ${names.length} 个过滤器`, 'success');
+    await refreshStatus();
+  } catch (err) {
+    const text = `导入失败: ${errorText(err)}`;
+    appendLog(text);
+    toast(text, 'error');
+  }
+}
+
+/** The flag flips at once, so a second click before the answer flips it back. */
+async function toggleOverlay(): Promise<void> {
+  const on = !store.overlayEnabled.value;
+  store.overlayEnabled.value = on;
+  try {
+    await backend.SetOverlayEnabled(on);
+    if (on) toast('覆盖模式已开启，游戏中 Ctrl+C 复制物品将自动弹出', 'success');
+    else toast('覆盖模式已关闭', 'info');
+  } catch (err) {
+    store.overlayEnabled.value = !on;
+    toast(`覆盖模式切换失败: ${errorText(err)}`, 'error');
+  }
+}
+
+async function changeLanguage(language: string): Promise<boolean> {
+  try {
+    await backend.SetLanguage(language);
+  } catch (err) {
+    toast(`语言切换失败: ${errorText(err)}`, 'error');
+    return false;
+  }
+  store.language.value = language;
+  toast(`翻译语言已切换为 ${LANGUAGE_NAMES[language] ?? language}，重新加载后生效`, 'success');
+  return true;
+}
+
+function openMapping(): void {
+  closeDrawer();
+  void openMappingPage();
+}
+
+const fetchMapping = () =>
+  startTask({
+    start: () => backend.FetchMapping(false),
+    steps: 10,
+    firstLine: '--- 开始爬取映射 ---',
+    errorPrefix: '爬取失败: ',
+  });
+
+const downloadFilters = () =>
+  startTask({
+    start: () => backend.DownloadFilters(false, ''),
+    steps: 5,
+    firstLine: '--- 开始下载过滤器 ---',
+    errorPrefix: '下载失败: ',
+  });
+
+const translateFilters = () =>
+  startTask({
+    start: () => backend.TranslateFilters(false),
+    steps: 8,
+    firstLine: '--- 开始翻译过滤器 ---',
+    errorPrefix: '翻译失败: ',
+  });
+
+interface ActionProps {
+  action: string;
+  icon: IconName;
+  glyph: string;
+  label: string;
+  run: () => unknown;
+  id?: string;
+  active?: boolean;
+}
+
+function Action({ action, icon, glyph, label, run, id, active }: ActionProps) {
+  return (
+    <button
+      id={id}
+      class={active ? 'drawer-button active' : 'drawer-button'}
+      type="button"
+      data-action={action}
+      disabled={store.running.value}
+      onClick={() => void run()}
+    >
+      <span class="btn-icon">
+        <Icon name={icon} glyph={glyph} />
+      </span>
+      {label}
+    </button>
+  );
+}
+
+export function SettingsDrawer() {
+  const open = store.drawerOpen.value;
+  // The open state is a class on <body> because the style sheet slides the
+  // drawer and fades its backdrop from there.
+  useSignalEffect(() => {
+    document.body.classList.toggle('drawer-open', store.drawerOpen.value);
+  });
+
+  return (
+    <>
+      <div id="drawer-backdrop" class="drawer-backdrop" onClick={closeDrawer} />
+      <aside id="drawer" class="drawer" aria-hidden={open ? 'false' : 'true'}>
+        <div class="drawer-head">
+          <h2 class="drawer-title">设置与工具</h2>
+          <button id="drawer-close" class="icon-button" type="button" title="关闭" onClick={closeDrawer}>
+            <Icon name="close" size={18} glyph="×" />
+          </button>
+        </div>
+        <div id="drawer-actions" class="drawer-body">
+          <Action action="workdir" icon="folder" glyph="📁" label="设置工作目录" run={selectWorkDir} />
+          <Action action="export" icon="export" glyph="🎮" label="导出到游戏" run={exportToGame} />
+          <Action action="mapping" icon="mapping" glyph="📖" label="编辑映射表" run={openMapping} />
+          <Action action="import" icon="import" glyph="📤" label="导入本地过滤器" run={importLocalFilters} />
+
+          <h3 class="drawer-section">覆盖模式</h3>
+          <Action
+            id="btn-overlay"
+            action="overlay"
+            icon="overlay"
+            glyph="🎯"
+            label="游戏内覆盖模式"
+            run={toggleOverlay}
+            active={store.overlayEnabled.value}
+          />
+
+          <h3 class="drawer-section">翻译语言</h3>
+          <ChoiceSelect id="language" class="drawer-select" options={LANGUAGES} value={store.language.value} onPick={changeLanguage} />
+
+          <h3 class="drawer-section">单步操作</h3>
+          <Action action="fetch" icon="fetch" glyph="🌐" label="拉取映射" run={fetchMapping} />
+          <Action action="download" icon="download" glyph="⬇" label="下载官方过滤器" run={downloadFilters} />
+          <Action action="translate" icon="translate" glyph="📝" label="翻译词缀" run={translateFilters} />
+        </div>
+      </aside>
+    </>
+  );
+}
