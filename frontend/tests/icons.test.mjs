@@ -5,27 +5,20 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
-import { startOfflineHosts } from './support/offline-hosts.mjs';
-import { drawerButton, openDrawer } from './support/page.mjs';
+import { drawerButton, openDrawer, waitForLog } from './support/page.mjs';
+import { SAMPLE_WORKSPACE } from './support/workspace.mjs';
 
 const RESULTS = join(import.meta.dirname, '..', 'test-results');
 
 let browser;
-let hosts;
-before(async () => {
-  browser = await launchBrowser();
-  hosts = await startOfflineHosts();
-});
-after(async () => {
-  await browser?.close();
-  await hosts?.stop();
-});
+before(async () => (browser = await launchBrowser()));
+after(async () => browser?.close());
 
 const withPage = (options, fn) => withSession(browser, options, fn);
 
 /**
- * Every icon slot and icon inside `root`: the slot's kind, the icon's tag,
- * rendered size, stroke, and whether it lies wholly inside its slot.
+ * Every icon slot and icon inside `root`: the slot's kind, the icon's name,
+ * tag, rendered size, stroke, and whether it lies wholly inside its slot.
  */
 function readIcons(page, root) {
   return page.$eval(root, (el) => {
@@ -37,19 +30,19 @@ function readIcons(page, root) {
         const r = icon.getBoundingClientRect();
         const slot = icon.closest('.card-icon, .btn-icon, .icon-button')?.getBoundingClientRect();
         const inside = !!slot && r.left >= slot.left && r.right <= slot.right && r.top >= slot.top && r.bottom <= slot.bottom;
-        return { tag: icon.tagName.toLowerCase(), width: r.width, height: r.height, stroke: icon.getAttribute('stroke'), inside };
+        return { name: icon.dataset.icon, tag: icon.tagName.toLowerCase(), width: r.width, height: r.height, stroke: icon.getAttribute('stroke'), inside };
       }),
     };
   });
 }
 
-/** Text that the page draws (not the hidden glyphs icons keep) containing an emoji. */
-function drawnEmoji(page) {
+/** Text on the page containing an emoji. */
+function emojiText(page) {
   return page.evaluate(() => {
     const found = [];
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      if (node.parentElement.closest('.icon-glyph, script')) continue;
+      if (node.parentElement.closest('script')) continue;
       if (/\p{Extended_Pictographic}/u.test(node.data)) found.push(node.data);
     }
     return found;
@@ -57,20 +50,26 @@ function drawnEmoji(page) {
 }
 
 describe('icons', () => {
-  test('on the main page and in the open drawer are visible SVGs inside their slots, and no emoji is drawn', async () => {
-    await withPage({}, async (page) => {
+  test('on the main page and in the open drawer are visible SVGs inside their slots, and no emoji is on the page', async () => {
+    // A workspace in use, so that the drawer's screenshot shows the status bar as a user sees it.
+    await withPage({ files: SAMPLE_WORKSPACE }, async (page) => {
       const views = [
-        { root: '#page-main', count: 3 }, // the two cards and the gear
-        { root: '#drawer', count: 9, open: () => openDrawer(page), screenshot: 'settings-drawer.png' }, // × and eight actions
+        { root: '#page-main', names: ['settings', 'run', 'edit'] }, // the gear and the two cards
+        {
+          root: '#drawer',
+          names: ['close', 'folder', 'export', 'mapping', 'import', 'overlay', 'fetch', 'download', 'translate'],
+          open: () => openDrawer(page),
+          screenshot: 'settings-drawer.png',
+        },
       ];
-      for (const { root, count, open, screenshot } of views) {
+      for (const { root, names, open, screenshot } of views) {
         if (open) await open();
         const { slots, icons } = await readIcons(page, root);
         assert.ok(slots.length > 0, `icon slots in ${root}`);
         for (const s of slots) assert.equal(s.icons, 1, `one icon in ${s.slot} of ${root}`);
-        assert.equal(icons.length, count, `icons in ${root}`);
-        for (const [i, icon] of icons.entries()) {
-          const what = `icon ${i + 1} of ${root}`;
+        assert.deepEqual(icons.map((icon) => icon.name), names, `icons in ${root}`);
+        for (const icon of icons) {
+          const what = `icon ${icon.name} of ${root}`;
           assert.equal(icon.tag, 'svg', what);
           assert.ok(icon.width >= 14 && icon.height >= 14, `${what} is ${icon.width}×${icon.height}`);
           assert.equal(icon.stroke, 'currentColor', `${what} takes the text colour`);
@@ -81,33 +80,40 @@ describe('icons', () => {
           await page.screenshot({ path: join(RESULTS, screenshot) });
         }
       }
-      assert.deepEqual(await drawnEmoji(page), []);
+      assert.deepEqual(await emojiText(page), []);
     });
   });
 
   test('the primary card shows the stop icon while a task runs, and its own again after', async () => {
-    // Seven filters to fetch from a code host that has none keep the real
-    // download busy long enough; the fake holds it.
-    const files = { 'config.json': hosts.config({ game_version: 'POE2' }) };
-    await withPage({ files }, async (page, backend) => {
-      if (backend.isFake) await backend.hold(true);
+    // The fake code host parks the download at its first file, so the task
+    // runs until the card cancels it.
+    const options = { services: true, files: (services) => ({ 'config.json': services.config() }) };
+    await withPage(options, async (page, backend, services) => {
       const icon = () =>
         page.$eval('#card-run .icon', (i) => {
           const r = i.getBoundingClientRect();
-          return { tag: i.tagName.toLowerCase(), shape: i.innerHTML, drawn: r.width > 0 && r.height > 0 };
+          return { name: i.dataset.icon, tag: i.tagName.toLowerCase(), shape: i.innerHTML, drawn: r.width > 0 && r.height > 0 };
         });
       const idle = await icon();
+      assert.equal(idle.name, 'run');
+      await services.holdFiles();
       await openDrawer(page);
       await drawerButton(page, '下载官方过滤器').click();
       await page.click('#drawer-close');
       await page.locator('#card-run.running').waitFor();
+      await services.heldFiles(1);
       const running = await icon();
+      assert.equal(running.name, 'stop');
       assert.equal(running.tag, 'svg');
       assert.ok(running.drawn, 'stop icon drawn');
-      assert.notEqual(running.shape, idle.shape);
+      assert.notEqual(running.shape, idle.shape, 'a different drawing, not only another name');
 
-      await page.click('#card-run'); // cancels
-      await page.locator('#card-run:not(.running)').waitFor({ timeout: 30_000 });
+      const cancelled = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/CancelRunning');
+      await page.click('#card-run');
+      assert.equal((await cancelled).status(), 200);
+      await services.releaseFiles();
+      await waitForLog(page, '⚠ 已取消');
+      await page.locator('#card-run:not(.running)').waitFor();
       assert.deepEqual(await icon(), idle);
     });
   });

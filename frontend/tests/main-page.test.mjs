@@ -5,7 +5,8 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
-import { openDrawer, statusItems } from './support/page.mjs';
+import { iconOf, openDrawer, statusItems } from './support/page.mjs';
+import { SAMPLE_WORKSPACE } from './support/workspace.mjs';
 
 const RESULTS = join(import.meta.dirname, '..', 'test-results');
 
@@ -27,13 +28,19 @@ describe('main page', () => {
         [['POE1', 'POE 1'], ['POE2', 'POE 2']],
       );
       assert.equal(await page.getAttribute('#btn-settings', 'title'), '设置与工具');
+      assert.equal(await iconOf(page, '#btn-settings'), 'settings');
+      assert.equal(await page.textContent('#btn-settings'), '', 'the gear has no text beside its icon');
+      // Each card's icon, title and description; the card has no text besides the last two.
       assert.deepEqual(
         await page.$$eval('.workspace-cards .card', (cards) =>
-          cards.map((c) => [c.querySelector('.card-icon').textContent, c.querySelector('.card-title').textContent, c.querySelector('.card-desc').textContent]),
+          cards.map((c) => {
+            const [title, desc] = ['.card-title', '.card-desc'].map((part) => c.querySelector(part).textContent);
+            return [c.querySelector('.card-icon svg.icon')?.dataset.icon, title, desc, c.textContent === title + desc];
+          }),
         ),
         [
-          ['⚡', '一键生成', '自动下载 → 翻译 → 生成汉化过滤器'],
-          ['✏', '打开编辑器', '可视化三栏工作台，编辑过滤器规则与样式'],
+          ['run', '一键生成', '自动下载 → 翻译 → 生成汉化过滤器', true],
+          ['edit', '打开编辑器', '可视化三栏工作台，编辑过滤器规则与样式', true],
         ],
       );
       assert.equal(await page.textContent('.log-title'), '运行日志');
@@ -57,12 +64,7 @@ describe('main page', () => {
     },
     {
       name: 'a filled work directory shows its counts behind green dots',
-      files: {
-        'mappings/poe1/cn/mapping.json': JSON.stringify({ 'Agate Amulet': '玛瑙护身符', 'Chaos Orb': '混沌石', 'Exalted Orb': '崇高石' }),
-        "source_filters/poe1/Quellmark's filter - 0-SOFT.filter": 'Show\n',
-        'source_filters/poe1/my own.filter': 'Show\n',
-        "output/poe1/Quellmark's filter - 0-SOFT.filter": 'Show\n',
-      },
+      files: SAMPLE_WORKSPACE,
       expected: [
         { text: '映射 3 条', ok: true },
         { text: '源过滤器 2 个', ok: true },
@@ -107,21 +109,27 @@ describe('settings drawer', () => {
 
       await openDrawer(page);
       assert.equal(await page.textContent('.drawer-title'), '设置与工具');
+      assert.equal(await iconOf(page, '#drawer-close'), 'close');
+      assert.equal(await page.getAttribute('#drawer-close', 'title'), '关闭');
+      assert.equal(await page.textContent('#drawer-close'), '', 'the close button has no text beside its icon');
+      // Every control as [its icon, its text]; headings and the language select have no icon.
       assert.deepEqual(
-        await page.$$eval('#drawer-actions > *', (els) => els.map((e) => e.textContent.trim().replace(/\s+/g, ' '))),
+        await page.$$eval('#drawer-actions > *', (els) =>
+          els.map((e) => [e.querySelector('svg.icon')?.dataset.icon ?? null, e.textContent.trim().replace(/\s+/g, ' ')]),
+        ),
         [
-          '📁设置工作目录',
-          '🎮导出到游戏',
-          '📖编辑映射表',
-          '📤导入本地过滤器',
-          '覆盖模式',
-          '🎯游戏内覆盖模式',
-          '翻译语言',
-          '简体中文 繁體中文',
-          '单步操作',
-          '🌐拉取映射',
-          '⬇下载官方过滤器',
-          '📝翻译词缀',
+          ['folder', '设置工作目录'],
+          ['export', '导出到游戏'],
+          ['mapping', '编辑映射表'],
+          ['import', '导入本地过滤器'],
+          [null, '覆盖模式'],
+          ['overlay', '游戏内覆盖模式'],
+          [null, '翻译语言'],
+          [null, '简体中文 繁體中文'],
+          [null, '单步操作'],
+          ['fetch', '拉取映射'],
+          ['download', '下载官方过滤器'],
+          ['translate', '翻译词缀'],
         ],
       );
       assert.equal(await page.$eval('#drawer-backdrop', (b) => getComputedStyle(b).backgroundColor), 'rgba(0, 0, 0, 0.5)');

@@ -159,7 +159,7 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       await waitForLog(page, '✓ 全部完成！', { timeout: 150_000 });
       assert.equal(await colourOf(logLine(page, '✓ 全部完成！')), COLOURS.green);
       assert.equal(await waitForToast(page, '操作完成'), 'success');
-      assert.deepEqual(await primaryCard(page), { icon: '⚡', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false });
+      assert.deepEqual(await primaryCard(page), { icon: 'run', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false });
 
       // The mapping as written by the scraper: the scraped pairs over the built-in class names.
       const mappings = join(backend.workdir, 'mappings', 'poe1');
@@ -321,7 +321,7 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
 
       await waitForLog(page, '⚠ 任务已取消', { timeout: 30_000 });
       assert.equal(await waitForToast(page, '操作完成'), 'success');
-      assert.deepEqual(await primaryCard(page), { icon: '⚡', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false });
+      assert.deepEqual(await primaryCard(page), { icon: 'run', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false });
       await page.waitForFunction(() => getComputedStyle(document.getElementById('progress')).visibility === 'hidden');
 
       const lines = (await logLines(page)).map((l) => l.text);

@@ -26,8 +26,8 @@ after(async () => browser?.close());
 const withPage = (options, fn) => withSession(browser, { services: true, files: (services) => ({ 'config.json': services.config() }), ...options }, fn);
 const FIRST_FILE = "Quellmark's filter - 0-SOFT.filter";
 
-const IDLE_CARD = { icon: '⚡', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false };
-const RUNNING_CARD = { icon: '⏹', title: '停止运行', desc: '点击取消当前任务', running: true };
+const IDLE_CARD = { icon: 'run', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false };
+const RUNNING_CARD = { icon: 'stop', title: '停止运行', desc: '点击取消当前任务', running: true };
 
 /** Starts a download behind the page's back, as if started before a reload, and waits until it is parked. */
 async function startForeignTask(page, services) {

@@ -31,7 +31,7 @@ export function MainHeader() {
           <ChoiceSelect id="game-version" options={VERSIONS} value={store.gameVersion.value} onPick={pickVersion} />
         </label>
         <button id="btn-settings" class="icon-button" type="button" title="设置与工具" onClick={openDrawer}>
-          <Icon name="settings" size={18} glyph="⚙" />
+          <Icon name="settings" size={18} />
         </button>
       </div>
     </PageHeader>

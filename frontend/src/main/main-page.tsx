@@ -15,20 +15,19 @@ export const mainPage: PageHooks = { enter: refreshStatus };
 
 interface CardFace {
   icon: IconName;
-  glyph: string;
   title: string;
   desc: string;
 }
 
-const RUN: CardFace = { icon: 'run', glyph: '⚡', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器' };
-const STOP: CardFace = { icon: 'stop', glyph: '⏹', title: '停止运行', desc: '点击取消当前任务' };
-const EDITOR: CardFace = { icon: 'edit', glyph: '✏', title: '打开编辑器', desc: '可视化三栏工作台，编辑过滤器规则与样式' };
+const RUN: CardFace = { icon: 'run', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器' };
+const STOP: CardFace = { icon: 'stop', title: '停止运行', desc: '点击取消当前任务' };
+const EDITOR: CardFace = { icon: 'edit', title: '打开编辑器', desc: '可视化三栏工作台，编辑过滤器规则与样式' };
 
 function CardContent({ face }: { face: CardFace }) {
   return (
     <>
       <span class="card-icon">
-        <Icon name={face.icon} size={22} glyph={face.glyph} />
+        <Icon name={face.icon} size={22} />
       </span>
       <span class="card-text">
         <span class="card-title">{face.title}</span>

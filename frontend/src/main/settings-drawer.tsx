@@ -125,14 +125,13 @@ const translateFilters = () =>
 interface ActionProps {
   action: string;
   icon: IconName;
-  glyph: string;
   label: string;
   run: () => unknown;
   id?: string;
   active?: boolean;
 }
 
-function Action({ action, icon, glyph, label, run, id, active }: ActionProps) {
+function Action({ action, icon, label, run, id, active }: ActionProps) {
   return (
     <button
       id={id}
@@ -143,7 +142,7 @@ function Action({ action, icon, glyph, label, run, id, active }: ActionProps) {
       onClick={() => void run()}
     >
       <span class="btn-icon">
-        <Icon name={icon} glyph={glyph} />
+        <Icon name={icon} />
       </span>
       {label}
     </button>
@@ -165,21 +164,20 @@ export function SettingsDrawer() {
         <div class="drawer-head">
           <h2 class="drawer-title">设置与工具</h2>
           <button id="drawer-close" class="icon-button" type="button" title="关闭" onClick={closeDrawer}>
-            <Icon name="close" size={18} glyph="×" />
+            <Icon name="close" size={18} />
           </button>
         </div>
         <div id="drawer-actions" class="drawer-body">
-          <Action action="workdir" icon="folder" glyph="📁" label="设置工作目录" run={selectWorkDir} />
-          <Action action="export" icon="export" glyph="🎮" label="导出到游戏" run={exportToGame} />
-          <Action action="mapping" icon="mapping" glyph="📖" label="编辑映射表" run={openMapping} />
-          <Action action="import" icon="import" glyph="📤" label="导入本地过滤器" run={importLocalFilters} />
+          <Action action="workdir" icon="folder" label="设置工作目录" run={selectWorkDir} />
+          <Action action="export" icon="export" label="导出到游戏" run={exportToGame} />
+          <Action action="mapping" icon="mapping" label="编辑映射表" run={openMapping} />
+          <Action action="import" icon="import" label="导入本地过滤器" run={importLocalFilters} />
 
           <h3 class="drawer-section">覆盖模式</h3>
           <Action
             id="btn-overlay"
             action="overlay"
             icon="overlay"
-            glyph="🎯"
             label="游戏内覆盖模式"
             run={toggleOverlay}
             active={store.overlayEnabled.value}
@@ -189,9 +187,9 @@ export function SettingsDrawer() {
           <ChoiceSelect id="language" class="drawer-select" options={LANGUAGES} value={store.language.value} onPick={changeLanguage} />
 
           <h3 class="drawer-section">单步操作</h3>
-          <Action action="fetch" icon="fetch" glyph="🌐" label="拉取映射" run={fetchMapping} />
-          <Action action="download" icon="download" glyph="⬇" label="下载官方过滤器" run={downloadFilters} />
-          <Action action="translate" icon="translate" glyph="📝" label="翻译词缀" run={translateFilters} />
+          <Action action="fetch" icon="fetch" label="拉取映射" run={fetchMapping} />
+          <Action action="download" icon="download" label="下载官方过滤器" run={downloadFilters} />
+          <Action action="translate" icon="translate" label="翻译词缀" run={translateFilters} />
         </div>
       </aside>
     </>

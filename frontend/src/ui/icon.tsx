@@ -24,24 +24,10 @@ interface IconProps {
   name: IconName;
   /** Width and height in pixels. */
   size?: number;
-  /**
-   * The character that stood for the icon before it was drawn. It stays in
-   * the element's text, visually hidden, so that the text of a control reads
-   * as it always has wherever the page is read as text.
-   */
-  glyph?: string;
 }
 
-export function Icon({ name, size = 16, glyph }: IconProps) {
+/** The svg carries its name in `data-icon`, so which icon a control shows can be read off the page. */
+export function Icon({ name, size = 16 }: IconProps) {
   const Svg = ICONS[name];
-  return (
-    <>
-      <Svg class="icon" size={size} aria-hidden="true" />
-      {glyph && (
-        <span class="icon-glyph" aria-hidden="true">
-          {glyph}
-        </span>
-      )}
-    </>
-  );
+  return <Svg class="icon" size={size} aria-hidden="true" data-icon={name} />;
 }

@@ -55,10 +55,15 @@ export function drawerButton(page, label) {
   return page.locator('#drawer-actions button', { hasText: label });
 }
 
-/** The primary card's icon, title and text. */
+/** The name of the icon drawn inside the element `selector` finds (its svg's data-icon). */
+export function iconOf(page, selector) {
+  return page.$eval(selector, (el) => el.querySelector('svg.icon')?.dataset.icon ?? null);
+}
+
+/** The primary card's icon name, title and text. */
 export function primaryCard(page) {
   return page.$eval('#card-run', (card) => ({
-    icon: card.querySelector('.card-icon').textContent,
+    icon: card.querySelector('.card-icon svg.icon')?.dataset.icon ?? null,
     title: card.querySelector('.card-title').textContent,
     desc: card.querySelector('.card-desc').textContent,
     running: card.classList.contains('running'),
