@@ -6,7 +6,7 @@ import { statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
-import { loadModule } from './support/bundle.mjs';
+import { loadModules } from './support/bundle.mjs';
 import { realdataDir } from './support/realdata.mjs';
 import { POE1_REPO } from './support/services.mjs';
 import { COLOURS, drawerButton, logLine, logLines, openDrawer, primaryCard, waitForToast } from './support/page.mjs';
@@ -118,7 +118,7 @@ describe('log colours of real task runs', () => {
 
 describe('log tone', () => {
   test('error words outrank success words, which outrank banners; only a line that starts with a mark is marked', async () => {
-    const { logTone } = await loadModule(join(import.meta.dirname, '..', 'src', 'ui', 'log-panel.ts'));
+    const { logTone } = await loadModules("export { logTone } from './ui/log-panel';");
     const cases = [
       ['  [跳过] 已存在: a.filter', 'plain'],
       ['    -> 完成 (12 KB)', 'success'],

@@ -1,29 +1,13 @@
 // The router's page hooks: `leave` may refuse or ask before the page changes,
 // `enter` runs once the new page is on show, and navigations are taken in order.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { build } from 'esbuild';
+import { loadModules } from './support/bundle.mjs';
 
-const src = join(import.meta.dirname, '..', 'src');
 globalThis.window ??= globalThis; // toasts time themselves with window.setTimeout
 
-let instances = 0;
-
 /** A fresh router and store, as a new page load has them. */
-async function loadRouter() {
-  const out = await build({
-    stdin: { contents: "export * from './router'; export { store } from './store';", resolveDir: src, loader: 'ts' },
-    bundle: true,
-    format: 'esm',
-    write: false,
-    jsx: 'automatic',
-    jsxImportSource: 'preact',
-    logLevel: 'silent',
-  });
-  const text = `${out.outputFiles[0].text}\n// instance ${++instances}`;
-  return import(`data:text/javascript;base64,${Buffer.from(text).toString('base64')}`);
-}
+const loadRouter = () => loadModules("export * from './router'; export { store } from './store';");
 
 /** Registers the three pages with hooks that record their calls in `log`. */
 function pagesWithLog(router, hooks = {}) {
@@ -84,20 +68,27 @@ describe('router', () => {
   test('a navigation asked for while the shown page is asking waits for that answer', async () => {
     const router = await loadRouter();
     let answer;
+    let firstAsked;
+    const firstQuestion = new Promise((r) => (firstAsked = r));
     const asked = [];
     const log = pagesWithLog(router, {
       editor: {
         leave: (to) => {
           asked.push(to);
+          if (asked.length > 1) return true;
           // The first question is answered by the user later; the second at once.
-          return asked.length === 1 ? new Promise((r) => (answer = r)) : true;
+          firstAsked();
+          return new Promise((r) => (answer = r));
         },
       },
     });
     await router.navigate('editor');
     const first = router.navigate('mapping');
     const second = router.navigate('main');
-    await new Promise((r) => setTimeout(r, 20));
+    await firstQuestion;
+    // The router chains promises only: once the microtasks queued so far have
+    // run, a second question that did not wait would have been asked.
+    await new Promise((r) => setImmediate(r));
     assert.deepEqual(asked, ['mapping'], 'the second waits for the first question');
     assert.equal(router.currentPage(), 'editor');
     answer(false);
