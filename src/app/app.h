@@ -82,6 +82,7 @@ class App {
   struct EditorStats EditorGetStats();
   std::string EditorUndo();
   void EditorSave();
+  void EditorDiscardChanges();
   struct RuleStyle EditorGetRuleStyle(int index);
   struct PatchResult EditorUpdateRulePatch(const std::string& id, const std::string& patch);
   void EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a);

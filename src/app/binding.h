@@ -69,14 +69,20 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
     if (!j.is_boolean()) throw bad();
     return j.get<bool>();
   } else if constexpr (std::is_same_v<T, int>) {
+    if (j.is_number_unsigned()) {
+      // Read as signed, 18446744073709551615 would pass as -1.
+      if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) throw bad();
+      return static_cast<int>(j.get<uint64_t>());
+    }
     if (j.is_number_integer()) {
       auto v = j.get<long long>();
       if (v < INT32_MIN || v > INT32_MAX) throw bad();
       return static_cast<int>(v);
     }
     if (j.is_number_float()) {
+      // Range first: converting an out-of-range double to an integer is undefined.
       double d = j.get<double>();
-      if (d != static_cast<double>(static_cast<long long>(d)) || d < INT32_MIN || d > INT32_MAX) throw bad();
+      if (!(d >= INT32_MIN && d <= INT32_MAX) || d != static_cast<double>(static_cast<int>(d))) throw bad();
       return static_cast<int>(d);
     }
     throw bad();

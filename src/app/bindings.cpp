@@ -61,6 +61,7 @@ const Dispatcher& appDispatcher() {
       bind("EditorGetStats", &App::EditorGetStats),
       bind("EditorUndo", &App::EditorUndo),
       bind("EditorSave", &App::EditorSave),
+      bind("EditorDiscardChanges", &App::EditorDiscardChanges),
       bind("EditorUpdateRulePatch", &App::EditorUpdateRulePatch, {"id", "patch"}),
       bind("EditorUpdateColor", &App::EditorUpdateColor, {"index", "kind", "r", "g", "b", "a"}),
       bind("EditorUpdateFontSize", &App::EditorUpdateFontSize, {"index", "size"}),

@@ -27,6 +27,7 @@ std::string App::EditorOpenFilterFile() { return editor_.EditorOpenFilterFile();
 EditorStats App::EditorGetStats() { return editor_.EditorGetStats(); }
 std::string App::EditorUndo() { return editor_.EditorUndo(); }
 void App::EditorSave() { editor_.EditorSave(); }
+void App::EditorDiscardChanges() { editor_.EditorDiscardChanges(); }
 RuleStyle App::EditorGetRuleStyle(int index) { return editor_.EditorGetRuleStyle(index); }
 PatchResult App::EditorUpdateRulePatch(const std::string& id, const std::string& patch) {
   return editor_.EditorUpdateRulePatch(id, patch);

@@ -65,11 +65,20 @@ std::string App::GetGameVersion() {
 void App::SetGameVersion(const std::string& version) {
   if (version != "POE1" && version != "POE2") throw UserError("无效的游戏版本: " + version);
   if (tasks_.IsRunning()) throw UserError("有任务正在执行中，请等待完成后再切换版本");
-  editor_.unload();  // unsaved edits belong to the other game's filter
   const std::string dir = baseDir();
   Config c = loadConfig(dir);
+  const bool switching = (c.gameVersion.empty() ? "POE1" : c.gameVersion) != version;
   c.gameVersion = version;
-  if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
+  auto commit = [&] {
+    if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
+  };
+  if (!switching) {
+    commit();  // the loaded filter belongs to this game: it and its edits stay
+    return;
+  }
+  // The loaded filter belongs to the other game. Its unsaved edits are never
+  // dropped here: the page asks the player and discards them first.
+  editor_.unloadAfter(commit, "当前过滤器有未保存的修改，请先保存或放弃修改");
 }
 
 std::string App::GetLanguage() {

@@ -1,5 +1,6 @@
 #include "common/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,17 +17,20 @@ static std::string errnoText(const std::string& op, const std::string& path) {
   return op + " " + path + ": " + std::strerror(errno);
 }
 
-Status readWholeFile(const std::string& path, std::string& out) {
+Status readWholeFile(const std::string& path, std::string& out, size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Status::failure(errnoText("open", path));
   out.clear();
   struct stat st {};
   // Sized once from the file's length and read straight into place; grows
   // only when the file has no size (a pipe) or grew meanwhile.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.resize(static_cast<size_t>(st.st_size));
+  const size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;  // one more byte tells "too large"
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    out.resize(std::min(static_cast<size_t>(st.st_size), cap));
+  }
   size_t filled = 0;
   for (;;) {
-    if (filled == out.size()) out.resize(out.size() < 4096 ? 4096 : out.size() * 2);
+    if (filled == out.size()) out.resize(std::min(out.size() < 4096 ? size_t{4096} : out.size() * 2, cap));
     const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -37,6 +41,11 @@ Status readWholeFile(const std::string& path, std::string& out) {
     }
     if (n == 0) break;
     filled += static_cast<size_t>(n);
+    if (filled > maxBytes) {
+      ::close(fd);
+      out.clear();
+      return Status::failure("read " + path + ": too large");
+    }
   }
   ::close(fd);
   out.resize(filled);

@@ -1,6 +1,7 @@
 #pragma once
 // File-system helpers shared by every writer of the program.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -10,8 +11,9 @@
 namespace ls {
 
 // The whole content of a file into `out`; on failure the error text is the
-// system's ("open <path>: <reason>" or "read <path>: <reason>").
-Status readWholeFile(const std::string& path, std::string& out);
+// system's ("open <path>: <reason>" or "read <path>: <reason>"). More than
+// `maxBytes` bytes fail with "read <path>: too large".
+Status readWholeFile(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 

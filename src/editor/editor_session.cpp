@@ -4,6 +4,7 @@
 
 #include "editor/alt_language.h"
 #include "editor/filter_load.h"
+#include "common/status.h"
 #include "editor/state.h"
 
 namespace ls {
@@ -12,10 +13,12 @@ EditorSession::EditorSession(std::function<WorkEnv()> env) : env_(std::move(env)
 
 EditorSession::~EditorSession() = default;
 
-void EditorSession::unload() {
+void EditorSession::unloadAfter(const std::function<void()>& commit, const char* whenDirty) {
   std::shared_ptr<astEditorState> previous;
   {
     std::lock_guard<std::mutex> lock(mu);
+    if (astState && astState->dirty) throw UserError(whenDirty);
+    commit();
     previous = std::exchange(astState, nullptr);
   }
   // A large document and journal are freed here, without the lock.

@@ -35,8 +35,10 @@ class EditorSession {
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
 
-  // Drops the loaded filter and its unsaved edits (a game-version switch).
-  void unload();
+  // Runs `commit` (a game-version switch) and then drops the loaded filter,
+  // holding the lock throughout. With unsaved edits it throws UserError
+  // `whenDirty` and runs nothing; when `commit` throws, the filter stays.
+  void unloadAfter(const std::function<void()>& commit, const char* whenDirty);
 
   // ---- Files, counts, undo, save ----
   // Null (nullopt) when the output folder holds no filter.
@@ -48,6 +50,9 @@ class EditorSession {
   // The undone entry's description.
   std::string EditorUndo();
   void EditorSave();
+  // Returns the loaded filter to its state at load or last save, with an
+  // empty journal; nothing when none is loaded.
+  void EditorDiscardChanges();
 
   // ---- Style view and style edits ----
   // The default style when no filter is loaded or `index` is not a rule.

@@ -25,6 +25,16 @@ int levelNamed(const std::string& name) {
   return -1;
 }
 
+// A filter is named by its plain file name (without ".filter") inside the
+// output folder: nothing that could lead out of it or hide in a name.
+bool plainFilterName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || u < 0x20 || u == 0x7f;
+  });
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> EditorSession::EditorAvailableFilters() {
@@ -46,6 +56,11 @@ std::optional<std::vector<std::string>> EditorSession::EditorAvailableFilters() 
 }
 
 void EditorSession::EditorLoadFilter(const std::string& name) {
+  if (!plainFilterName(name)) {
+    std::string shown = name;  // control characters would not survive the message
+    for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    throw UserError("无效的过滤器名称: " + shown);
+  }
   const WorkEnv env = env_();
   const Config c = env.config();
   const std::string dir = outputFilterDir(env.workDir, c);

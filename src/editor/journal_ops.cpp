@@ -16,6 +16,15 @@ std::string EditorSession::EditorUndo() {
   return editor.require().astUndo();
 }
 
+void EditorSession::EditorDiscardChanges() {
+  EditorAccess editor(*this);
+  astEditorState* st = editor.state();
+  if (!st) return;
+  st->Blocks = st->originalBlks;  // the baseline's blocks were never edited in place
+  st->undoStack.clear();
+  st->dirty = false;
+}
+
 void EditorSession::EditorSave() {
   EditorAccess editor(*this);
   if (Status s = astSaveFile(editor.require()); !s.ok()) throw UserError(s.error);

@@ -10,6 +10,7 @@
 #include "common/status.h"
 #include "common/text.h"
 #include "editor/state.h"
+#include "editor/style_values.h"
 #include "editor/style_view.h"
 
 namespace ls {
@@ -41,7 +42,7 @@ RulePatch decodeRulePatch(const std::string& text) {
   Json j;
   try {
     j = Json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
     std::string what = e.what();
     const size_t tag = what.find("] ");  // drop the library's "[json.exception…]" tag
     throw patchError(what.starts_with("[json.exception") && tag != std::string::npos ? what.substr(tag + 2) : what);
@@ -67,6 +68,10 @@ RulePatch decodeRulePatch(const std::string& text) {
 PatchResult astPatchRule(astEditorState& st, const std::string& id, const std::string& patchText) {
   const int index = st.getRuleByID(id).second;
   const RulePatch patch = decodeRulePatch(patchText);
+  for (const auto* color : {&patch.textColor, &patch.borderColor, &patch.bgColor}) {
+    if (*color) requireColorComponents((**color)[0], (**color)[1], (**color)[2], (**color)[3]);
+  }
+  if (patch.fontSize) requireFontSize(*patch.fontSize);
   st.saveBlockUndo("补丁更新", {index});
   st.editRule(index, [&](RuleNode& n) {
     if (patch.textColor) n.Styles.TextColor = patch.textColor;

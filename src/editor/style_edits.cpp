@@ -1,22 +1,14 @@
 #include "editor/style_edits.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 #include "common/status.h"
 #include "editor/state.h"
+#include "editor/style_values.h"
 
 namespace ls {
 namespace {
-
-// A line break in a word would end the filter line it is written into and
-// turn the rest into a line of its own.
-void requireOneLine(std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words) {
-    if (w.find_first_of("\r\n") != std::string_view::npos) throw UserError("文本中不能包含换行符");
-  }
-}
 
 // The keyword of a body line as the reader saw it: a rule read disabled had
 // its leading "#" removed first; in an active rule a "#" line is a comment.
@@ -35,6 +27,7 @@ void recordAndEdit(astEditorState& st, int index, const char* description, auto&
 
 void astUpdateColor(astEditorState& st, int index, const std::string& kind, int r, int g, int b, int a) {
   st.getRuleNode(index);
+  requireColorComponents(r, g, b, a);
   st.saveBlockUndo("修改颜色", {index});
   std::optional<Color> RuleStyleAST::*field = nullptr;
   if (kind == "text") field = &RuleStyleAST::TextColor;
@@ -46,12 +39,13 @@ void astUpdateColor(astEditorState& st, int index, const std::string& kind, int 
 
 void astUpdateFontSize(astEditorState& st, int index, int size) {
   st.getRuleNode(index);
-  if (size < 18 || size > 45) throw UserError("字号范围: 18-45");
+  requireFontSize(size);
   recordAndEdit(st, index, "修改字号", [&](RuleNode& n) { n.Styles.FontSize = size; });
 }
 
 void astUpdateSound(astEditorState& st, int index, int sound, int volume) {
   st.getRuleNode(index);
+  if (sound != 0) requireAlertSound(sound, volume);  // 0 removes the sound
   recordAndEdit(st, index, "修改音效", [&](RuleNode& n) {
     if (sound != 0) {
       n.Styles.AlertSound = sound;
@@ -65,7 +59,7 @@ void astUpdateSound(astEditorState& st, int index, int sound, int volume) {
 
 void astUpdateCustomSound(astEditorState& st, int index, const std::string& file) {
   st.getRuleNode(index);
-  requireOneLine({file});
+  if (!file.empty()) requireSoundFile(file);
   recordAndEdit(st, index, "修改自定义音效", [&](RuleNode& n) {
     if (!file.empty()) {
       n.Styles.CustomSound = file;
@@ -82,7 +76,7 @@ void astUpdateCustomSound(astEditorState& st, int index, const std::string& file
 
 void astUpdateEffect(astEditorState& st, int index, const std::string& color, bool temp) {
   st.getRuleNode(index);
-  requireOneLine({color});
+  if (!color.empty()) requireEffectColor(color);  // empty removes the beam
   recordAndEdit(st, index, "修改光柱", [&](RuleNode& n) {
     if (!color.empty()) {
       n.Styles.EffectColor = color;
@@ -97,9 +91,7 @@ void astUpdateEffect(astEditorState& st, int index, const std::string& color, bo
 void astUpdateMinimapIcon(astEditorState& st, int index, int size, const std::string& color,
                           const std::string& shape) {
   st.getRuleNode(index);
-  requireOneLine({color, shape});
-  // "MinimapIcon 0  Star" is a line the game refuses, with the whole filter.
-  if (size >= 0 && (color.empty() || shape.empty())) throw UserError("小地图图标需要颜色和形状");
+  if (size >= 0) requireMinimapIcon(size, color, shape);  // a negative size removes the icon
   recordAndEdit(st, index, "修改小地图图标", [&](RuleNode& n) {
     if (size < 0) {
       n.Styles.IconSize.reset();

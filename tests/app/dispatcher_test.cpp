@@ -40,6 +40,13 @@ TEST_F(DispatcherTest, ResultsErrorsAndBadRequests) {
        R"({"error":"the request body must be a JSON array of the arguments of SetGameVersion"})"},
       {"SetAlwaysOnTop", R"([1])", 400, R"({"error":"argument 1 of SetAlwaysOnTop has the wrong type"})"},
       {"SetAlwaysOnTop", R"([true])", 200, R"({"result":null})"},
+      // Integers beyond an int are refused, never wrapped (2^64-1 would read as -1).
+      {"EditorUpdateFontSize", R"([1,18446744073709551615])", 400,
+       R"({"error":"argument 2 of EditorUpdateFontSize has the wrong type"})"},
+      {"EditorUpdateFontSize", R"([1,2147483648])", 400,
+       R"({"error":"argument 2 of EditorUpdateFontSize has the wrong type"})"},
+      {"EditorUpdateFontSize", R"([1,1e300])", 400, R"({"error":"argument 2 of EditorUpdateFontSize has the wrong type"})"},
+      {"EditorUpdateFontSize", R"([1,-1e300])", 400, R"({"error":"argument 2 of EditorUpdateFontSize has the wrong type"})"},
       {"UpdateActiveProfile", R"([{"repo":"a/b","tag":"t","strictness":[1,2]}])", 200, R"({"result":null})"},
       {"GetActiveProfile", "[]", 200, R"({"result":{"repo":"a/b","tag":"t","strictness":[1,2]}})"},
       {"UpdateActiveProfile", R"(["a/b"])", 400, R"({"error":"argument 1 of UpdateActiveProfile has the wrong type"})"},

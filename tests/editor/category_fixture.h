@@ -57,7 +57,11 @@ struct EditorViewsTest : ::testing::Test {
   void SetUp() override { app.startup(exe.path(), work.path()); }
 
   // Call before install: switching the game drops the loaded filter.
-  void useGame(const std::string& version) { app.SetGameVersion(version); }
+  // Switches the game as the page does: unsaved edits are discarded first.
+  void useGame(const std::string& version) {
+    app.EditorDiscardChanges();
+    app.SetGameVersion(version);
+  }
 
   astEditorState& install(std::string text, const TagMap& tags = {}, NameTable mapping = {}) {
     auto st = std::make_shared<astEditorState>();

@@ -1,4 +1,6 @@
 // Choosing and loading the editor's filter file.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -90,7 +92,7 @@ TEST_F(LoadFilter, MissingFilesAndReadErrors) {
   } cases[] = {
       {"0-SOFT", "文件不存在: " + outputFile("Quellmark's filter - 0-SOFT.filter")},
       {"zzz", "文件不存在: " + outputFile("zzz.filter")},
-      {"dir", "read " + outputFile("dir.filter") + ": Is a directory"},
+      {"dir", "不是普通文件: " + outputFile("dir.filter")},
   };
   writeOutput("dir.filter/x", "");
   for (const auto& c : cases) {
@@ -98,6 +100,55 @@ TEST_F(LoadFilter, MissingFilesAndReadErrors) {
     EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(c.name); }), c.error);
     EXPECT_EQ(app.editor().astState, nullptr);
   }
+}
+
+// A filter name is a plain file name inside the output folder of the game.
+TEST_F(LoadFilter, NamesThatLeadOutOfTheOutputFolderAreRefused) {
+  work.write("outside.filter", kSmallFilter);
+  work.write("output/poe1/a.filter", kSmallFilter);
+  const std::string names[] = {"../../outside", "../outside", work.file("outside"), "/etc/passwd", "..",  ".",
+                               "",              "sub/a",      "a\\b",             std::string("a\0b", 3),
+                               "a\nb",          "\x7f"};
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    std::string shown = name;
+    for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(name); }), "无效的过滤器名称: " + shown);
+    EXPECT_EQ(app.editor().astState, nullptr);
+  }
+  EXPECT_NO_THROW(app.EditorLoadFilter("a"));
+}
+
+// What is no filter text is refused before it could load as a document
+// without rules and be saved back over the file.
+TEST_F(LoadFilter, DevicesBinaryUtf16AndCarriageReturnOnlyFilesAreRefused) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("Show\r\n")) utf16 += std::string{c, '\0'};
+  writeOutput("utf16.filter", utf16);
+  writeOutput("binary.filter", std::string("Show\n\0\x01\x02", 8));
+  writeOutput("cr.filter", "Show\r\tRarity Rare\r\rHide\r");
+  ASSERT_EQ(::mkfifo(outputFile("pipe.filter").c_str(), 0644), 0);  // a read would block for ever
+  struct Case {
+    std::string name, error;
+  } cases[] = {
+      {"pipe", "不是普通文件: " + outputFile("pipe.filter")},
+      {"utf16", "不是文本过滤器文件（二进制或 UTF-16 编码）: " + outputFile("utf16.filter")},
+      {"binary", "不是文本过滤器文件（二进制或 UTF-16 编码）: " + outputFile("binary.filter")},
+      {"cr", "不支持只用 CR 换行的文件: " + outputFile("cr.filter")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(c.name); }), c.error);
+    EXPECT_EQ(app.editor().astState, nullptr);
+  }
+  // The same checks hold for a file the player picks anywhere.
+  shell.answerFolder("/dev/zero");
+  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "不是普通文件: /dev/zero");
+  // An empty file is a filter without rules; real CRLF files load.
+  writeOutput("empty.filter", "");
+  EXPECT_NO_THROW(app.EditorLoadFilter("empty"));
+  writeOutput("crlf.filter", "Show\r\n\tRarity Rare\r\n");
+  EXPECT_NO_THROW(app.EditorLoadFilter("crlf"));
 }
 
 TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
@@ -113,6 +164,36 @@ TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
   EXPECT_FALSE(state().dirty);
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_EQ(node(test::kShowRule).Styles.FontSize, 40);
+}
+
+// Unsaved edits are never dropped by a version switch behind the player's
+// back: not by a failed one, not by one to the same game, and a real one
+// waits until the page has discarded them.
+TEST_F(LoadFilter, UnsavedEditsSurviveVersionSwitchesUntilDiscarded) {
+  loadText();
+  app.EditorUpdateFontSize(test::kShowRule, 20);
+  const auto loaded = app.editor().astState;
+
+  (void)makeDirs(work.file("config.json"));  // a folder: the switch cannot be saved
+  EXPECT_NE(errorOf([&] { app.SetGameVersion("POE2"); }), "<no error>");
+  std::filesystem::remove(work.file("config.json"));
+  EXPECT_EQ(app.editor().astState, loaded) << "a failed switch";
+
+  EXPECT_NO_THROW(app.SetGameVersion("POE1"));
+  EXPECT_EQ(app.editor().astState, loaded) << "a switch to the same game";
+
+  EXPECT_EQ(errorOf([&] { app.SetGameVersion("POE2"); }), "当前过滤器有未保存的修改，请先保存或放弃修改");
+  EXPECT_EQ(app.GetGameVersion(), "POE1");
+  EXPECT_EQ(app.editor().astState, loaded);
+  EXPECT_TRUE(state().dirty);
+
+  app.EditorDiscardChanges();
+  EXPECT_FALSE(state().dirty);
+  EXPECT_TRUE(state().undoStack.empty());
+  EXPECT_EQ(node(test::kShowRule).Styles.FontSize, 40) << "back to the file as loaded";
+  EXPECT_NO_THROW(app.SetGameVersion("POE2"));
+  EXPECT_EQ(app.editor().astState, nullptr) << "the other game's filter is unloaded";
+  EXPECT_NO_THROW(app.EditorDiscardChanges()) << "nothing loaded: nothing to do";
 }
 
 TEST_F(LoadFilter, TagTranslationsAndTheMappingOfTheCurrentLanguage) {

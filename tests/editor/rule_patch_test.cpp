@@ -97,7 +97,7 @@ TEST_F(Patch, SetsTheColoursAndAnswersTheNewPreview) {
   EXPECT_EQ(state().Blocks[kShowRule], state().originalBlks[kShowRule]);
 }
 
-TEST_F(Patch, AFontSizeAloneIsNotRangeCheckedAndKeepsTheColours) {
+TEST_F(Patch, AFontSizeAloneKeepsTheColours) {
   loadText();
   const std::string id = node(kShowRule).ID;
   PatchResult first = app.EditorUpdateRulePatch(id, R"({"bgColor":[1,2,3,255]})");
@@ -105,10 +105,10 @@ TEST_F(Patch, AFontSizeAloneIsNotRangeCheckedAndKeepsTheColours) {
   EXPECT_EQ(first.previewText, "");
   EXPECT_EQ(first.previewBorder, "");
 
-  PatchResult second = app.EditorUpdateRulePatch(id, R"({"fontSize":60})");
+  PatchResult second = app.EditorUpdateRulePatch(id, R"({"fontSize":45})");
   EXPECT_EQ(second.previewBg, first.previewBg);
   EXPECT_EQ(second.previewText, "");
-  EXPECT_EQ(node(kShowRule).Styles.FontSize, 60);
+  EXPECT_EQ(node(kShowRule).Styles.FontSize, 45);
   EXPECT_EQ(node(kShowRule).Styles.BgColor, (Color{1, 2, 3, 255}));
   EXPECT_EQ(state().undoStack.size(), 2u);
 }
@@ -131,6 +131,35 @@ TEST_F(Patch, RefusedPatchesChangeNothing) {
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_FALSE(state().dirty);
   EXPECT_EQ(state().Blocks.toVector(), before);
+}
+
+// A patch writes the same lines as the single edits, so it is held to the
+// same ranges: the game refuses a filter with SetFontSize -3 or a colour 300.
+TEST_F(Patch, ValuesTheGameRefusesChangeNothing) {
+  loadText();
+  const std::string id = node(kShowRule).ID;
+  const FilterBlock before = state().Blocks[kShowRule];
+  struct Case {
+    const char* patch;
+    std::string error;
+  } cases[] = {
+      {R"({"fontSize":-3})", "字号范围: 18-45"},
+      {R"({"fontSize":60})", "字号范围: 18-45"},
+      {R"({"bgColor":[1,2,300,255]})", "颜色值范围: 0-255"},
+      {R"({"textColor":[-1,0,0]})", "颜色值范围: 0-255"},
+      {R"({"borderColor":[0,0,0,256]})", "颜色值范围: 0-255"},
+      {R"({"fontSize":18446744073709551615})", "补丁解析失败: fontSize: number 18446744073709551615 out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.patch);
+    EXPECT_EQ(errorOf([&] { app.EditorUpdateRulePatch(id, c.patch); }), c.error);
+  }
+  // A number beyond a double is the patch's fault, not an internal error.
+  const std::string huge = errorOf([&] { app.EditorUpdateRulePatch(id, R"({"fontSize":1e400})"); });
+  EXPECT_TRUE(huge.starts_with("补丁解析失败: ")) << huge;
+  EXPECT_EQ(state().Blocks[kShowRule], before);
+  EXPECT_TRUE(state().undoStack.empty());
+  EXPECT_FALSE(state().dirty);
 }
 
 TEST_F(Patch, FindsTheRuleWhereverAnEarlierEditLeftIt) {

@@ -2,6 +2,7 @@
 #include "editor/style_edits.h"
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
 #include "editor_fixture.h"
 #include "filter/writer.h"
@@ -54,10 +55,10 @@ TEST_F(StyleEdits, EachEditChangesItsGroupRecordsOneEntryAndUndoesWhole) {
        "Show # $type->currency $tier->t1\n\tBaseType == \"Chaos Orb\"\n\tSetTextColor 1 1 1 255\n"
        "\tSetBorderColor 1 2 3 4\n\tSetFontSize 40\n\tPlayAlertSoundPositional 2 150\n\tPlayEffect Blue\n"
        "\tMinimapIcon 1 Blue Circle\n"},
-      {"background colour, no range check", kStyledRule,
-       [](App& a) { a.EditorUpdateColor(0, "bg", -1, 0, 0, 300); }, "修改颜色",
+      {"background colour", kStyledRule,
+       [](App& a) { a.EditorUpdateColor(0, "bg", 0, 0, 0, 255); }, "修改颜色",
        "Show # $type->currency $tier->t1\n\tBaseType == \"Chaos Orb\"\n\tSetTextColor 1 1 1 255\n"
-       "\tSetBackgroundColor -1 0 0 300\n\tSetFontSize 40\n\tPlayAlertSoundPositional 2 150\n\tPlayEffect Blue\n"
+       "\tSetBackgroundColor 0 0 0 255\n\tSetFontSize 40\n\tPlayAlertSoundPositional 2 150\n\tPlayEffect Blue\n"
        "\tMinimapIcon 1 Blue Circle\n"},
       {"font size 18", kStyledRule, [](App& a) { a.EditorUpdateFontSize(0, 18); }, "修改字号",
        "Show # $type->currency $tier->t1\n\tBaseType == \"Chaos Orb\"\n\tSetTextColor 1 1 1 255\n"
@@ -177,6 +178,20 @@ TEST_F(StyleEdits, RefusedEdits) {
        "文本中不能包含换行符"},
       {"icon without colour", [](App& a) { a.EditorUpdateMinimapIcon(1, 0, "", "Star"); }, "小地图图标需要颜色和形状"},
       {"icon without shape", [](App& a) { a.EditorUpdateMinimapIcon(1, 2, "Red", ""); }, "小地图图标需要颜色和形状"},
+      // Values the game refuses, with the whole filter, are refused here.
+      {"colour -1", [](App& a) { a.EditorUpdateColor(1, "text", -1, 0, 0, 255); }, "颜色值范围: 0-255"},
+      {"colour 300", [](App& a) { a.EditorUpdateColor(1, "bg", 0, 300, 0, 255); }, "颜色值范围: 0-255"},
+      {"alpha 256", [](App& a) { a.EditorUpdateColor(1, "border", 0, 0, 0, 256); }, "颜色值范围: 0-255"},
+      {"sound 17", [](App& a) { a.EditorUpdateSound(1, 17, 100); }, "音效编号范围: 1-16"},
+      {"sound -2", [](App& a) { a.EditorUpdateSound(1, -2, 100); }, "音效编号范围: 1-16"},
+      {"volume 301", [](App& a) { a.EditorUpdateSound(1, 3, 301); }, "音量范围: 0-300"},
+      {"volume -1", [](App& a) { a.EditorUpdateSound(1, 3, -1); }, "音量范围: 0-300"},
+      {"beam with an extra word", [](App& a) { a.EditorUpdateEffect(1, "Red Temp", false); }, "无效的光柱颜色: Red Temp"},
+      {"beam colour unknown", [](App& a) { a.EditorUpdateEffect(1, "Magenta", true); }, "无效的光柱颜色: Magenta"},
+      {"icon size 3", [](App& a) { a.EditorUpdateMinimapIcon(1, 3, "Red", "Star"); }, "小地图图标大小范围: 0-2"},
+      {"icon colour unknown", [](App& a) { a.EditorUpdateMinimapIcon(1, 0, "Black", "Star"); }, "无效的图标颜色: Black"},
+      {"icon shape unknown", [](App& a) { a.EditorUpdateMinimapIcon(1, 0, "Red", "Blob"); }, "无效的图标形状: Blob"},
+      {"icon shape with case", [](App& a) { a.EditorUpdateMinimapIcon(1, 0, "Red", "star"); }, "无效的图标形状: star"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,6 +200,43 @@ TEST_F(StyleEdits, RefusedEdits) {
   }
   EXPECT_EQ(state().Blocks[test::kShowRule], before);
   EXPECT_FALSE(state().dirty);
+}
+
+// The ends of every range, and every colour and shape word the real filters
+// use, are accepted.
+TEST_F(StyleEdits, TheEndsOfEachRangeAreAccepted) {
+  loadText();
+  const std::function<void()> edits[] = {
+      [&] { app.EditorUpdateColor(1, "text", 0, 0, 0, 0); },
+      [&] { app.EditorUpdateColor(1, "bg", 255, 255, 255, 255); },
+      [&] { app.EditorUpdateSound(1, 1, 0); },
+      [&] { app.EditorUpdateSound(1, 16, 300); },
+      [&] { app.EditorUpdateSound(1, 0, 999); },  // 0 removes the sound; its volume is not used
+      [&] { app.EditorUpdateEffect(1, "Purple", true); },
+      [&] { app.EditorUpdateMinimapIcon(1, 0, "Grey", "UpsideDownHouse"); },
+      [&] { app.EditorUpdateMinimapIcon(1, 2, "Cyan", "Raindrop"); },
+      [&] { app.EditorUpdateMinimapIcon(1, -1, "", ""); },
+  };
+  for (const auto& edit : edits) EXPECT_NO_THROW(edit());
+  EXPECT_EQ(journal(), std::size(edits));
+
+  // Every MinimapIcon and PlayEffect line of the real filters can be set again.
+  const RE2 icon(R"(MinimapIcon (\d+) (\w+) (\w+))"), effect(R"(PlayEffect (\w+))");
+  for (const auto& path : test::realFilterFiles()) {
+    const std::string text = test::readOrFail(path);
+    re2::StringPiece in(text);
+    int size;
+    std::string color, shape;
+    while (RE2::FindAndConsume(&in, icon, &size, &color, &shape)) {
+      SCOPED_TRACE(color + " " + shape);
+      EXPECT_NO_THROW(app.EditorUpdateMinimapIcon(1, size, color, shape));
+    }
+    in = re2::StringPiece(text);
+    while (RE2::FindAndConsume(&in, effect, &color)) {
+      SCOPED_TRACE(color);
+      EXPECT_NO_THROW(app.EditorUpdateEffect(1, color, false));
+    }
+  }
 }
 
 TEST_F(StyleEdits, AnUnknownColourKindFailsAfterRecordingItsEntry) {

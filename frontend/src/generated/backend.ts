@@ -28,6 +28,7 @@ export const EditorOpenFilterFile = (): Promise<string> => call('EditorOpenFilte
 export const EditorGetStats = (): Promise<T.EditorStats> => call('EditorGetStats', []);
 export const EditorUndo = (): Promise<string> => call('EditorUndo', []);
 export const EditorSave = (): Promise<null> => call('EditorSave', []);
+export const EditorDiscardChanges = (): Promise<null> => call('EditorDiscardChanges', []);
 export const EditorUpdateRulePatch = (id: string, patch: string): Promise<T.PatchResult> => call('EditorUpdateRulePatch', [id, patch]);
 export const EditorUpdateColor = (index: number, kind: string, r: number, g: number, b: number, a: number): Promise<null> => call('EditorUpdateColor', [index, kind, r, g, b, a]);
 export const EditorUpdateFontSize = (index: number, size: number): Promise<null> => call('EditorUpdateFontSize', [index, size]);
