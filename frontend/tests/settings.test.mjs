@@ -58,6 +58,33 @@ describe('game version switch', () => {
       assert.equal(readConfig(backend).game_version, 'POE2');
     });
   });
+
+  test('unsaved edits of the loaded filter are discarded only when the player says so', async () => {
+    const filter = 'Show # $type->currency $tier->t1\n\tBaseType == "Chaos Orb"\n\tSetFontSize 40\n';
+    await withPage({ files: { 'output/poe1/mine.filter': filter } }, async (page, backend) => {
+      assert.deepEqual(await callBackend(page, 'EditorLoadFilter', ['mine']), { result: null });
+      assert.deepEqual(await callBackend(page, 'EditorUpdateFontSize', [0, 20]), { result: null });
+      await markDocument(page);
+
+      // Kept: the dialog's 取消 leaves game, selector and edits as they were.
+      await page.selectOption('#game-version', 'POE2');
+      await page.locator('#dialog-title', { hasText: '放弃未保存的修改' }).waitFor();
+      assert.match(await page.textContent('#dialog-body'), /mine\.filter 有未保存的修改/);
+      await page.click('#dialog-buttons button:text-is("取消")');
+      await page.waitForFunction(() => document.getElementById('game-version').value === 'POE1');
+      assert.equal((await callBackend(page, 'EditorGetStats', [])).result.dirty, true);
+      assert.equal(await sameDocument(page), true);
+
+      // Discarded: the switch goes through and the file was never written.
+      const reloaded = page.waitForEvent('load');
+      await page.selectOption('#game-version', 'POE2');
+      await page.click('#dialog-buttons button:text-is("确定")');
+      await reloaded;
+      assert.equal(readConfig(backend).game_version, 'POE2');
+      assert.equal(readFileSync(join(backend.workdir, 'output/poe1/mine.filter'), 'utf8'), filter);
+      assert.equal((await callBackend(page, 'EditorGetStats', [])).result.loaded, false);
+    });
+  });
 });
 
 describe('translation language', () => {
