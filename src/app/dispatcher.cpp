@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "common/json_form.h"
+#include "common/page_record.h"
 #include "common/status.h"
 
 namespace ls {
@@ -52,7 +53,7 @@ std::string Dispatcher::typescriptBridge() const {
   std::string out =
       "// Generated from the backend's binding table by `lootsmith --print-ts-bridge`; do not edit.\n"
       "import { call } from '../bridge';\n"
-      "import type * as T from '../types';\n\n";
+      "import type * as T from './types';\n\n";
   for (const auto& m : methods_) {
     std::string params, args;
     for (size_t i = 0; i < m.paramNames.size(); ++i) {
@@ -67,6 +68,14 @@ std::string Dispatcher::typescriptBridge() const {
            "', [" + args + "]);\n";
   }
   return out;
+}
+
+std::string Dispatcher::typescriptTypes() const {
+  page::TsInterfaces ts;
+  for (const auto& m : methods_) m.declareTypes(ts);
+  return "// Generated from the backend's record descriptions by `lootsmith --print-ts-types`; do not edit.\n"
+         "// The records the page exchanges with the backend, under their JSON keys.\n\n" +
+         ts.text;
 }
 
 }  // namespace ls

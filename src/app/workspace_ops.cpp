@@ -13,17 +13,6 @@
 
 namespace ls {
 
-void to_json(Json& j, const StatusInfo& s) {
-  j = Json::object();
-  j["baseDir"] = s.baseDir;
-  j["mappingCount"] = s.mappingCount;
-  j["filterCount"] = s.filterCount;
-  j["outputCount"] = s.outputCount;
-  j["hasConfig"] = s.hasConfig;
-  j["hasMapping"] = s.hasMapping;
-  j["hasAnnotation"] = s.hasAnnotation;
-}
-
 static std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;

@@ -1,6 +1,6 @@
 // The three workspace counts under the headline, each behind a dot that is
 // green when that part of the workspace is ready.
-import type { StatusInfo } from '../types';
+import type { StatusInfo } from '../generated/types';
 import { byId } from '../util/dom';
 import { escapeHtml } from '../util/escape';
 
