@@ -3,6 +3,8 @@
 // result encoding are derived from the parameter and result types. Included
 // only by the binding table.
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -52,15 +54,22 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
   }
 }
 
+// Text grown piece by piece through a few hundred kilobytes costs more in
+// reallocation and fresh pages than the encoding itself, so each method's
+// answer reserves the length of its previous one.
 template <class R, class... A, size_t... I>
-std::string invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const std::string& name,
-                       std::index_sequence<I...>) {
+void invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const std::string& name,
+                std::atomic<size_t>& lastLength, std::string& out, std::index_sequence<I...>) {
   std::tuple<std::decay_t<A>...> decoded{decodeArg<std::decay_t<A>>(args[I], name, I)...};
   if constexpr (std::is_void_v<R>) {
     (app.*fn)(std::get<I>(decoded)...);
-    return "null";
+    out += "null";
   } else {
-    return page::toJson((app.*fn)(std::get<I>(decoded)...));
+    const R result = (app.*fn)(std::get<I>(decoded)...);
+    const size_t start = out.size();
+    out.reserve(start + lastLength.load(std::memory_order_relaxed) + 1);  // and the reply's closing brace
+    page::encode(out, result);
+    lastLength.store(out.size() - start, std::memory_order_relaxed);
   }
 }
 
@@ -82,8 +91,9 @@ BoundMethod bind(const char* name, R (App::*fn)(A...), std::vector<std::string> 
     page::tsType<std::decay_t<R>>("", &ts);
   };
   std::string methodName = name;
-  m.invoke = [fn, methodName](App& app, const nlohmann::json& args) {
-    return invokeWith(app, fn, args, methodName, std::index_sequence_for<A...>{});
+  auto lastLength = std::make_shared<std::atomic<size_t>>(0);
+  m.encodeCall = [fn, methodName, lastLength](App& app, const nlohmann::json& args, std::string& out) {
+    invokeWith(app, fn, args, methodName, *lastLength, out, std::index_sequence_for<A...>{});
   };
   return m;
 }

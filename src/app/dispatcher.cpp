@@ -9,6 +9,12 @@
 
 namespace ls {
 
+std::string BoundMethod::invoke(App& app, const nlohmann::json& args) const {
+  std::string out;
+  encodeCall(app, args, out);
+  return out;
+}
+
 Dispatcher::Dispatcher(std::vector<BoundMethod> methods) : methods_(std::move(methods)) {}
 
 const BoundMethod* Dispatcher::find(const std::string& name) const {
@@ -36,7 +42,11 @@ CallOutcome Dispatcher::call(App& app, const std::string& name, const std::strin
                            std::to_string(args.size()))};
   }
   try {
-    return {200, "{\"result\":" + m->invoke(app, args) + "}"};
+    CallOutcome out;
+    out.body = "{\"result\":";
+    m->encodeCall(app, args, out.body);
+    out.body += '}';
+    return out;
   } catch (const ArgumentError& e) {
     return {400, errorBody(e.what())};
   } catch (const UserError& e) {

@@ -23,10 +23,13 @@ struct BoundMethod {
   std::string resultType;               // TypeScript type
   // Adds the interfaces of the records in the parameter and result types.
   void (*declareTypes)(page::TsInterfaces&) = nullptr;
-  // Decodes `args` (a JSON array), calls the method and returns the result
-  // as compact JSON text. Throws ArgumentError for arguments that do not fit;
-  // errors of the method itself propagate (UserError carries the page text).
-  std::function<std::string(App&, const nlohmann::json& args)> invoke;
+  // Decodes `args` (a JSON array), calls the method and appends the result
+  // as compact JSON text to `out`. Throws ArgumentError for arguments that do
+  // not fit; errors of the method itself propagate (UserError carries the
+  // page text).
+  std::function<void(App&, const nlohmann::json& args, std::string& out)> encodeCall;
+  // The same, answering the text alone.
+  std::string invoke(App& app, const nlohmann::json& args) const;
 };
 
 class ArgumentError : public std::runtime_error {
