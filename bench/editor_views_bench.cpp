@@ -21,6 +21,7 @@
 #include "app/app.h"
 #include "app/dispatcher.h"
 #include "common/files.h"
+#include "common/page_record.h"
 #include "editor/category_changes.h"
 #include "editor/category_records.h"
 #include "editor/category_tables.h"
@@ -141,6 +142,53 @@ void BM_PageCallEditorGetRulesEveryRule(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(m->invoke(app(), args));
 }
 BENCHMARK(BM_PageCallEditorGetRulesEveryRule)->Unit(benchmark::kMicrosecond);
+
+// The same call as the server answers it: the request body decoded, the
+// reply wrapped as {"result": …}.
+void BM_DispatchEditorGetRulesEveryRule(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    CallOutcome out = appDispatcher().call(app(), "EditorGetRules", R"(["","",0,"",0])");
+    bytes = out.body.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DispatchEditorGetRulesEveryRule)->Unit(benchmark::kMicrosecond);
+
+// The JSON text alone of an answer already built, into a buffer that keeps
+// its size as the binding table's length hint does.
+template <class T>
+void encodeLoop(benchmark::State& state, const T& answer) {
+  size_t bytes = 0;
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    page::encode(text, answer);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_EncodeEveryRule(benchmark::State& state) { encodeLoop(state, app().EditorGetRules("", "", 0, "", 0)); }
+BENCHMARK(BM_EncodeEveryRule)->Unit(benchmark::kMicrosecond);
+
+// The tier list with the longest text: every box carries its lead rule's style.
+void BM_EncodeLargestTierList(benchmark::State& state) {
+  std::optional<std::vector<TierListTier>> largest;
+  size_t most = 0;
+  for (const catDef& c : categoryTable("POE1")) {
+    auto tiers = app().EditorGetTierList(c.Name);
+    if (const size_t n = page::toJson(tiers).size(); n > most) {
+      most = n;
+      largest = std::move(tiers);
+    }
+  }
+  encodeLoop(state, largest);
+}
+BENCHMARK(BM_EncodeLargestTierList)->Unit(benchmark::kMicrosecond);
 
 // The rule with the most lines, clean (its lines as read) and edited
 // (regenerated).

@@ -4,7 +4,7 @@
 // reload starts afresh.
 import { signal } from '@preact/signals';
 import type { ComponentChildren } from 'preact';
-import type { StatusInfo } from './types';
+import type { StatusInfo } from './generated/types';
 
 export type PageName = 'main' | 'editor' | 'mapping';
 

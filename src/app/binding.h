@@ -3,7 +3,8 @@
 // result encoding are derived from the parameter and result types. Included
 // only by the binding table.
 
-#include <optional>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -13,51 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/dispatcher.h"
-#include "common/json_form.h"
+#include "common/page_record.h"
 
 namespace ls::binding {
-
-// TypeScript name of a C++ type; records name their interface in types.ts.
-template <class T, class = void>
-struct TsType;
-template <>
-struct TsType<std::string> {
-  static std::string name() { return "string"; }
-};
-template <>
-struct TsType<bool> {
-  static std::string name() { return "boolean"; }
-};
-template <>
-struct TsType<int> {
-  static std::string name() { return "number"; }
-};
-template <>
-struct TsType<double> {
-  static std::string name() { return "number"; }
-};
-template <>
-struct TsType<void> {
-  static std::string name() { return "null"; }
-};
-template <class T>
-struct TsType<std::vector<T>> {
-  static std::string name() { return TsType<T>::name() + "[] | null"; }
-};
-template <class T>
-struct TsType<std::optional<T>> {
-  static std::string name() {
-    std::string n = TsType<T>::name();
-    return n.size() > 7 && n.compare(n.size() - 7, 7, " | null") == 0 ? n : n + " | null";
-  }
-};
-
-// Use at global scope with a record of namespace ls: LS_TS_RECORD(StatusInfo);
-#define LS_TS_RECORD(Type)                           \
-  template <>                                        \
-  struct ls::binding::TsType<ls::Type> {             \
-    static std::string name() { return "T." #Type; } \
-  }
 
 // Strict decoding: a JS number is not a flag and a text is not a number.
 template <class T>
@@ -93,39 +52,30 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
     if (!j.is_string()) throw bad();
     return j.get<std::string>();
   } else {
-    try {
-      return j.get<T>();  // records and lists decode through their from_json
-    } catch (const std::exception&) {
-      throw bad();
-    }
+    static_assert(page::Described<T>, "an argument is a text, a number, a flag or a described record");
+    if (!j.is_object()) throw bad();
+    T record{};
+    page::decode(j, record);
+    return record;
   }
 }
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-// A result that may be absent (a list never filled) is sent as null.
-template <class R>
-std::string encodeResult(const R& r) {
-  if constexpr (IsOptional<R>::value) {
-    return r ? encodeResult(*r) : std::string("null");
-  } else {
-    Json j = r;
-    return toCompactJson(j);
-  }
-}
-
+// Text grown piece by piece through a few hundred kilobytes costs more in
+// reallocation and fresh pages than the encoding itself, so each method's
+// answer reserves the length of its previous one.
 template <class R, class... A, size_t... I>
-std::string invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const std::string& name,
-                       std::index_sequence<I...>) {
+void invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const std::string& name,
+                std::atomic<size_t>& lastLength, std::string& out, std::index_sequence<I...>) {
   std::tuple<std::decay_t<A>...> decoded{decodeArg<std::decay_t<A>>(args[I], name, I)...};
   if constexpr (std::is_void_v<R>) {
     (app.*fn)(std::get<I>(decoded)...);
-    return "null";
+    out += "null";
   } else {
-    return encodeResult((app.*fn)(std::get<I>(decoded)...));
+    const R result = (app.*fn)(std::get<I>(decoded)...);
+    const size_t start = out.size();
+    out.reserve(start + lastLength.load(std::memory_order_relaxed) + 1);  // and the reply's closing brace
+    page::encode(out, result);
+    lastLength.store(out.size() - start, std::memory_order_relaxed);
   }
 }
 
@@ -139,11 +89,17 @@ BoundMethod bind(const char* name, R (App::*fn)(A...), std::vector<std::string> 
   for (size_t i = 0; i < m.paramNames.size(); ++i) {
     if (m.paramNames[i].empty()) m.paramNames[i] = "arg" + std::to_string(i + 1);
   }
-  m.paramTypes = {TsType<std::decay_t<A>>::name()...};
-  m.resultType = TsType<std::decay_t<R>>::name();
+  // Record names refer to generated/types.ts, imported as T.
+  m.paramTypes = {page::tsType<std::decay_t<A>>("T.")...};
+  m.resultType = page::tsType<std::decay_t<R>>("T.");
+  m.declareTypes = [](page::TsInterfaces& ts) {
+    (page::tsType<std::decay_t<A>>("", &ts), ...);
+    page::tsType<std::decay_t<R>>("", &ts);
+  };
   std::string methodName = name;
-  m.invoke = [fn, methodName](App& app, const nlohmann::json& args) {
-    return invokeWith(app, fn, args, methodName, std::index_sequence_for<A...>{});
+  auto lastLength = std::make_shared<std::atomic<size_t>>(0);
+  m.encodeCall = [fn, methodName, lastLength](App& app, const nlohmann::json& args, std::string& out) {
+    invokeWith(app, fn, args, methodName, *lastLength, out, std::index_sequence_for<A...>{});
   };
   return m;
 }

@@ -1,5 +1,6 @@
 // The table of every operation the page may call. Each is declared once here;
-// decoding, encoding and the page's TypeScript wrappers follow from it.
+// decoding, encoding and the page's TypeScript wrappers follow from it, and
+// the records it involves are described beside their structs.
 #include "app/app.h"
 #include "app/binding.h"
 #include "editor/category_records.h"
@@ -8,19 +9,6 @@
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
 #include "translate/mapping_records.h"
-
-LS_TS_RECORD(StatusInfo);
-LS_TS_RECORD(GameProfile);
-LS_TS_RECORD(MappingItem);
-LS_TS_RECORD(RuleStyle);
-LS_TS_RECORD(EditorStats);
-LS_TS_RECORD(PatchResult);
-LS_TS_RECORD(MappingCategoryInfo);
-LS_TS_RECORD(CategoryInfo);
-LS_TS_RECORD(CategoryTreeNode);
-LS_TS_RECORD(EditorRule);
-LS_TS_RECORD(ChangeInfo);
-LS_TS_RECORD(TierListTier);
 
 namespace ls {
 

@@ -21,6 +21,7 @@ const char* const kUsage =
     "                        in order: a text is the chosen folder or file, a list of\n"
     "                        texts the chosen files, null a cancelled dialog\n"
     "  --print-ts-bridge     print the page's TypeScript call wrappers and exit\n"
+    "  --print-ts-types      print the TypeScript interfaces of the page's records and exit\n"
     "  --help                show this text\n";
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -40,6 +41,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       cl.help = true;
     } else if (a == "--print-ts-bridge") {
       cl.printTsBridge = true;
+    } else if (a == "--print-ts-types") {
+      cl.printTsTypes = true;
     } else if (a == "--port") {
       auto v = value("--port");
       if (!v) return std::nullopt;

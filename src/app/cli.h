@@ -13,6 +13,7 @@ struct CommandLine {
   std::string workDir;        // instead of the remembered work directory
   std::string dialogAnswers;  // file with the answers to the dialogs
   bool printTsBridge = false;
+  bool printTsTypes = false;
   bool help = false;
 };
 

@@ -4,9 +4,16 @@
 
 #include "common/shell.h"
 #include "common/json_form.h"
+#include "common/page_record.h"
 #include "common/status.h"
 
 namespace ls {
+
+std::string BoundMethod::invoke(App& app, const nlohmann::json& args) const {
+  std::string out;
+  encodeCall(app, args, out);
+  return out;
+}
 
 Dispatcher::Dispatcher(std::vector<BoundMethod> methods) : methods_(std::move(methods)) {}
 
@@ -35,7 +42,11 @@ CallOutcome Dispatcher::call(App& app, const std::string& name, const std::strin
                            std::to_string(args.size()))};
   }
   try {
-    return {200, "{\"result\":" + m->invoke(app, args) + "}"};
+    CallOutcome out;
+    out.body = "{\"result\":";
+    m->encodeCall(app, args, out.body);
+    out.body += '}';
+    return out;
   } catch (const ArgumentError& e) {
     return {400, errorBody(e.what())};
   } catch (const UserError& e) {
@@ -52,7 +63,7 @@ std::string Dispatcher::typescriptBridge() const {
   std::string out =
       "// Generated from the backend's binding table by `lootsmith --print-ts-bridge`; do not edit.\n"
       "import { call } from '../bridge';\n"
-      "import type * as T from '../types';\n\n";
+      "import type * as T from './types';\n\n";
   for (const auto& m : methods_) {
     std::string params, args;
     for (size_t i = 0; i < m.paramNames.size(); ++i) {
@@ -67,6 +78,14 @@ std::string Dispatcher::typescriptBridge() const {
            "', [" + args + "]);\n";
   }
   return out;
+}
+
+std::string Dispatcher::typescriptTypes() const {
+  page::TsInterfaces ts;
+  for (const auto& m : methods_) m.declareTypes(ts);
+  return "// Generated from the backend's record descriptions by `lootsmith --print-ts-types`; do not edit.\n"
+         "// The records the page exchanges with the backend, under their JSON keys.\n\n" +
+         ts.text;
 }
 
 }  // namespace ls

@@ -12,16 +12,24 @@
 namespace ls {
 
 class App;
+namespace page {
+struct TsInterfaces;
+}
 
 struct BoundMethod {
   std::string name;
   std::vector<std::string> paramNames;
   std::vector<std::string> paramTypes;  // TypeScript types
   std::string resultType;               // TypeScript type
-  // Decodes `args` (a JSON array), calls the method and returns the result
-  // as compact JSON text. Throws ArgumentError for arguments that do not fit;
-  // errors of the method itself propagate (UserError carries the page text).
-  std::function<std::string(App&, const nlohmann::json& args)> invoke;
+  // Adds the interfaces of the records in the parameter and result types.
+  void (*declareTypes)(page::TsInterfaces&) = nullptr;
+  // Decodes `args` (a JSON array), calls the method and appends the result
+  // as compact JSON text to `out`. Throws ArgumentError for arguments that do
+  // not fit; errors of the method itself propagate (UserError carries the
+  // page text).
+  std::function<void(App&, const nlohmann::json& args, std::string& out)> encodeCall;
+  // The same, answering the text alone.
+  std::string invoke(App& app, const nlohmann::json& args) const;
 };
 
 class ArgumentError : public std::runtime_error {
@@ -43,8 +51,11 @@ class Dispatcher {
   // Runs one call: unknown method 404, undecodable arguments 400, a
   // method's own error 200 with {"error": text}.
   CallOutcome call(App& app, const std::string& name, const std::string& body) const;
-  // The page's typed wrappers, one per method.
+  // The page's typed wrappers, one per method (generated/backend.ts).
   std::string typescriptBridge() const;
+  // The interfaces of every record the methods take or answer
+  // (generated/types.ts), in the order the table first meets them.
+  std::string typescriptTypes() const;
 
  private:
   std::vector<BoundMethod> methods_;

@@ -126,7 +126,9 @@ void BackendServer::setUpRoutes() {
   s.Post(R"(/api/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
     CallOutcome out = dispatcher_.call(app_, req.matches[1], req.body);
     res.status = out.httpStatus;
-    res.set_content(out.body, "application/json; charset=utf-8");
+    // Moved, not copied as set_content would: an answer can run to megabytes.
+    res.body = std::move(out.body);
+    res.set_header("Content-Type", "application/json; charset=utf-8");
   });
 
   s.Get("/events", [this](const httplib::Request&, httplib::Response& res) {

@@ -12,17 +12,6 @@
 
 namespace ls {
 
-void to_json(Json& j, const StatusInfo& s) {
-  j = Json::object();
-  j["baseDir"] = s.baseDir;
-  j["mappingCount"] = s.mappingCount;
-  j["filterCount"] = s.filterCount;
-  j["outputCount"] = s.outputCount;
-  j["hasConfig"] = s.hasConfig;
-  j["hasMapping"] = s.hasMapping;
-  j["hasAnnotation"] = s.hasAnnotation;
-}
-
 StatusInfo App::GetStatus() {
   const std::string dir = baseDir();
   const Config c = loadConfig(dir);

@@ -25,7 +25,7 @@ void appendEscapeU(std::string& out, unsigned code) {
 }
 
 // Length of the valid UTF-8 sequence starting at s[i], or 0 when invalid.
-size_t utf8SequenceLength(const std::string& s, size_t i) {
+size_t utf8SequenceLength(std::string_view s, size_t i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   auto cont = [&](size_t k) {
     return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
@@ -52,48 +52,49 @@ bool plainAscii(unsigned char c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
 }
 
-void appendString(std::string& out, const std::string& s) {
+bool isLineOrParagraphSeparator(std::string_view s, size_t i) {
+  // U+2028 and U+2029 are E2 80 A8 / E2 80 A9.
+  return static_cast<unsigned char>(s[i]) == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+         (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9);
+}
+
+void appendString(std::string& out, std::string_view s) {
   out += '"';
+  // Runs of characters that need no escaping (ASCII and valid multi-byte
+  // sequences alike) are copied in one piece: most texts are one run.
+  size_t pending = 0;
   for (size_t i = 0; i < s.size();) {
-    // Runs of characters that need no escaping are copied in one piece.
-    size_t run = i;
-    while (run < s.size() && plainAscii(static_cast<unsigned char>(s[run]))) ++run;
-    if (run > i) {
-      out.append(s, i, run - i);
-      i = run;
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (plainAscii(c)) {
+      ++i;
       continue;
     }
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
+    const size_t n = c < 0x80 ? 1 : utf8SequenceLength(s, i);
+    if (n > 1 && !(n == 3 && isLineOrParagraphSeparator(s, i))) {
+      i += n;
+      continue;
+    }
+    out.append(s.data() + pending, i - pending);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD for each invalid byte
+      i += 1;
+    } else if (n == 3) {
+      appendEscapeU(out, static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029);
+      i += 3;
+    } else {
       switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        case '<': case '>': case '&': appendEscapeU(out, c); break;
-        default:
-          if (c < 0x20) appendEscapeU(out, c);
-          else out += static_cast<char>(c);
+        default: appendEscapeU(out, c);  // other control characters, '<', '>', '&'
       }
-      ++i;
-      continue;
+      i += 1;
     }
-    const size_t n = utf8SequenceLength(s, i);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";  // U+FFFD for each invalid byte
-      ++i;
-      continue;
-    }
-    // U+2028 and U+2029 are E2 80 A8 / E2 80 A9.
-    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
-      appendEscapeU(out, static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029);
-    } else {
-      out.append(s, i, n);
-    }
-    i += n;
+    pending = i;
   }
+  out.append(s.data() + pending, s.size() - pending);
   out += '"';
 }
 
@@ -137,7 +138,7 @@ void appendValue(std::string& out, const J& v, int indent, int depth) {
   switch (v.type()) {
     case nlohmann::json::value_t::null: out += "null"; break;
     case nlohmann::json::value_t::boolean: out += v.template get<bool>() ? "true" : "false"; break;
-    case nlohmann::json::value_t::number_integer: out += std::to_string(v.template get<std::int64_t>()); break;
+    case nlohmann::json::value_t::number_integer: appendJsonInteger(out, v.template get<std::int64_t>()); break;
     case nlohmann::json::value_t::number_unsigned: out += std::to_string(v.template get<std::uint64_t>()); break;
     case nlohmann::json::value_t::number_float: appendFloat(out, v.template get<double>()); break;
     case nlohmann::json::value_t::string: appendString(out, v.template get_ref<const std::string&>()); break;
@@ -213,6 +214,16 @@ std::optional<int> jsonInt(const Json& v) {
   if (s < std::numeric_limits<int>::min() || s > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(s);
 }
+
+void appendJsonString(std::string& out, std::string_view s) { appendString(out, s); }
+
+void appendJsonInteger(std::string& out, long long v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void appendJsonNumber(std::string& out, double v) { appendFloat(out, v); }
 
 std::string toFileJson(const Json& value) { return render(value, 2); }
 std::string toFileJson(const JsonTree& value) { return render(value, 2); }

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -25,6 +26,11 @@ std::string toFileJson(const Json& value);
 std::string toFileJson(const JsonTree& value);
 std::string toCompactJson(const Json& value);
 std::string toCompactJson(const JsonTree& value);
+
+// The pieces of the form, for encoders that write text without a tree.
+void appendJsonString(std::string& out, std::string_view s);
+void appendJsonInteger(std::string& out, long long v);
+void appendJsonNumber(std::string& out, double v);  // throws like toCompactJson
 
 // Serialises `value` in the file form and replaces `path` atomically (mode 0644).
 // The value as an int when it is an integer that fits one (no fraction,

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/json_form.h"
+#include "common/page_record.h"
 
 namespace ls {
 
@@ -91,9 +91,67 @@ class PreviewTextCache {
 EditorRule editorRuleOf(const RuleNode& node, int index);
 EditorRule editorRuleOf(const RuleNode& node, int index, PreviewTextCache& previews);
 
-void to_json(Json& j, const CategoryInfo& c);
-void to_json(Json& j, const CategoryTreeNode& c);
-void to_json(Json& j, const EditorRule& r);
-void to_json(Json& j, const ChangeInfo& c);
+template <>
+struct page::Record<CategoryInfo> {
+  static constexpr const char* name = "CategoryInfo";
+  static constexpr const char* doc = "One row of the flat category list: the rules of a category by state.";
+  static void fields(auto& f) {
+    f("name", &CategoryInfo::Name);
+    f("path", &CategoryInfo::Path);
+    f("exact", &CategoryInfo::Exact);
+    f("show", &CategoryInfo::Show);
+    f("hide", &CategoryInfo::Hide);
+    f("disabled", &CategoryInfo::Disabled);
+    f("total", &CategoryInfo::Total);
+  }
+};
+
+template <>
+struct page::Record<CategoryTreeNode> {
+  static constexpr const char* name = "CategoryTreeNode";
+  static constexpr const char* doc = "One node of the category tree; its counts leave out its children's rules.";
+  using Base = CategoryInfo;
+  static void fields(auto& f) {
+    // The page tests for a present, non-empty list.
+    f("children", &CategoryTreeNode::Children, page::nullWhenEmpty);
+  }
+};
+
+template <>
+struct page::Record<EditorRule> {
+  static constexpr const char* name = "EditorRule";
+  static constexpr const char* doc = "The summary row of one rule; `index` addresses it in every edit.";
+  static void fields(auto& f) {
+    f("id", &EditorRule::ID);
+    f("index", &EditorRule::Index);
+    f("typePath", &EditorRule::TypePath);
+    f("tier", &EditorRule::Tier);
+    f("state", &EditorRule::State);
+    f("tierNum", &EditorRule::TierNum);
+    f("typeCn", &EditorRule::TypeCn);
+    f("tierCn", &EditorRule::TierCn);
+    f("ilvl", &EditorRule::Ilvl);
+    f("startLine", &EditorRule::StartLine);
+    f("endLine", &EditorRule::EndLine);
+    f("displayTier", &EditorRule::DisplayTier);
+    f("hideTier", &EditorRule::HideTier);
+    f("previewBg", &EditorRule::PreviewBg, "CSS colour of the swatch; \"\" when the rule sets none.");
+    f("previewBorder", &EditorRule::PreviewBorder);
+    f("previewText", &EditorRule::PreviewText);
+  }
+};
+
+template <>
+struct page::Record<ChangeInfo> {
+  static constexpr const char* name = "ChangeInfo";
+  static constexpr const char* doc = "A rule whose state differs from the file as last loaded or saved.";
+  static void fields(auto& f) {
+    f("typeCn", &ChangeInfo::TypeCn);
+    f("tierCn", &ChangeInfo::TierCn);
+    f("tierNum", &ChangeInfo::TierNum);
+    f("oldState", &ChangeInfo::OldState, "Display name of the state: 显示, 隐藏 or 禁用.");
+    f("newState", &ChangeInfo::NewState);
+  }
+};
 
 }  // namespace ls

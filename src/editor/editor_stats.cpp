@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "editor/state.h"
 
 namespace ls {
@@ -23,17 +21,6 @@ EditorStats astComputeStats(const astEditorState* state) {
     else if (st == kStateDisabled) ++s.disabled;
   });
   return s;
-}
-
-void to_json(Json& j, const EditorStats& s) {
-  j = Json::object();
-  j["loaded"] = s.loaded;
-  j["fileName"] = s.fileName;
-  j["total"] = s.total;
-  j["show"] = s.show;
-  j["hide"] = s.hide;
-  j["disabled"] = s.disabled;
-  j["dirty"] = s.dirty;
 }
 
 }  // namespace ls

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/json_form.h"
+#include "common/page_record.h"
 
 namespace ls {
 
@@ -23,6 +23,20 @@ struct EditorStats {
 // rule in another state than show, hide or disabled counts only in `total`.
 EditorStats astComputeStats(const astEditorState* state);
 
-void to_json(Json& j, const EditorStats& s);
+template <>
+struct page::Record<EditorStats> {
+  static constexpr const char* name = "EditorStats";
+  static constexpr const char* doc =
+      "Answer of EditorGetStats: the loaded filter and its rule counts (rules with Continue are not counted).";
+  static void fields(auto& f) {
+    f("loaded", &EditorStats::loaded);
+    f("fileName", &EditorStats::fileName);
+    f("total", &EditorStats::total);
+    f("show", &EditorStats::show);
+    f("hide", &EditorStats::hide);
+    f("disabled", &EditorStats::disabled);
+    f("dirty", &EditorStats::dirty);
+  }
+};
 
 }  // namespace ls

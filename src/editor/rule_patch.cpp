@@ -83,13 +83,4 @@ PatchResult astPatchRule(astEditorState& st, const std::string& id, const std::s
   return PatchResult{id, colors.background, colors.text, colors.border, true};
 }
 
-void to_json(Json& j, const PatchResult& r) {
-  j = Json::object();
-  j["id"] = r.id;
-  j["previewBg"] = r.previewBg;
-  j["previewText"] = r.previewText;
-  j["previewBorder"] = r.previewBorder;
-  j["ok"] = r.ok;
-}
-
 }  // namespace ls

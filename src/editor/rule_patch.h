@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/json_form.h"
+#include "common/page_record.h"
 #include "filter/model.h"
 
 namespace ls {
@@ -39,6 +39,17 @@ RulePatch decodeRulePatch(const std::string& text);
 // Answers the rule's preview colours after the patch.
 PatchResult astPatchRule(astEditorState& st, const std::string& id, const std::string& patchText);
 
-void to_json(Json& j, const PatchResult& r);
+template <>
+struct page::Record<PatchResult> {
+  static constexpr const char* name = "PatchResult";
+  static constexpr const char* doc = "Answer of EditorUpdateRulePatch: the patched rule's preview colours.";
+  static void fields(auto& f) {
+    f("id", &PatchResult::id);
+    f("previewBg", &PatchResult::previewBg);
+    f("previewText", &PatchResult::previewText);
+    f("previewBorder", &PatchResult::previewBorder);
+    f("ok", &PatchResult::ok);
+  }
+};
 
 }  // namespace ls

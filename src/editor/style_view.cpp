@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 namespace ls {
 namespace {
 
@@ -54,10 +52,6 @@ void names(const RuleNode& node, std::string_view key, const NameTable* mapping,
     raw->push_back(std::move(name));
   }
 }
-
-Json colorJson(const Color& c) { return Json::array({c[0], c[1], c[2], c[3]}); }
-
-Json listOrNull(const std::optional<std::vector<std::string>>& v) { return v ? Json(*v) : Json(nullptr); }
 
 }  // namespace
 
@@ -124,58 +118,6 @@ RuleStyle astGetRuleStyle(const RuleNode& node, const NameTable* mapping) {
     r.allConditions.push_back(std::move(e));
   }
   return r;
-}
-
-void to_json(Json& j, const RuleStyle& s) {
-  j = Json::object();
-  j["textColor"] = colorJson(s.textColor);
-  j["borderColor"] = colorJson(s.borderColor);
-  j["bgColor"] = colorJson(s.bgColor);
-  j["fontSize"] = s.fontSize;
-  j["baseTypes"] = listOrNull(s.baseTypes);
-  j["rawBaseTypes"] = listOrNull(s.rawBaseTypes);
-  j["classes"] = listOrNull(s.classes);
-  j["rawClasses"] = listOrNull(s.rawClasses);
-  j["hasStyle"] = s.hasStyle;
-  j["alertSound"] = s.alertSound;
-  j["alertVolume"] = s.alertVolume;
-  j["customSound"] = s.customSound;
-  j["effectColor"] = s.effectColor;
-  j["effectTemp"] = s.effectTemp;
-  j["iconSize"] = s.iconSize;
-  j["iconColor"] = s.iconColor;
-  j["iconShape"] = s.iconShape;
-  auto num = [&](const char* key, const std::optional<NumericCondition>& c) {
-    if (!c) return;
-    Json n = Json::object();
-    n["operator"] = c->op;
-    n["value"] = c->value;
-    j[key] = std::move(n);
-  };
-  num("itemLevel", s.itemLevel);
-  num("dropLevel", s.dropLevel);
-  num("sockets", s.sockets);
-  num("linkedSockets", s.linkedSockets);
-  num("quality", s.quality);
-  if (s.rarity) {
-    Json r = Json::object();
-    r["operator"] = s.rarity->op;
-    r["value"] = s.rarity->value;
-    j["rarity"] = std::move(r);
-  }
-  if (s.corrupted) j["corrupted"] = *s.corrupted;
-  if (s.mirrored) j["mirrored"] = *s.mirrored;
-  if (!s.allConditions.empty()) {
-    Json all = Json::array();
-    for (const auto& e : s.allConditions) {
-      Json c = Json::object();
-      c["key"] = e.key;
-      c["operator"] = e.op;
-      c["values"] = e.values;
-      all.push_back(std::move(c));
-    }
-    j["allConditions"] = std::move(all);
-  }
 }
 
 }  // namespace ls

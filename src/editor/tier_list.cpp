@@ -4,8 +4,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
 #include "editor/category_match.h"
 
 namespace ls {
@@ -120,33 +118,6 @@ std::vector<TierListTier> buildTierList(const BlockList& blocks, const catDef& c
     out.push_back(std::move(g.tier));
   }
   return out;
-}
-
-void to_json(Json& j, const TierListItem& item) {
-  j = Json::object();
-  j["name"] = item.Name;
-  j["ruleIndex"] = item.RuleIndex;
-}
-
-void to_json(Json& j, const TierListTier& t) {
-  auto orNull = [](const std::optional<int>& v) { return v ? Json(*v) : Json(nullptr); };
-  j = Json::object();
-  j["id"] = t.ID;
-  j["tierNum"] = orNull(t.TierNum);
-  j["tierCn"] = t.TierCn;
-  j["tier"] = t.Tier;
-  j["state"] = t.State;
-  j["ruleIndex"] = t.RuleIndex;
-  j["ruleIndices"] = t.RuleIndices;
-  Json& items = j["items"] = Json::array();
-  for (const TierListItem& item : t.Items) items.push_back(item);
-  j["itemCount"] = t.ItemCount;
-  j["previewBg"] = t.PreviewBg;
-  j["previewBorder"] = t.PreviewBorder;
-  j["previewText"] = t.PreviewText;
-  j["style"] = t.Style;
-  j["displayTier"] = orNull(t.DisplayTier);
-  j["hideTier"] = orNull(t.HideTier);
 }
 
 }  // namespace ls

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/json_form.h"
+#include "common/page_record.h"
 #include "editor/block_list.h"
 #include "editor/category_tables.h"
 #include "editor/style_view.h"
@@ -51,7 +51,37 @@ inline constexpr const char* kGenericRuleItem = "通用条件规则";
 // owned by the first rule that brings it.
 std::vector<TierListTier> buildTierList(const BlockList& blocks, const catDef& category, const NameTable* mapping);
 
-void to_json(Json& j, const TierListItem& item);
-void to_json(Json& j, const TierListTier& tier);
+template <>
+struct page::Record<TierListItem> {
+  static constexpr const char* name = "TierListItem";
+  static constexpr const char* doc = "One item chip of a tier box.";
+  static void fields(auto& f) {
+    f("name", &TierListItem::Name);
+    f("ruleIndex", &TierListItem::RuleIndex);
+  }
+};
+
+template <>
+struct page::Record<TierListTier> {
+  static constexpr const char* name = "TierListTier";
+  static constexpr const char* doc = "One tier box: the look of its first rule and the items of all its rules.";
+  static void fields(auto& f) {
+    f("id", &TierListTier::ID);
+    f("tierNum", &TierListTier::TierNum);
+    f("tierCn", &TierListTier::TierCn);
+    f("tier", &TierListTier::Tier);
+    f("state", &TierListTier::State);
+    f("ruleIndex", &TierListTier::RuleIndex, "Block of the lead rule, the group's first in block order.");
+    f("ruleIndices", &TierListTier::RuleIndices, page::alwaysList, "Every rule of the group, lead first.");
+    f("items", &TierListTier::Items, page::alwaysList);
+    f("itemCount", &TierListTier::ItemCount);
+    f("previewBg", &TierListTier::PreviewBg);
+    f("previewBorder", &TierListTier::PreviewBorder);
+    f("previewText", &TierListTier::PreviewText);
+    f("style", &TierListTier::Style);
+    f("displayTier", &TierListTier::DisplayTier);
+    f("hideTier", &TierListTier::HideTier);
+  }
+};
 
 }  // namespace ls

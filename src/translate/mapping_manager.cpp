@@ -44,21 +44,6 @@ std::vector<MappingItem> values(std::map<std::string, MappingItem>& byName) {
 
 }  // namespace
 
-void to_json(Json& j, const MappingItem& m) {
-  j = Json::object();
-  j["en"] = m.En;
-  j["cn"] = m.Cn;
-  j["category"] = m.Category;
-  j["isCustom"] = m.IsCustom;
-}
-
-void to_json(Json& j, const MappingCategoryInfo& m) {
-  j = Json::object();
-  j["name"] = m.Name;
-  j["count"] = m.Count;
-  j["isCustom"] = m.IsCustom;
-}
-
 void to_json(Json& j, const std::optional<std::vector<MappingItem>>& m) {
   if (!m) {
     j = Json(nullptr);

@@ -54,9 +54,7 @@ std::function<void(const OJson&)> into(std::optional<std::vector<int>>& out) {
 }
 
 std::function<void(const OJson&)> into(GameProfile& p) {
-  return [&p](const OJson& j) {
-    decodeObject(j, {{"repo", into(p.repo)}, {"tag", into(p.tag)}, {"strictness", into(p.strictness)}});
-  };
+  return [&p](const OJson& j) { page::decode(j, p); };
 }
 
 bool isHttpAddress(const std::string& s) {
@@ -191,11 +189,7 @@ std::string encodeConfig(const Config& c) {
   root["game_version"] = c.gameVersion;
   OJson profiles = OJson::object();  // std::map iterates in key byte order
   for (const auto& [key, p] : c.profiles) {
-    OJson pj = OJson::object();
-    pj["repo"] = p.repo;
-    pj["tag"] = p.tag;
-    pj["strictness"] = intList(p.strictness);
-    profiles[key] = std::move(pj);
+    profiles[key] = p;
   }
   root["profiles"] = std::move(profiles);
   OJson e = OJson::object();
@@ -207,20 +201,6 @@ std::string encodeConfig(const Config& c) {
   e["price_poe2"] = c.endpoints.pricePoe2;
   root["endpoints"] = std::move(e);
   return toFileJson(root);
-}
-
-void to_json(Json& j, const GameProfile& p) {
-  j = Json::object();
-  j["repo"] = p.repo;
-  j["tag"] = p.tag;
-  j["strictness"] = intList(p.strictness);
-}
-
-void from_json(const JsonTree& j, GameProfile& p) {
-  if (!j.is_object()) throw std::invalid_argument("a profile must be an object");
-  p = GameProfile{};
-  OJson o = j;
-  into(p)(o);
 }
 
 std::string profileKey(const Config& c) {

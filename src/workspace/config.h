@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/json_form.h"
+#include "common/page_record.h"
 #include "common/status.h"
 
 namespace ls {
@@ -63,9 +63,17 @@ struct Config {
   Endpoints endpoints;
 };
 
-// The profile as the page sends and receives it.
-void to_json(Json& j, const GameProfile& p);
-void from_json(const JsonTree& j, GameProfile& p);
+// The profile as the page sends and receives it, and as config.json holds it.
+template <>
+struct page::Record<GameProfile> {
+  static constexpr const char* name = "GameProfile";
+  static constexpr const char* doc = "The filter repository profile of one game.";
+  static void fields(auto& f) {
+    f("repo", &GameProfile::repo, "owner/name on the code host.");
+    f("tag", &GameProfile::tag, "Release tag or branch; \"latest\" asks for the latest release.");
+    f("strictness", &GameProfile::strictness, "Levels to download; empty or null means all seven.");
+  }
+};
 
 inline constexpr const char* kDefaultRepo = "QuellmarkDev/Quellmark-Filter";
 inline constexpr const char* kDefaultPoe2Repo = "QuellmarkDev/Quellmark-Filter-for-PoE2";

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/json_form.h"
+#include "common/page_record.h"
 
 namespace ls {
 
@@ -16,6 +16,19 @@ struct StatusInfo {
   bool hasAnnotation = false;
 };
 
-void to_json(Json& j, const StatusInfo& s);
+template <>
+struct page::Record<StatusInfo> {
+  static constexpr const char* name = "StatusInfo";
+  static constexpr const char* doc = "Answer of GetStatus: what the work directory currently holds.";
+  static void fields(auto& f) {
+    f("baseDir", &StatusInfo::baseDir);
+    f("mappingCount", &StatusInfo::mappingCount);
+    f("filterCount", &StatusInfo::filterCount);
+    f("outputCount", &StatusInfo::outputCount);
+    f("hasConfig", &StatusInfo::hasConfig);
+    f("hasMapping", &StatusInfo::hasMapping);
+    f("hasAnnotation", &StatusInfo::hasAnnotation);
+  }
+};
 
 }  // namespace ls

@@ -66,12 +66,27 @@ TEST_F(DispatcherTest, StatusKeysInOrder) {
                 R"(","mappingCount":0,"filterCount":0,"outputCount":0,"hasConfig":false,"hasMapping":false,"hasAnnotation":true}})");
 }
 
-// The page calls the backend only through the generated wrappers; they must
-// match the table exactly. Regenerate with: build/src/lootsmith --print-ts-bridge
+// The profile the page sends is read as config.json is: keys in any case, a
+// value of the wrong type left at its default.
+TEST_F(DispatcherTest, ProfileFromThePageIsReadLeniently) {
+  EXPECT_EQ(call("UpdateActiveProfile", R"([{"REPO":"a/b","Tag":7,"strictness":[2,"x"],"extra":1}])").body,
+            R"({"result":null})");
+  EXPECT_EQ(call("GetActiveProfile", "[]").body, R"({"result":{"repo":"a/b","tag":"","strictness":[2,0]}})");
+}
+
+// The page calls the backend only through the generated wrappers and sees
+// its records through the generated interfaces; both must match the backend
+// exactly. Regenerate with scripts/gen-ts.sh.
 TEST(Bridge, GeneratedWrappersMatchTheTable) {
   const std::string path = std::string(LS_SOURCE_DIR) + "/frontend/src/generated/backend.ts";
   EXPECT_EQ(test::readOrFail(path), appDispatcher().typescriptBridge())
       << "frontend/src/generated/backend.ts is stale: run build/src/lootsmith --print-ts-bridge > " << path;
+}
+
+TEST(Bridge, GeneratedTypesMatchTheRecords) {
+  const std::string path = std::string(LS_SOURCE_DIR) + "/frontend/src/generated/types.ts";
+  EXPECT_EQ(test::readOrFail(path), appDispatcher().typescriptTypes())
+      << "frontend/src/generated/types.ts is stale: run build/src/lootsmith --print-ts-types > " << path;
 }
 
 TEST(Bridge, EveryMethodNamedOnce) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/json_form.h"
 #include "editor/category_fixture.h"
 #include "editor/category_records.h"
 #include "editor/category_tables.h"
@@ -373,6 +374,30 @@ TEST_F(RealFilters, ChangesAfterStateEdits) {
     EXPECT_EQ(got, want);
     EXPECT_GT(got.size(), 70u);
   }
+}
+
+// The answers are written straight from the record descriptions; on every
+// real filter they must be the program's one JSON form byte for byte, as the
+// tree form of common/json_form writes the same values.
+TEST_F(RealFilters, AnswersAreInTheProgramsJsonForm) {
+  size_t bytes = 0;
+  auto check = [&](const char* method, const nlohmann::json& args) {
+    const std::string text = appDispatcher().find(method)->invoke(app, args);
+    bytes += text.size();
+    EXPECT_EQ(toCompactJson(Json::parse(text)), text) << method << " " << args.dump();
+  };
+  for (const std::string& path : test::realFilterFiles()) {
+    SCOPED_TRACE(path);
+    load(path);
+    check("EditorGetRules", {"", "", 0, "", 0});
+    check("EditorGetCategories", nlohmann::json::array());
+    check("EditorGetCategoryTree", nlohmann::json::array());
+    check("EditorGetStats", nlohmann::json::array());
+    for (const catDef& c : categoryTable(path.find("/poe2/") != std::string::npos ? "POE2" : "POE1")) {
+      check("EditorGetTierList", {c.Name});  // every box carries its lead rule's style view
+    }
+  }
+  EXPECT_GT(bytes, 10'000'000u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Generated from the backend's binding table by `lootsmith --print-ts-bridge`; do not edit.
 import { call } from '../bridge';
-import type * as T from '../types';
+import type * as T from './types';
 
 export const GetBaseDir = (): Promise<string> => call('GetBaseDir', []);
 export const SelectWorkDir = (): Promise<string> => call('SelectWorkDir', []);
@@ -44,8 +44,8 @@ export const EditorGetChanges = (): Promise<T.ChangeInfo[] | null> => call('Edit
 export const EditorGetTierList = (category: string): Promise<T.TierListTier[] | null> => call('EditorGetTierList', [category]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
-export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[] | null> => call('GetMappingCategories', []);
-export const GetMappingItems = (category: string): Promise<T.MappingItem[] | null> => call('GetMappingItems', [category]);
+export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[]> => call('GetMappingCategories', []);
+export const GetMappingItems = (category: string): Promise<T.MappingItem[]> => call('GetMappingItems', [category]);
 export const SaveMappingItem = (category: string, en: string, cn: string): Promise<null> => call('SaveMappingItem', [category, en, cn]);
 export const DeleteMappingItem = (category: string, en: string): Promise<null> => call('DeleteMappingItem', [category, en]);
 export const SearchMapping = (query: string): Promise<T.MappingItem[] | null> => call('SearchMapping', [query]);

@@ -1,4 +1,5 @@
-// Records exchanged with the backend, under the JSON keys it uses.
+// Generated from the backend's record descriptions by `lootsmith --print-ts-types`; do not edit.
+// The records the page exchanges with the backend, under their JSON keys.
 
 /** Answer of GetStatus: what the work directory currently holds. */
 export interface StatusInfo {
@@ -13,55 +14,24 @@ export interface StatusInfo {
 
 /** The filter repository profile of one game. */
 export interface GameProfile {
+  /** owner/name on the code host. */
   repo: string;
+  /** Release tag or branch; "latest" asks for the latest release. */
   tag: string;
+  /** Levels to download; empty or null means all seven. */
   strictness: number[] | null;
-}
-
-/** One entry of a name mapping set (English → Chinese). */
-export interface MappingItem {
-  en: string;
-  cn: string;
-  category: string;
-  isCustom: boolean;
-}
-
-/** One row of the mapping manager's category list. */
-export interface MappingCategoryInfo {
-  name: string;
-  count: number;
-  isCustom: boolean;
-}
-
-/** Names of the events the backend pushes to the page. */
-export type BackendEventName = 'log' | 'done' | 'overlay-item';
-
-/** An operator and one integer, e.g. ItemLevel >= 60. */
-export interface NumericCondition {
-  operator: string;
-  value: number;
-}
-
-/** An operator and a text, e.g. Rarity <= Rare. */
-export interface StringCondition {
-  operator: string;
-  value: string;
-}
-
-/** One condition of a rule other than its base types and classes. */
-export interface ConditionEntry {
-  key: string;
-  operator: string;
-  values: string[];
 }
 
 /** A rule's look and chief conditions, with defaults filled in. */
 export interface RuleStyle {
+  /** [r, g, b, a], each 0-255. */
   textColor: number[];
   borderColor: number[];
   bgColor: number[];
   fontSize: number;
+  /** Unquoted and translated where the mapping knows them; null without values. */
   baseTypes: string[] | null;
+  /** Unquoted, as written. */
   rawBaseTypes: string[] | null;
   classes: string[] | null;
   rawClasses: string[] | null;
@@ -71,6 +41,7 @@ export interface RuleStyle {
   customSound: string;
   effectColor: string;
   effectTemp: boolean;
+  /** -1 when the rule shows no minimap icon. */
   iconSize: number;
   iconColor: string;
   iconShape: string;
@@ -83,6 +54,27 @@ export interface RuleStyle {
   corrupted?: boolean;
   mirrored?: boolean;
   allConditions?: ConditionEntry[];
+}
+
+/** An operator and one integer, e.g. ItemLevel >= 60. */
+export interface NumericCondition {
+  operator: string;
+  value: number;
+}
+
+/** An operator and a text, e.g. Rarity <= Rare. */
+export interface StringCondition {
+  operator: string;
+  /** The values unquoted, joined by spaces. */
+  value: string;
+}
+
+/** One condition of a rule other than its base types and classes. */
+export interface ConditionEntry {
+  key: string;
+  operator: string;
+  /** Unquoted. */
+  values: string[];
 }
 
 /** Answer of EditorGetStats: the loaded filter and its rule counts (rules with Continue are not counted). */
@@ -136,6 +128,7 @@ export interface EditorRule {
   endLine: number;
   displayTier: number | null;
   hideTier: number | null;
+  /** CSS colour of the swatch; "" when the rule sets none. */
   previewBg: string;
   previewBorder: string;
   previewText: string;
@@ -146,14 +139,9 @@ export interface ChangeInfo {
   typeCn: string;
   tierCn: string;
   tierNum: number | null;
+  /** Display name of the state: 显示, 隐藏 or 禁用. */
   oldState: string;
   newState: string;
-}
-
-/** One item chip of a tier box. */
-export interface TierListItem {
-  name: string;
-  ruleIndex: number;
 }
 
 /** One tier box: the look of its first rule and the items of all its rules. */
@@ -163,7 +151,9 @@ export interface TierListTier {
   tierCn: string;
   tier: string;
   state: string;
+  /** Block of the lead rule, the group's first in block order. */
   ruleIndex: number;
+  /** Every rule of the group, lead first. */
   ruleIndices: number[];
   items: TierListItem[];
   itemCount: number;
@@ -173,4 +163,28 @@ export interface TierListTier {
   style: RuleStyle;
   displayTier: number | null;
   hideTier: number | null;
+}
+
+/** One item chip of a tier box. */
+export interface TierListItem {
+  name: string;
+  ruleIndex: number;
+}
+
+/** One row of the mapping manager's category list. */
+export interface MappingCategoryInfo {
+  name: string;
+  count: number;
+  /** Exists only in the user's file. */
+  isCustom: boolean;
+}
+
+/** One entry of a name mapping set (English → Chinese). */
+export interface MappingItem {
+  en: string;
+  /** Chinese in the set's script, simplified or traditional. */
+  cn: string;
+  category: string;
+  /** From the user's own file. */
+  isCustom: boolean;
 }
