@@ -1,6 +1,7 @@
 // Program entry: the backend object, its server on the loopback interface,
 // and the window showing the page (or serve mode without one).
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <malloc.h>
@@ -132,7 +133,15 @@ int main(int argc, char** argv) {
     gtkShell.run();
     forwarding.target = nullptr;
   }
-  server.stop();
+  // A call stuck in its operation (a dialog, a file that is a pipe) must not
+  // keep the program from ending: past the grace period it is left behind,
+  // and so are the destructors that would wait for it.
+  const bool callsEnded = server.stop();
   serving.join();
+  if (!callsEnded) {
+    std::cerr << "A call was still running at shut-down; leaving without it.\n";
+    std::cout.flush();
+    std::_Exit(0);
+  }
   return 0;
 }

@@ -1,55 +1,26 @@
 #include "app/server.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "app/app.h"
-#include "app/dispatcher.h"
-#include "app/event_hub.h"
-#include "support/fake_platform.h"
-#include "support/test_support.h"
+#include "server_fixture.h"
 
 namespace ls {
 namespace {
 
-const char kIndex[] = "<!doctype html><title>Lootsmith 汉化工具</title>";
+const char* const kIndex = test::kIndexPage;
 
-struct ServerTest : ::testing::Test {
-  test::TempDir exe, work;
-  test::FakeShell shell;
-  EventHub hub;
-  App app{AppPlatform{&shell, &hub}};
-  std::unique_ptr<BackendServer> server;
-  std::thread serving;
-  int port = 0;
-
-  void SetUp() override {
-    app.startup(exe.path(), work.path());
-    PageFiles page{{"/index.html", "text/html; charset=utf-8", kIndex},
-                   {"/assets/app.js", "text/javascript; charset=utf-8", "console.log(1)"}};
-    server = std::make_unique<BackendServer>(app, appDispatcher(), hub, page, newSessionToken());
-    port = server->bind(0);
-    ASSERT_GT(port, 0);
-    serving = std::thread([this] { server->run(); });
-    for (int i = 0; i < 200 && !client().Get("/x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  void TearDown() override {
-    server->stop();
-    serving.join();
-  }
-  httplib::Client client() {
-    httplib::Client c("127.0.0.1", port);
-    c.set_connection_timeout(2);
-    return c;
-  }
-  httplib::Headers withToken(httplib::Headers h = {}) {
-    h.emplace("X-Lootsmith-Token", server->token());
-    return h;
-  }
-};
+using ServerTest = test::ServerFixture;
 
 TEST_F(ServerTest, TokenLinkSetsCookieAndServesPage) {
   EXPECT_EQ(server->startAddress(), "http://127.0.0.1:" + std::to_string(port) + "/?token=" + server->token());
@@ -127,6 +98,48 @@ TEST_F(ServerTest, EventsWithoutListenerAreDropped) {
   auto sub = hub.subscribe();
   EXPECT_FALSE(sub->next(std::chrono::milliseconds(10)));
   hub.unsubscribe(sub);
+}
+
+// A call stuck in its operation (here: reading a named pipe that nobody
+// writes to) must not keep the server from ending.
+TEST_F(ServerTest, StopDoesNotWaitForeverForAStuckCall) {
+  const std::string pipe = work.file("stuck.pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
+  ASSERT_GE(writer, 0);
+  std::atomic<bool> entered{false};
+  Dispatcher reader({BoundMethod{"ReadPipe", {}, {}, "string", [&](App&, const nlohmann::json&) {
+                                   entered = true;
+                                   std::ifstream in(pipe);
+                                   std::string text{std::istreambuf_iterator<char>(in), {}};  // waits
+                                   return std::string("null");
+                                 }}});
+  BackendServer stuck(app, reader, hub, {}, newSessionToken());
+  const int stuckPort = stuck.bind(0);
+  ASSERT_GT(stuckPort, 0);
+  std::atomic<bool> returned{false};
+  std::thread running([&] {
+    stuck.run();
+    returned = true;
+  });
+  std::thread caller([&] {
+    httplib::Client c("127.0.0.1", stuckPort);
+    c.set_read_timeout(20);
+    c.Post("/api/ReadPipe", {{"X-Lootsmith-Token", stuck.token()}}, "[]", "application/json");
+  });
+  for (int i = 0; i < 400 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(entered);
+
+  const auto t0 = std::chrono::steady_clock::now();
+  stuck.stop();
+  for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto waited = std::chrono::steady_clock::now() - t0;
+  EXPECT_TRUE(returned) << "run() still serving 10 s after stop()";
+  EXPECT_LT(waited, std::chrono::seconds(5));
+
+  ::close(writer);  // the stuck read ends, and with it the call
+  caller.join();
+  running.join();
 }
 
 }  // namespace
