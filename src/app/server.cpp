@@ -47,6 +47,7 @@ constexpr size_t kMaxChunkLine = 1024;
 constexpr size_t kMaxStreamBacklog = 8u << 20;  // unread events of one stream
 constexpr size_t kReadBytesPerTurn = 1u << 20;  // one busy client must not hog the loop
 constexpr size_t kMaxRequestsPerConnection = 1000;
+constexpr size_t kMaxRanges = 4;
 constexpr auto kLinger = std::chrono::seconds(1);
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
@@ -94,6 +95,25 @@ bool isTokenChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
 }
 
+// Several ranges make httplib build one answer of many parts, each a copy of
+// its span. A reader needs a few disjoint ones at most; anything else is
+// refused. A suffix range ("-500") may land anywhere, so it is only taken
+// alone.
+bool acceptableRanges(const httplib::Ranges& ranges) {
+  if (ranges.size() <= 1) return true;
+  if (ranges.size() > kMaxRanges) return false;
+  std::vector<std::pair<ssize_t, ssize_t>> spans;
+  for (const auto& [first, last] : ranges) {
+    if (first < 0) return false;
+    spans.emplace_back(first, last < 0 ? std::numeric_limits<ssize_t>::max() : last);
+  }
+  std::sort(spans.begin(), spans.end());
+  for (size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].first <= spans[i - 1].second) return false;
+  }
+  return true;
+}
+
 const char* reasonPhrase(int status) {
   switch (status) {
     case 400: return "Bad Request";
@@ -127,6 +147,7 @@ std::string chunk(std::string_view data) {
 // What a handler tells the connection loop beyond its answer. One per
 // request, reached through the call thread that runs the request.
 struct Exchange {
+  bool rangesRefused = false;
   std::shared_ptr<EventHub::Subscription> stream;  // the connection turns into this event stream
   httplib::Headers streamHeaders;
 };
@@ -789,7 +810,12 @@ void BackendServer::Loop::runCall(uint64_t conn, std::string request, std::strin
   bool ok = false;
   try {
     MemoryStream strm(request, f.answer, std::move(peerIp), peerPort, owner_.port_);
-    ok = owner_.router_->process_request(strm, closeConnection, connectionClosed, nullptr);
+    ok = owner_.router_->process_request(strm, closeConnection, connectionClosed, [&exchange](httplib::Request& req) {
+      if (!acceptableRanges(req.ranges)) {
+        exchange.rangesRefused = true;
+        req.ranges.clear();
+      }
+    });
   } catch (...) {
     ok = false;
   }
@@ -1060,6 +1086,13 @@ void BackendServer::setUpRoutes() {
     }
     if (!presentsToken(req.get_header_value("X-Lootsmith-Token"), req.get_header_value("Cookie"))) {
       refuse(res);
+      return HR::Handled;
+    }
+    if (tExchange && tExchange->rangesRefused) {
+      res.status = 416;
+      const PageFile* f = pageFile(req.path == "/" ? "/index.html" : req.path);
+      if (f) res.set_header("Content-Range", "bytes */" + std::to_string(f->data.size()));
+      res.set_content("range not satisfiable", "text/plain; charset=utf-8");
       return HR::Handled;
     }
     return HR::Unhandled;

@@ -100,6 +100,51 @@ TEST_F(ServerTest, EventsWithoutListenerAreDropped) {
   hub.unsubscribe(sub);
 }
 
+// Several ranges make an answer of many parts, each a copy of its span: a
+// handful of disjoint ones is all a reader needs, anything else is refused.
+TEST_F(ServerTest, RangeRequestsForPageFiles) {
+  std::string wholeFileOften = "bytes=0-";
+  for (int i = 0; i < 999; ++i) wholeFileOften += ",0-";
+  struct Case {
+    const char* name;
+    std::string range;
+    int status;
+    std::string body;  // checked when not empty
+  } cases[] = {
+      {"one range", "bytes=0-6", 206, "console"},
+      {"suffix", "bytes=-3", 206, "(1)"},
+      {"open end", "bytes=8-", 206, "log(1)"},
+      {"two disjoint", "bytes=0-1,8-9", 206, ""},
+      {"overlapping", "bytes=0-5,3-8", 416, ""},
+      {"touching twice", "bytes=0-3,3-4", 416, ""},
+      {"open end twice", "bytes=2-,5-", 416, ""},
+      {"suffix among others", "bytes=0-1,-3", 416, ""},
+      {"too many", "bytes=0-0,2-2,4-4,6-6,8-8,10-10,12-12", 416, ""},
+      {"whole file a thousand times", wholeFileOften, 416, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = client().Get("/assets/app.js", withToken({{"Range", c.range}}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status);
+    if (!c.body.empty()) {
+      EXPECT_EQ(r->body, c.body);
+    }
+    if (c.status == 416) {
+      EXPECT_EQ(r->get_header_value("Content-Range"), "bytes */14");
+      EXPECT_LT(r->body.size(), 100u);
+    }
+    if (c.name == std::string("two disjoint")) {
+      EXPECT_EQ(r->get_header_value("Content-Type").rfind("multipart/byteranges", 0), 0u);
+    }
+  }
+  // Without the token the refusal stays a refusal, whatever the ranges.
+  auto r = client().Get("/assets/app.js", {{"Range", wholeFileOften}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 403);
+  EXPECT_LT(r->body.size(), 100u);
+}
+
 // A call stuck in its operation (here: reading a named pipe that nobody
 // writes to) must not keep the server from ending.
 TEST_F(ServerTest, StopDoesNotWaitForeverForAStuckCall) {
