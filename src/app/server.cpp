@@ -820,6 +820,10 @@ void BackendServer::Loop::runCall(uint64_t conn, std::string request, std::strin
     ok = false;
   }
   tExchange = nullptr;
+  // httplib answers "Expect: 100-continue" with an interim answer of its own,
+  // but the body is here already: the loop sent one when it was wanted.
+  static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+  if (std::string_view(f.answer).substr(0, kContinue.size()) == kContinue) f.answer.erase(0, kContinue.size());
   f.close = !ok || closeConnection || connectionClosed;
   if (exchange.stream) {
     // httplib's answer is dropped: the loop writes the stream's head itself

@@ -158,6 +158,7 @@ TEST_F(ServerConnectionTest, ExpectContinueIsAnsweredBeforeTheBody) {
   ASSERT_TRUE(s.send("[]"));
   ASSERT_TRUE(s.readUntil("HTTP/1.1 200 OK", milliseconds(2000))) << s.received();
   EXPECT_TRUE(s.readUntil(R"({"result":)", milliseconds(2000))) << s.received();
+  EXPECT_EQ(s.occurrences("100 Continue"), 1u) << s.received();
 }
 
 // Few connection slots, and the default time for a request head: longer
