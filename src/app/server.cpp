@@ -202,6 +202,7 @@ struct RequestScan {
   uint64_t bodyLimit = 0;
   size_t nextChunk = 0;  // chunked: where the next size line starts
   uint64_t chunkedSoFar = 0;
+  bool authorised = false;  // its head carries the token
   bool wantsContinue = false;
   bool continueSent = false;
 };
@@ -283,6 +284,7 @@ ScanResult scanRequest(const std::string& in, RequestScan& s,
     }
     if (haveLength && haveEncoding) return refusal(400);
     const bool allowed = authorised(token, cookie);
+    s.authorised = allowed;
     s.bodyLimit = allowed ? kMaxBodyBytes : kMaxAnonymousBodyBytes;
     if (s.bodyLength > s.bodyLimit) return refusal(allowed ? 413 : 403);
     s.headEnd = end + 4;
@@ -433,7 +435,7 @@ class BackendServer::Loop {
     int peerPort = 0;
     State state = State::Reading;
     uint32_t interest = 0;
-    bool proven = false;  // has sent a whole request
+    bool proven = false;  // has sent a whole request with the token
     bool peerDone = false;  // the client has closed its side
     size_t served = 0;
     Clock::time_point since;  // opened, or became idle
@@ -684,8 +686,9 @@ void BackendServer::Loop::accept(Clock::time_point now) {
 }
 
 // Makes room for a new connection by closing the one that has waited longest
-// without sending a whole request, or an idle one. Connections with a call
-// in flight, an answer on the way or an event stream are kept.
+// without sending a whole request with the token, or an idle one.
+// Connections with a call in flight, an answer on the way or an event stream
+// are kept.
 bool BackendServer::Loop::evictOne() {
   Connection* oldest = nullptr;
   for (const auto& [id, c] : conns_) {
@@ -786,13 +789,16 @@ void BackendServer::Loop::dispatch(Connection& c, size_t length) {
     request = c.in.substr(0, length);
     c.in.erase(0, length);
   }
+  // Only the token earns a connection its keep: an anonymous client that
+  // could keep one open would hold a slot that never gives way.
+  const bool authorised = c.scan.authorised;
+  if (authorised) c.proven = true;
   c.scan = RequestScan{};
-  c.proven = true;
   c.state = State::Busy;
   c.deadline = Clock::time_point::max();
   setInterest(c, 0);
   ++c.served;
-  const bool closeAfter = c.peerDone || c.served >= kMaxRequestsPerConnection;
+  const bool closeAfter = !authorised || c.peerDone || c.served >= kMaxRequestsPerConnection;
   calls_.post([this, id = c.id, request = std::move(request), ip = c.peerIp, port = c.peerPort, closeAfter]() mutable {
     runCall(id, std::move(request), std::move(ip), port, closeAfter);
   });

@@ -38,7 +38,7 @@ struct ServerLimits {
   // A comment line on a quiet event stream, so that a dead reader is noticed.
   std::chrono::milliseconds streamPing{15000};
   // Open connections; past it the oldest one that has not yet sent a whole
-  // request (or sits idle) makes room.
+  // request with the token (or sits idle) makes room.
   size_t maxConnections = 512;
   size_t maxEventStreams = 128;
   // Calls running at once; more wait their turn.
