@@ -21,6 +21,7 @@ struct ServerConnectionTest : test::ServerFixture {
     limits.requestHead = milliseconds(300);
     limits.requestBody = milliseconds(300);
     limits.idle = milliseconds(300);
+    limits.stalledWrite = milliseconds(500);
     limits.maxConnections = 16;
     limits.maxEventStreams = 2;
   }
@@ -234,6 +235,18 @@ TEST_F(ServerConnectionTest, EventStreamKeepsOrderAndHeaders) {
     ASSERT_NE(found, std::string::npos) << "event " << i << " missing or out of order";
     at = found;
   }
+}
+
+// Events for a reader that takes nothing must not pile up without end.
+TEST_F(ServerConnectionTest, EventStreamWhoseReaderStopsReadingIsDropped) {
+  test::RawSocket s(port);
+  ASSERT_TRUE(s.send("GET /events HTTP/1.1\r\n" + hostAndToken() + "\r\n"));
+  ASSERT_TRUE(s.readUntil(": connected", milliseconds(2000)));
+  ASSERT_EQ(hub.listenerCount(), 1u);
+  const std::string big = "\"" + std::string(64 * 1024, 'x') + "\"";
+  for (int i = 0; i < 400 && hub.listenerCount() == 1; ++i) hub.emit("big", big);  // 25 MB at most
+  for (int i = 0; i < 400 && hub.listenerCount() != 0; ++i) std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_EQ(hub.listenerCount(), 0u);
 }
 
 TEST_F(ServerConnectionTest, StopEndsStreamsAndWaitingClientsPromptly) {
