@@ -45,6 +45,7 @@ constexpr size_t kMaxBodyBytes = 64u << 20;
 constexpr size_t kMaxAnonymousBodyBytes = 64 * 1024;
 constexpr size_t kMaxChunkLine = 1024;
 constexpr size_t kMaxStreamBacklog = 8u << 20;  // unread events of one stream
+constexpr size_t kCompactAfter = 256 * 1024;
 constexpr size_t kReadBytesPerTurn = 1u << 20;  // one busy client must not hog the loop
 constexpr size_t kMaxRequestsPerConnection = 1000;
 constexpr size_t kMaxRanges = 4;
@@ -902,10 +903,20 @@ void BackendServer::Loop::write(Connection& c, Clock::time_point now) {
     return;
   }
   if (c.outSent < c.out.size()) {
+    // A stream read slowly may never be written out whole: what has gone
+    // must not stay in memory until it is.
+    if (c.outSent >= kCompactAfter) {
+      c.out.erase(0, c.outSent);
+      c.outSent = 0;
+    }
     setInterest(c, c.state == State::Stream ? EPOLLIN | EPOLLOUT : EPOLLOUT);
     return;
   }
-  c.out.clear();
+  if (c.out.capacity() > kCompactAfter) {
+    std::string().swap(c.out);  // a large answer's buffer is not kept for the next one
+  } else {
+    c.out.clear();
+  }
   c.outSent = 0;
   if (c.state == State::Stream) {
     if (c.closeWhenWritten) {
