@@ -1029,7 +1029,8 @@ BackendServer::BackendServer(App& app, const Dispatcher& dispatcher, EventHub& h
       router_(std::make_unique<Router>()), loop_(std::make_unique<Loop>(*this, limits)) {
   router_->set_payload_max_length(kMaxBodyBytes);
   // Only the advertised values: the connection loop keeps these bounds itself.
-  router_->set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.idle).count()));
+  const auto idleSeconds = std::chrono::duration_cast<std::chrono::seconds>(limits.idle).count();
+  router_->set_keep_alive_timeout(std::max<time_t>(1, idleSeconds));
   router_->set_keep_alive_max_count(kMaxRequestsPerConnection);
   setUpRoutes();
 }
