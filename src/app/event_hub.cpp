@@ -1,6 +1,7 @@
 #include "app/event_hub.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ls {
 
@@ -18,12 +19,23 @@ bool EventHub::Subscription::closed() {
   return closed_;
 }
 
+void EventHub::Subscription::setWaker(std::function<void()> wake) {
+  std::lock_guard<std::mutex> lock(mu_);
+  wake_ = std::move(wake);
+}
+
+std::deque<EventHub::Event> EventHub::Subscription::takeAll() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return std::exchange(queue_, {});
+}
+
 void EventHub::emit(const std::string& name, const std::string& jsonArg) {
   std::lock_guard<std::mutex> lock(mu_);
   for (const auto& s : subs_) {
     {
       std::lock_guard<std::mutex> slock(s->mu_);
       s->queue_.push_back({name, jsonArg});
+      if (s->wake_) s->wake_();  // under the lock: setWaker({}) then waits for it
     }
     s->cv_.notify_one();
   }
@@ -47,6 +59,7 @@ void EventHub::closeAll() {
     {
       std::lock_guard<std::mutex> slock(s->mu_);
       s->closed_ = true;
+      if (s->wake_) s->wake_();
     }
     s->cv_.notify_all();
   }

@@ -2,8 +2,10 @@
 // Fans events out to every connected page. Events raised while nobody
 // listens are dropped.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,6 +29,13 @@ class EventHub : public EventSink {
     // Waits up to `timeout` for the next event; nothing on time-out or close.
     std::optional<Event> next(std::chrono::milliseconds timeout);
     bool closed();
+    // For a listener that waits in an event loop rather than in next():
+    // `wake` runs on the emitting thread after each event is queued and at
+    // close, so it must be short and must not call back into the hub. An
+    // empty function stops it: once setWaker returns, the old one has run its last.
+    void setWaker(std::function<void()> wake);
+    // Everything queued, oldest first, without waiting.
+    std::deque<Event> takeAll();
 
    private:
     friend class EventHub;
@@ -34,6 +43,7 @@ class EventHub : public EventSink {
     std::condition_variable cv_;
     std::deque<Event> queue_;
     bool closed_ = false;
+    std::function<void()> wake_;
   };
 
   void emit(const std::string& name, const std::string& jsonArg) override;

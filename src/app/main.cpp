@@ -1,11 +1,16 @@
 // Program entry: the backend object, its server on the loopback interface,
 // and the window showing the page (or serve mode without one).
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -49,6 +54,14 @@ class ForwardingShell : public ls::Shell {
   ls::Shell& get() { return target ? *target : headless_; }
   ls::HeadlessShell headless_;
 };
+
+// Serve mode's stop signals, passed from whichever thread takes them to the
+// main thread; write() is safe in a signal handler.
+int gStopPipe[2] = {-1, -1};
+void onStopSignal(int sig) {
+  const char c = static_cast<char>(sig);
+  [[maybe_unused]] ssize_t n = ::write(gStopPipe[1], &c, 1);
+}
 
 int fail(const std::string& message) {
   std::cerr << "Error: " << message << "\n";
@@ -96,14 +109,28 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Signals are taken by one waiting thread; block them before any thread starts.
+  // Without a window the stop signals are taken by a handler that tells the
+  // main thread. Blocking them everywhere and waiting in sigwait() is not
+  // enough: libraries start threads while loading (WebKit's JavaScript
+  // engine) that do not block them, and a signal handed to one of those
+  // would kill the program on the spot. Threads started here block them, so
+  // that calls are not interrupted.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   const bool wantWindow = !cl->serve;
   bool window = wantWindow && gtk_init_check(nullptr, nullptr);
-  if (!window) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  if (!window) {
+    if (::pipe2(gStopPipe, O_CLOEXEC) != 0) return fail("cannot make a pipe");
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  }
   std::signal(SIGPIPE, SIG_IGN);
 
   ls::EventHub hub;
@@ -126,8 +153,10 @@ int main(int argc, char** argv) {
       std::cerr << "No display found: serving the page instead. Open this address in a browser:\n";
     }
     std::cout << server.startAddress() << std::endl;
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+    char sig = 0;
+    while (::read(gStopPipe[0], &sig, 1) < 0 && errno == EINTR) {
+    }
   } else {
     ls::GtkShell gtkShell(server.startAddress());
     forwarding.target = &gtkShell;
@@ -136,7 +165,15 @@ int main(int argc, char** argv) {
     gtkShell.run();
     forwarding.target = nullptr;
   }
-  server.stop();
+  // A call stuck in its operation (a dialog, a file that is a pipe) must not
+  // keep the program from ending: past the grace period it is left behind,
+  // and so are the destructors that would wait for it.
+  const bool callsEnded = server.stop();
   serving.join();
+  if (!callsEnded) {
+    std::cerr << "A call was still running at shut-down; leaving without it.\n";
+    std::cout.flush();
+    std::_Exit(0);
+  }
   return 0;
 }

@@ -1,55 +1,26 @@
 #include "app/server.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "app/app.h"
-#include "app/dispatcher.h"
-#include "app/event_hub.h"
-#include "support/fake_platform.h"
-#include "support/test_support.h"
+#include "server_fixture.h"
 
 namespace ls {
 namespace {
 
-const char kIndex[] = "<!doctype html><title>Lootsmith 汉化工具</title>";
+const char* const kIndex = test::kIndexPage;
 
-struct ServerTest : ::testing::Test {
-  test::TempDir exe, work;
-  test::FakeShell shell;
-  EventHub hub;
-  App app{AppPlatform{&shell, &hub}};
-  std::unique_ptr<BackendServer> server;
-  std::thread serving;
-  int port = 0;
-
-  void SetUp() override {
-    app.startup(exe.path(), work.path());
-    PageFiles page{{"/index.html", "text/html; charset=utf-8", kIndex},
-                   {"/assets/app.js", "text/javascript; charset=utf-8", "console.log(1)"}};
-    server = std::make_unique<BackendServer>(app, appDispatcher(), hub, page, newSessionToken());
-    port = server->bind(0);
-    ASSERT_GT(port, 0);
-    serving = std::thread([this] { server->run(); });
-    for (int i = 0; i < 200 && !client().Get("/x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  void TearDown() override {
-    server->stop();
-    serving.join();
-  }
-  httplib::Client client() {
-    httplib::Client c("127.0.0.1", port);
-    c.set_connection_timeout(2);
-    return c;
-  }
-  httplib::Headers withToken(httplib::Headers h = {}) {
-    h.emplace("X-Lootsmith-Token", server->token());
-    return h;
-  }
-};
+using ServerTest = test::ServerFixture;
 
 TEST_F(ServerTest, TokenLinkSetsCookieAndServesPage) {
   EXPECT_EQ(server->startAddress(), "http://127.0.0.1:" + std::to_string(port) + "/?token=" + server->token());
@@ -127,6 +98,93 @@ TEST_F(ServerTest, EventsWithoutListenerAreDropped) {
   auto sub = hub.subscribe();
   EXPECT_FALSE(sub->next(std::chrono::milliseconds(10)));
   hub.unsubscribe(sub);
+}
+
+// Several ranges make an answer of many parts, each a copy of its span: a
+// handful of disjoint ones is all a reader needs, anything else is refused.
+TEST_F(ServerTest, RangeRequestsForPageFiles) {
+  std::string wholeFileOften = "bytes=0-";
+  for (int i = 0; i < 999; ++i) wholeFileOften += ",0-";
+  struct Case {
+    const char* name;
+    std::string range;
+    int status;
+    std::string body;  // checked when not empty
+  } cases[] = {
+      {"one range", "bytes=0-6", 206, "console"},
+      {"suffix", "bytes=-3", 206, "(1)"},
+      {"open end", "bytes=8-", 206, "log(1)"},
+      {"two disjoint", "bytes=0-1,8-9", 206, ""},
+      {"overlapping", "bytes=0-5,3-8", 416, ""},
+      {"touching twice", "bytes=0-3,3-4", 416, ""},
+      {"open end twice", "bytes=2-,5-", 416, ""},
+      {"suffix among others", "bytes=0-1,-3", 416, ""},
+      {"too many", "bytes=0-0,2-2,4-4,6-6,8-8,10-10,12-12", 416, ""},
+      {"whole file a thousand times", wholeFileOften, 416, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = client().Get("/assets/app.js", withToken({{"Range", c.range}}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status);
+    if (!c.body.empty()) {
+      EXPECT_EQ(r->body, c.body);
+    }
+    if (c.status == 416) {
+      EXPECT_EQ(r->get_header_value("Content-Range"), "bytes */14");
+      EXPECT_LT(r->body.size(), 100u);
+    }
+    if (c.name == std::string("two disjoint")) {
+      EXPECT_EQ(r->get_header_value("Content-Type").rfind("multipart/byteranges", 0), 0u);
+    }
+  }
+  // Without the token the refusal stays a refusal, whatever the ranges.
+  auto r = client().Get("/assets/app.js", {{"Range", wholeFileOften}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 403);
+  EXPECT_LT(r->body.size(), 100u);
+}
+
+// A call stuck in its operation (here: reading a named pipe that nobody
+// writes to) must not keep the server from ending.
+TEST_F(ServerTest, StopDoesNotWaitForeverForAStuckCall) {
+  const std::string pipe = work.file("stuck.pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
+  ASSERT_GE(writer, 0);
+  std::atomic<bool> entered{false};
+  Dispatcher reader({BoundMethod{"ReadPipe", {}, {}, "string", [&](App&, const nlohmann::json&) {
+                                   entered = true;
+                                   std::ifstream in(pipe);
+                                   std::string text{std::istreambuf_iterator<char>(in), {}};  // waits
+                                   return std::string("null");
+                                 }}});
+  BackendServer stuck(app, reader, hub, {}, newSessionToken());
+  const int stuckPort = stuck.bind(0);
+  ASSERT_GT(stuckPort, 0);
+  std::atomic<bool> returned{false};
+  std::thread running([&] {
+    stuck.run();
+    returned = true;
+  });
+  std::thread caller([&] {
+    httplib::Client c("127.0.0.1", stuckPort);
+    c.set_read_timeout(20);
+    c.Post("/api/ReadPipe", {{"X-Lootsmith-Token", stuck.token()}}, "[]", "application/json");
+  });
+  for (int i = 0; i < 400 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(entered);
+
+  const auto t0 = std::chrono::steady_clock::now();
+  stuck.stop();
+  for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto waited = std::chrono::steady_clock::now() - t0;
+  EXPECT_TRUE(returned) << "run() still serving 10 s after stop()";
+  EXPECT_LT(waited, std::chrono::seconds(5));
+
+  ::close(writer);  // the stuck read ends, and with it the call
+  caller.join();
+  running.join();
 }
 
 }  // namespace

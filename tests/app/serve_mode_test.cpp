@@ -1,0 +1,164 @@
+// The real program in serve mode: a stop signal ends it even while a call is
+// stuck in its operation. Runs the program built beside this test program;
+// builds without it (sanitizer builds) skip.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "common/files.h"
+#include "support/test_support.h"
+#include "workspace/config.h"
+#include "workspace/paths.h"
+
+namespace ls {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string programPath() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const auto program = self.parent_path().parent_path() / "src" / "lootsmith";
+  return ::access(program.c_str(), X_OK) == 0 ? program.string() : std::string();
+}
+
+// Whether process `pid` has `path` open.
+bool holdsOpen(pid_t pid, const std::string& path) {
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code linkEc;
+    if (std::filesystem::read_symlink(fd.path(), linkEc) == path) return true;
+  }
+  return false;
+}
+
+// One run of `lootsmith --serve`, killed at the end if it is still there.
+class ServeRun {
+ public:
+  ServeRun(const std::string& program, const std::string& workDir) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::execl(program.c_str(), program.c_str(), "--serve", "--port", "0", "--workdir", workDir.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    // The first line is the start address: http://127.0.0.1:<port>/?token=<token>
+    std::string line;
+    char c;
+    while (line.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) line += c;
+    ::close(out[0]);
+    const auto colon = line.rfind(':'), slash = line.find("/?token=");
+    if (colon == std::string::npos || slash == std::string::npos) return;
+    port_ = std::stoi(line.substr(colon + 1, slash - colon - 1));
+    token_ = line.substr(slash + 8);
+    while (!token_.empty() && (token_.back() == '\n' || token_.back() == '\r')) token_.pop_back();
+  }
+  ~ServeRun() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  int port() const { return port_; }
+  const std::string& token() const { return token_; }
+  // Waits up to `timeout` for the program to end; its exit status, or -1.
+  int waitExit(std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int port_ = 0;
+  std::string token_;
+};
+
+TEST(ServeMode, StopSignalEndsTheProgramEvenWithAStuckCall) {
+  const std::string program = programPath();
+  if (program.empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  struct Case {
+    const char* name;
+    int signal;
+    bool stuckCall;
+  } cases[] = {
+      {"SIGTERM, idle", SIGTERM, false},
+      {"SIGINT, idle", SIGINT, false},
+      {"SIGTERM, call reading a pipe", SIGTERM, true},
+      {"SIGINT, call reading a pipe", SIGINT, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir work;
+    // A filter "file" that is a named pipe nobody writes to: loading it waits.
+    const std::string dir = outputFilterDir(work.path(), Config{});
+    std::filesystem::create_directories(dir);
+    const std::string pipe = dir + "/stuck.filter";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    // Held open for writing here, so that the program's read waits for data
+    // rather than its open for a writer.
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+
+    ServeRun run(program, work.path());
+    ASSERT_GT(run.port(), 0);
+    std::thread caller;
+    if (c.stuckCall) {
+      caller = std::thread([&] {
+        httplib::Client client("127.0.0.1", run.port());
+        client.set_read_timeout(15);
+        client.Post("/api/EditorLoadFilter", {{"X-Lootsmith-Token", run.token()}}, R"(["stuck"])",
+                    "application/json");
+      });
+      bool reading = false;
+      for (int i = 0; i < 500 && !(reading = holdsOpen(run.pid(), pipe)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_TRUE(reading);
+    }
+    ::kill(run.pid(), c.signal);
+    const auto t0 = Clock::now();
+    const int status = run.waitExit(std::chrono::seconds(10));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    std::printf("[ figures ] %s: ended after %.0f ms\n", c.name, ms);
+    EXPECT_NE(status, -1) << "still running 10 s after the signal";
+    if (status != -1) {
+      EXPECT_TRUE(WIFEXITED(status));
+    }
+    ::close(writer);  // ends the stuck read
+    if (caller.joinable()) caller.join();
+  }
+}
+
+}  // namespace
+}  // namespace ls
