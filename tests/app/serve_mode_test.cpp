@@ -49,7 +49,8 @@ bool holdsOpen(pid_t pid, const std::string& path) {
 // One run of `lootsmith --serve`, killed at the end if it is still there.
 class ServeRun {
  public:
-  ServeRun(const std::string& program, const std::string& workDir) {
+  // `answers`: a --dialog-answers file, or "" for none.
+  ServeRun(const std::string& program, const std::string& workDir, const std::string& answers = "") {
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
@@ -57,8 +58,13 @@ class ServeRun {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
       ::close(out[1]);
-      ::execl(program.c_str(), program.c_str(), "--serve", "--port", "0", "--workdir", workDir.c_str(),
-              static_cast<char*>(nullptr));
+      if (answers.empty()) {
+        ::execl(program.c_str(), program.c_str(), "--serve", "--port", "0", "--workdir", workDir.c_str(),
+                static_cast<char*>(nullptr));
+      } else {
+        ::execl(program.c_str(), program.c_str(), "--serve", "--port", "0", "--workdir", workDir.c_str(),
+                "--dialog-answers", answers.c_str(), static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
     ::close(out[1]);
@@ -119,26 +125,24 @@ TEST(ServeMode, StopSignalEndsTheProgramEvenWithAStuckCall) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir work;
-    // A filter "file" that is a named pipe nobody writes to: loading it waits.
-    const std::string dir = outputFilterDir(work.path(), Config{});
-    std::filesystem::create_directories(dir);
-    const std::string pipe = dir + "/stuck.filter";
+    // A chosen file that is a named pipe nobody writes to: importing it waits.
+    const std::string pipe = work.file("stuck.filter");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    work.write("answers.json", "[[\"" + pipe + "\"]]");
 
     // Held open for writing here, so that the program's read waits for data
     // rather than its open for a writer.
     const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
 
-    ServeRun run(program, work.path());
+    ServeRun run(program, work.path(), work.file("answers.json"));
     ASSERT_GT(run.port(), 0);
     std::thread caller;
     if (c.stuckCall) {
       caller = std::thread([&] {
         httplib::Client client("127.0.0.1", run.port());
         client.set_read_timeout(15);
-        client.Post("/api/EditorLoadFilter", {{"X-Lootsmith-Token", run.token()}}, R"(["stuck"])",
-                    "application/json");
+        client.Post("/api/ImportLocalFilters", {{"X-Lootsmith-Token", run.token()}}, "[]", "application/json");
       });
       bool reading = false;
       for (int i = 0; i < 500 && !(reading = holdsOpen(run.pid(), pipe)); ++i) {

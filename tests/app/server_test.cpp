@@ -153,12 +153,16 @@ TEST_F(ServerTest, StopDoesNotWaitForeverForAStuckCall) {
   const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
   ASSERT_GE(writer, 0);
   std::atomic<bool> entered{false};
-  Dispatcher reader({BoundMethod{"ReadPipe", {}, {}, "string", [&](App&, const nlohmann::json&) {
-                                   entered = true;
-                                   std::ifstream in(pipe);
-                                   std::string text{std::istreambuf_iterator<char>(in), {}};  // waits
-                                   return std::string("null");
-                                 }}});
+  BoundMethod readPipe;
+  readPipe.name = "ReadPipe";
+  readPipe.resultType = "string";
+  readPipe.encodeCall = [&](App&, const nlohmann::json&, std::string& out) {
+    entered = true;
+    std::ifstream in(pipe);
+    std::string text{std::istreambuf_iterator<char>(in), {}};  // waits
+    out += "null";
+  };
+  Dispatcher reader({readPipe});
   BackendServer stuck(app, reader, hub, {}, newSessionToken());
   const int stuckPort = stuck.bind(0);
   ASSERT_GT(stuckPort, 0);
