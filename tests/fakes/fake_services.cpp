@@ -37,7 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/config.h"
+#include "workspace/config.h"
 #include "common/files.h"
 #include "support/code_host_world.h"
 #include "support/fake_code_host.h"
