@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "common/files.h"
+#include "common/json_form.h"
 #include "common/shell.h"
 #include "common/status.h"
 #include "translate/mapping_paths.h"
@@ -32,12 +33,12 @@ StatusInfo App::GetStatus() {
   const MappingFiles files = mappingFileNames(dir, c);
   s.hasMapping = pathExists(files.flat);
   if (auto text = readFile(files.flat)) {
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    bool allText = j.is_object();
+    const std::optional<JsonTree> j = parseJsonTree(*text);
+    bool allText = j && j->is_object();
     if (allText) {
-      for (const auto& [k, v] : j.items()) allText = allText && v.is_string();
+      for (const auto& [k, v] : j->items()) allText = allText && v.is_string();
     }
-    if (allText) s.mappingCount = static_cast<int>(j.size());
+    if (allText) s.mappingCount = static_cast<int>(j->size());
   }
   s.hasAnnotation = pathExists(annotationFilePath(dir, c));
   s.filterCount = countFilterFiles(sourceFilterDir(dir, c));
