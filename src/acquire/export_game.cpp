@@ -37,8 +37,8 @@ std::string exportToGame(const WorkEnv& env) {
     ++copied;
   }
   if (copied == 0) throw UserError("没有找到 .filter 文件可导出");
-  (void)setGameDir(env.workDir, target);
   env.logf("已导出 %d 个过滤器到: %s", copied, target.c_str());
+  if (Status s = setGameDir(env.workDir, target, env.log); !s.ok()) throw UserError("保存失败: " + s.error);
   return target;
 }
 

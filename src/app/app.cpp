@@ -51,6 +51,7 @@ void App::startup(const std::string& exeDir, const std::string& workDirOverride)
     dir = workDirOverride;
     rememberWorkDir_ = false;
   } else {
+    rememberWorkDir_ = true;
     const SettingsLocation loc = settingsLocation(exeDir_);
     dir = readWorkDirSetting(loc.settingsFile).value_or(loc.defaultWorkDir);
   }
@@ -65,8 +66,9 @@ void App::setBaseDir(const std::string& dir) {
   // Done once per work directory taken into use, so that reads never write:
   // a fresh directory gets the shipped vocabularies, and an older mapping
   // set is moved to where this version looks for it.
-  installShippedAnnotations(dir);
-  moveOlderMappingSets(dir);
+  const LogSink logLine = [this](const std::string& line) { log(line); };
+  if (Status s = installShippedAnnotations(dir); !s.ok()) log("[警告] 无法写入注释文件: " + s.error);
+  moveOlderMappingSets(dir, logLine);
 }
 
 std::string App::baseDir() const {

@@ -13,6 +13,11 @@
 
 namespace ls {
 
+// A write's failure becomes the operation's error.
+static void saved(const Status& s) {
+  if (!s.ok()) throw UserError("保存失败: " + s.error);
+}
+
 void to_json(Json& j, const StatusInfo& s) {
   j = Json::object();
   j["baseDir"] = s.baseDir;
@@ -55,7 +60,7 @@ void App::UpdateActiveProfile(const GameProfile& profile) {
   c.filterSource.github.repo = profile.repo;
   c.filterSource.github.tag = profile.tag;
   c.strictness = profile.strictness;
-  (void)saveConfig(dir, c);
+  saved(saveConfig(dir, c, env().log));
 }
 
 std::string App::GetGameVersion() {
@@ -70,7 +75,7 @@ void App::SetGameVersion(const std::string& version) {
   const std::string dir = baseDir();
   Config c = loadConfig(dir);
   c.gameVersion = version;
-  if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
+  saved(saveConfig(dir, c, env().log));
 }
 
 std::string App::GetLanguage() {
@@ -84,13 +89,13 @@ void App::SetLanguage(const std::string& language) {
   const std::string dir = baseDir();
   Config c = loadConfig(dir);
   c.translation.language = language;
-  if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
+  saved(saveConfig(dir, c, env().log));
 }
 
 std::string App::SetGameDir() {
   auto chosen = pickFolder("选择游戏过滤器目录");
   if (!chosen) return "";
-  (void)setGameDir(baseDir(), *chosen);
+  saved(setGameDir(baseDir(), *chosen, env().log));
   logf("游戏目录已设置 [%s]: %s", GetGameVersion().c_str(), chosen->c_str());
   return *chosen;
 }
@@ -100,14 +105,16 @@ std::string App::GetBaseDir() { return baseDir(); }
 std::string App::SelectWorkDir() {
   auto chosen = pickFolder("选择工作目录");
   if (!chosen) return baseDir();
+  // Remembered first: a choice that would be forgotten at the next start is
+  // refused whole.
+  if (rememberWorkDir_) saved(writeWorkDirSetting(settingsLocation(exeDir_).settingsFile, *chosen, env().log));
   setBaseDir(*chosen);
-  if (rememberWorkDir_) writeWorkDirSetting(settingsLocation(exeDir_).settingsFile, *chosen);
   return *chosen;
 }
 
 void App::OpenOutputDir() {
   const std::string dir = outputFilterDir(baseDir(), loadConfig(baseDir()));
-  (void)makeDirs(dir);
+  if (Status s = makeDirs(dir); !s.ok()) throw UserError("无法创建输出目录: " + s.error);
   if (platform_.shell) platform_.shell->openWithDefault(dir);
 }
 

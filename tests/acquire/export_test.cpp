@@ -112,6 +112,18 @@ TEST_F(Export, RememberedFolderIsUsedEvenWhenItVanished) {
   EXPECT_EQ(config().gameDirs.poe1, gone);
 }
 
+// The copies went through but the folder could not be remembered: the
+// export says so instead of answering success.
+TEST_F(Export, FolderThatCannotBeRememberedFailsTheExport) {
+  const std::string game = documents("Path of Exile");
+  ASSERT_TRUE(makeDirs(game).ok());
+  ASSERT_TRUE(makeDirs(work.file("config.json")).ok());  // a folder where config.json goes
+  const std::string error = exportError();
+  EXPECT_EQ(error.rfind("保存失败: ", 0), 0u) << error;
+  EXPECT_EQ(filtersIn(game), kPoe1Exported);
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"已导出 2 个过滤器到: " + game});
+}
+
 TEST_F(Export, WithoutAnyFolderThePickerDecides) {
   const std::string chosen = home.path() + "/chosen";
   ASSERT_TRUE(makeDirs(chosen).ok());
