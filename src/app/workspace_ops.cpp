@@ -105,6 +105,9 @@ std::string App::GetBaseDir() { return baseDir(); }
 std::string App::SelectWorkDir() {
   auto chosen = pickFolder("选择工作目录");
   if (!chosen) return baseDir();
+  // Every path of the work directory is built on it; a relative one would
+  // move with the program's current folder.
+  if (chosen->front() != '/') throw UserError("工作目录必须是绝对路径: " + *chosen);
   // Remembered first: a choice that would be forgotten at the next start is
   // refused whole.
   if (rememberWorkDir_) saved(writeWorkDirSetting(settingsLocation(exeDir_).settingsFile, *chosen, env().log));

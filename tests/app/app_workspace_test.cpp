@@ -235,6 +235,15 @@ TEST_F(WorkspaceOps, WorkDirChoiceThatCannotBeRememberedIsRefused) {
   EXPECT_EQ(app.GetBaseDir(), exe.path());
 }
 
+TEST_F(WorkspaceOps, RelativeWorkDirFromThePickerIsRefused) {
+  for (const char* answer : {"relative/dir", "./here", "~/games"}) {
+    SCOPED_TRACE(answer);
+    shell.answerFolder(answer);
+    EXPECT_EQ(errorOf([&] { app.SelectWorkDir(); }), std::string("工作目录必须是绝对路径: ") + answer);
+    EXPECT_EQ(app.GetBaseDir(), work.path());
+  }
+}
+
 // The files named "<name>.bad-YYYYMMDD-HHMMSS" beside `path`.
 std::vector<std::string> damagedCopiesOf(const std::string& path) {
   std::vector<std::string> out;
@@ -320,6 +329,31 @@ TEST_F(WorkspaceOps, DamagedSettingsAreKeptBesideTheRewrittenOne) {
   App again{AppPlatform{&shell, &events}};
   again.startup(exe.path());
   EXPECT_EQ(again.GetBaseDir(), work.path());
+}
+
+// What interrupted saves left behind (".<name>.tmp-XXXXXX") goes when the
+// folder is taken into use; other files, even of similar names, stay.
+TEST_F(WorkspaceOps, LeftoversOfInterruptedSavesAreRemovedWhenTakenIntoUse) {
+  const std::vector<std::string> ours = {
+      ".config.json.tmp-a1B2c3",
+      "mappings/poe1/cn/.mapping_custom.json.tmp-Zz09Yy",
+      "mappings/poe2/tw/.mapping.json.tmp-QWERTY",
+      "output/poe1/.Quellmark's filter - 0-SOFT.filter.tmp-x0x0x0",
+      "source_filters/poe2/.mine.filter.tmp-ABCdef",
+  };
+  const std::vector<std::string> others = {
+      ".config.json.tmp-a1B2c",        // five characters
+      ".config.json.tmp-a1B2c3.txt",   // more after them
+      "config.json.tmp-a1B2c3",        // no leading dot
+      ".config.json.tmp-a1B2_3",       // not a character mkstemp uses
+      "notes/.config.json.tmp-a1B2c3",  // a folder the program does not write
+      "output/poe1/keep.filter",
+  };
+  for (const auto& f : ours) work.write(f, "partial");
+  for (const auto& f : others) work.write(f, "mine");
+  app.startup(exe.path(), work.path());
+  for (const auto& f : ours) EXPECT_FALSE(pathExists(work.file(f))) << f;
+  for (const auto& f : others) EXPECT_TRUE(pathExists(work.file(f))) << f;
 }
 
 }  // namespace
