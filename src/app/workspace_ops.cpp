@@ -75,7 +75,8 @@ void App::SetGameVersion(const std::string& version) {
   const std::string dir = baseDir();
   Config c = loadConfig(dir);
   c.gameVersion = version;
-  saved(saveConfig(dir, c, env().log));
+  // The page names the failed switch itself; the reason is the whole text.
+  if (Status s = saveConfig(dir, c, env().log); !s.ok()) throw UserError(s.error);
 }
 
 std::string App::GetLanguage() {
@@ -89,7 +90,7 @@ void App::SetLanguage(const std::string& language) {
   const std::string dir = baseDir();
   Config c = loadConfig(dir);
   c.translation.language = language;
-  saved(saveConfig(dir, c, env().log));
+  if (Status s = saveConfig(dir, c, env().log); !s.ok()) throw UserError(s.error);
 }
 
 std::string App::SetGameDir() {

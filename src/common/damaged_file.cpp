@@ -46,8 +46,11 @@ Status writeNewFile(const std::string& path, const std::string& data) {
 }  // namespace
 
 std::string fileDamage(const std::string& path, const TextCheck& check) {
+  // Anything but a file (a folder) holds no text to keep, and a write over
+  // it fails on its own.
+  if (!isRegularFile(path)) return "";
   std::string text;
-  if (Status s = readWholeFile(path, text); !s.ok()) return pathMissing(path) ? "" : s.error;
+  if (Status s = readWholeFile(path, text); !s.ok()) return s.error;
   if (blank(text)) return "";
   return check(text);
 }

@@ -18,7 +18,8 @@ using TextCheck = std::function<std::string(const std::string& text)>;
 
 // Why the file at `path` cannot be read as expected: it cannot be read at
 // all, or `check` finds fault with its text. Empty when it reads as
-// expected, is missing, or holds nothing but white space (nothing to lose).
+// expected, holds nothing but white space (nothing to lose), or is no
+// regular file at all (missing, or a folder a write cannot replace anyway).
 std::string fileDamage(const std::string& path, const TextCheck& check);
 
 // Keeps the file at `path` as "<path>.bad-YYYYMMDD-HHMMSS" (local time of

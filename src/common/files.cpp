@@ -51,11 +51,6 @@ std::optional<std::string> readFile(const std::string& path) {
   return out;
 }
 
-bool pathMissing(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
 // A temporary file of ours, locked for the time of the save. A cleaner may
 // take a fresh file between mkstemp and the lock; then it is gone and the
 // next name is tried.

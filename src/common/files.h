@@ -16,9 +16,6 @@ Status readWholeFile(const std::string& path, std::string& out);
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 
-// Whether nothing stands at `path` (it, or a folder on the way, is missing).
-bool pathMissing(const std::string& path);
-
 // Replaces `path` with `data` so that readers see either the old or the new
 // file, never a part of one: the bytes go to a temporary file
 // ".<name>.tmp-XXXXXX" in the same folder, are flushed, get `mode`, and are

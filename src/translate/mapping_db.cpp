@@ -49,13 +49,13 @@ std::string treeDamage(const json& j) {
 }
 
 // A JSON object read from `path`, or `fresh` when the file is unreadable or
-// holds anything else; `damage` then says why, unless the file is missing or
-// blank. A tree with "categories" of another type is returned as it is.
+// holds anything else; `damage` then says why, unless there is no file (or a
+// folder in its place) or it is blank. A tree with "categories" of another type is returned as it is.
 json loadObject(const std::string& path, json fresh, std::string* damage = nullptr) {
   if (damage) damage->clear();
   std::string text;
   if (Status s = readWholeFile(path, text); !s.ok()) {
-    if (damage && !pathMissing(path)) *damage = s.error;
+    if (damage && isRegularFile(path)) *damage = s.error;  // a file, but unreadable
     return fresh;
   }
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return fresh;

@@ -200,22 +200,25 @@ TEST_F(WorkspaceOps, FailedWritesReachTheCaller) {
   struct Case {
     const char* name;
     std::function<void()> call;
+    std::string prefix;  // the page names a failed switch itself
   } cases[] = {
-      {"UpdateActiveProfile", [&] { app.UpdateActiveProfile(GameProfile{"me/f", "v1", std::vector<int>{1}}); }},
-      {"SetGameVersion", [&] { app.SetGameVersion("POE2"); }},
-      {"SetLanguage", [&] { app.SetLanguage("tw"); }},
+      {"UpdateActiveProfile", [&] { app.UpdateActiveProfile(GameProfile{"me/f", "v1", std::vector<int>{1}}); },
+       "保存失败: "},
+      {"SetGameVersion", [&] { app.SetGameVersion("POE2"); }, "open " + dir + "/config.json: "},
+      {"SetLanguage", [&] { app.SetLanguage("tw"); }, "open " + dir + "/config.json: "},
       {"SetGameDir",
        [&] {
          shell.answerFolder("/games/poe1");
          app.SetGameDir();
-       }},
-      {"SaveMappingItem", [&] { app.SaveMappingItem("", "Chaos Orb", "混沌石"); }},
-      {"DeleteMappingItem", [&] { app.DeleteMappingItem("Rings", "Iron Ring"); }},
+       },
+       "保存失败: "},
+      {"SaveMappingItem", [&] { app.SaveMappingItem("", "Chaos Orb", "混沌石"); }, "保存失败: "},
+      {"DeleteMappingItem", [&] { app.DeleteMappingItem("Rings", "Iron Ring"); }, "保存失败: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string error = errorOf(c.call);
-    EXPECT_EQ(error.rfind("保存失败: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(c.prefix, 0), 0u) << error;
     EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
   }
   EXPECT_EQ(app.GetGameVersion(), "POE1");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/clock.h"
 #include "common/damaged_file.h"
 #include "support/test_support.h"
 
@@ -120,13 +121,9 @@ TEST(DamagedFile, WhatCountsAsDamaged) {
     const char* name;
     std::string damage;  // "*": any reason
   } cases[] = {
-      {"good", ""}, {"bad", "不是 ok"}, {"blank", ""}, {"missing", ""}, {"file/below", ""}, {"folder", "*"},
+      {"good", ""}, {"bad", "不是 ok"}, {"blank", ""}, {"missing", ""}, {"file/below", ""}, {"folder", ""},
   };
-  for (const auto& c : cases) {
-    const std::string damage = fileDamage(dir.file(c.name), mustBeOk);
-    if (c.damage == "*") EXPECT_FALSE(damage.empty()) << c.name;
-    else EXPECT_EQ(damage, c.damage) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(fileDamage(dir.file(c.name), mustBeOk), c.damage) << c.name;
 
   std::vector<std::string> log;
   const LogSink sink = [&](const std::string& line) { log.push_back(line); };
@@ -136,9 +133,23 @@ TEST(DamagedFile, WhatCountsAsDamaged) {
   EXPECT_EQ(log[0].rfind("[警告] " + dir.file("bad") + " 无法按预期读取（不是 ok），原文件已另存为 " + dir.file("bad.bad-"), 0),
             0u)
       << log[0];
-  Status s = keepDamagedBeforeWrite(dir.file("folder"), mustBeOk, sink);
-  EXPECT_FALSE(s.ok()) << "a folder can be neither read nor kept: the caller must not write";
-  EXPECT_NE(s.error.find("无法另存一份"), std::string::npos) << s.error;
+  EXPECT_TRUE(keepDamagedBeforeWrite(dir.file("folder"), mustBeOk, sink).ok()) << "nothing to keep; the write fails";
+  EXPECT_EQ(log.size(), 1u);
+}
+
+// When no copy can be made the caller is told not to write.
+TEST(DamagedFile, NoCopyNoWrite) {
+  test::TempDir dir;
+  dir.write("bad", "no");
+  // Every name a copy could take in the next seconds is held by a folder.
+  const auto now = std::chrono::system_clock::now();
+  for (int second = 0; second < 3; ++second) {
+    const std::string base = dir.file("bad.bad-" + localStamp(now + std::chrono::seconds(second)));
+    for (int i = 1; i < 100; ++i) ASSERT_TRUE(makeDirs(i == 1 ? base : base + "-" + std::to_string(i)).ok());
+  }
+  Status s = keepDamagedBeforeWrite(dir.file("bad"), [](const std::string&) { return std::string("坏"); }, nullptr);
+  EXPECT_FALSE(s.ok());
+  EXPECT_EQ(s.error.rfind(dir.file("bad") + " 无法按预期读取（坏），且无法另存一份: ", 0), 0u) << s.error;
 }
 
 }  // namespace
