@@ -269,7 +269,7 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       await page.screenshot({ path: join(RESULTS, 'one-click-done.png') });
     });
 
-    test('export copies the seven files into the default game folder, remembers it, and fails once it is gone', async () => {
+    test('export copies the seven files into the default game folder, remembers it, and names the folder once it is gone', async () => {
       const { backend } = world;
       const dir = gameDir();
       const outputDir = join(backend.workdir, 'output', 'poe1');
@@ -283,18 +283,16 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       for (const name of FILE_NAMES) assert.ok(readFileSync(join(dir, name)).equals(readFileSync(join(outputDir, name))), `${name} exported whole`);
       assert.equal(readJson(join(backend.workdir, 'config.json')).game_dirs.poe1, dir);
 
-      // The remembered folder is used even when it no longer exists: every copy fails.
+      // The remembered folder is used even when it no longer exists: the export names it.
       rmSync(dir, { recursive: true });
       await clearLog(page);
       await openDrawer(page);
       await drawerButton(page, '导出到游戏').click();
-      const failure = '导出失败: 没有找到 .filter 文件可导出';
+      const failure = `导出失败: 游戏目录不存在: ${dir}`;
       await waitForLog(page, failure);
       assert.equal(await colourOf(logLine(page, failure)), COLOURS.red);
       assert.equal(await waitForToast(page, failure), 'error');
-      const copyFailures = (await logLines(page)).filter((l) => l.text.startsWith('复制失败: '));
-      assert.deepEqual(copyFailures.map((l) => l.text.split(' → ')[0]), [...FILE_NAMES].sort().map((n) => `复制失败: ${n}`));
-      assert.ok(copyFailures.every((l) => l.colour === COLOURS.red));
+      assert.deepEqual((await logLines(page)).filter((l) => l.text.startsWith('复制失败: ')), [], 'nothing is copied');
       assert.equal(existsSync(dir), false, 'the game folder is not created');
       assert.equal(readJson(join(backend.workdir, 'config.json')).game_dirs.poe1, dir, 'still remembered');
     });

@@ -83,7 +83,10 @@ void writeVersionRecord(const WorkEnv& env, const std::string& dir, const std::v
   j["repo"] = repo;
   j["source"] = "github";
   j["tag"] = tag;
-  (void)writeJSON(joinPath({dir, ".version.json"}), j);  // a record only; nothing reads it back
+  // A record only (nothing reads it back), so its loss does not fail the run.
+  if (Status s = writeJSON(joinPath({dir, ".version.json"}), j); !s.ok()) {
+    env.logf("[警告] 下载记录写入失败: %s", s.error.c_str());
+  }
 }
 
 }  // namespace

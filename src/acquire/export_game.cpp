@@ -11,6 +11,9 @@ namespace ls {
 std::string exportToGame(const WorkEnv& env) {
   const Config c = env.config();
   std::string target = getGameDir(c);
+  // A remembered folder that is gone (a moved game, an unplugged drive) is
+  // named rather than replaced by another one behind the user's back.
+  if (!target.empty() && !isDirectory(target)) throw UserError("游戏目录不存在: " + target);
   if (target.empty()) target = defaultGameFilterDir(userHomeDir(), isPoe2(c));
   if (target.empty()) {
     std::optional<std::string> chosen;
@@ -37,8 +40,8 @@ std::string exportToGame(const WorkEnv& env) {
     ++copied;
   }
   if (copied == 0) throw UserError("没有找到 .filter 文件可导出");
-  (void)setGameDir(env.workDir, target);
   env.logf("已导出 %d 个过滤器到: %s", copied, target.c_str());
+  if (Status s = setGameDir(env.workDir, target, env.log); !s.ok()) throw UserError("保存失败: " + s.error);
   return target;
 }
 

@@ -4,6 +4,7 @@
 
 #include "acquire/code_host_address.h"
 #include "common/http.h"
+#include "common/json_form.h"
 
 namespace ls {
 
@@ -21,6 +22,9 @@ Status latestReleaseTag(HttpClient& http, const std::string& apiBase, const std:
   }
   // The status code is not consulted: an error reply is a JSON object
   // without "tag_name" and ends below.
+  if (!jsonNestingWithin(resp.body)) {
+    return Status::failure("JSON 嵌套超过 " + std::to_string(kJsonMaxDepth) + " 层");
+  }
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(resp.body);

@@ -7,6 +7,7 @@
 
 #include "common/clock.h"
 #include "common/events.h"
+#include "common/files.h"
 #include "common/http.h"
 #include "common/json_form.h"
 #include "common/shell.h"
@@ -14,6 +15,7 @@
 #include "common/text.h"
 #include "translate/mapping_paths.h"
 #include "translate/shipped_annotations.h"
+#include "workspace/paths.h"
 #include "workspace/settings.h"
 
 namespace ls {
@@ -51,10 +53,32 @@ void App::startup(const std::string& exeDir, const std::string& workDirOverride)
     dir = workDirOverride;
     rememberWorkDir_ = false;
   } else {
+    rememberWorkDir_ = true;
     const SettingsLocation loc = settingsLocation(exeDir_);
+    (void)removeInterruptedSaves(std::filesystem::path(loc.settingsFile).parent_path().string(), "settings.json");
     dir = readWorkDirSetting(loc.settingsFile).value_or(loc.defaultWorkDir);
   }
   setBaseDir(dir);
+}
+
+// What interrupted saves left in the folders the program writes. Only the
+// work directory's own folders take any name; the work directory itself and
+// the game's folders hold files of the user's, so there only the names this
+// program writes are taken.
+static int removeLeftoverTempFiles(const std::string& dir) {
+  int n = removeInterruptedSaves(dir, "config.json");
+  for (const char* game : {"poe1", "poe2"}) {
+    for (const char* folder : {"source_filters", "output"}) n += removeInterruptedSaves(joinPath({dir, folder, game}), "");
+    for (const char* lang : {"cn", "tw"}) {
+      n += removeInterruptedSaves(joinPath({dir, "mappings", game, lang}), "");
+      n += removeInterruptedSaves(joinPath({dir, "annotations", game, lang}), "");
+    }
+  }
+  const Config c = loadConfig(dir);
+  for (const std::string& game : {c.gameDirs.poe1, c.gameDirs.poe2, c.gameDirectory}) {
+    if (!game.empty()) n += removeInterruptedSaves(game, ".filter");
+  }
+  return n;
 }
 
 void App::setBaseDir(const std::string& dir) {
@@ -65,8 +89,10 @@ void App::setBaseDir(const std::string& dir) {
   // Done once per work directory taken into use, so that reads never write:
   // a fresh directory gets the shipped vocabularies, and an older mapping
   // set is moved to where this version looks for it.
-  installShippedAnnotations(dir);
-  moveOlderMappingSets(dir);
+  const LogSink logLine = [this](const std::string& line) { log(line); };
+  if (const int n = removeLeftoverTempFiles(dir); n > 0) logf("已清理中断的保存留下的临时文件 %d 个", n);
+  if (Status s = installShippedAnnotations(dir); !s.ok()) log("[警告] 无法写入注释文件: " + s.error);
+  moveOlderMappingSets(dir, logLine);
 }
 
 std::string App::baseDir() const {

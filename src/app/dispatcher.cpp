@@ -33,10 +33,15 @@ static std::string errorBody(const std::string& text) {
 CallOutcome Dispatcher::call(App& app, const std::string& name, const std::string& body) const {
   const BoundMethod* m = find(name);
   if (!m) return {404, errorBody("unknown method: " + name)};
-  nlohmann::json args = nlohmann::json::parse(body.empty() ? "[]" : body, nullptr, false);
-  if (args.is_discarded() || !args.is_array()) {
+  const std::string_view text = body.empty() ? std::string_view("[]") : std::string_view(body);
+  if (!jsonNestingWithin(text)) {
+    return {400, errorBody("the request body nests deeper than " + std::to_string(kJsonMaxDepth) + " levels")};
+  }
+  std::optional<JsonTree> parsed = parseJsonTree(text);
+  if (!parsed || !parsed->is_array()) {
     return {400, errorBody("the request body must be a JSON array of the arguments of " + name)};
   }
+  const JsonTree& args = *parsed;
   if (args.size() != m->paramNames.size()) {
     return {400, errorBody(name + " takes " + std::to_string(m->paramNames.size()) + " argument(s), got " +
                            std::to_string(args.size()))};

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "common/files.h"
+#include "common/json_form.h"
 #include "common/shell.h"
 #include "common/status.h"
 #include "translate/mapping_paths.h"
@@ -11,6 +12,11 @@
 #include "workspace/settings.h"
 
 namespace ls {
+
+// A write's failure becomes the operation's error.
+static void saved(const Status& s) {
+  if (!s.ok()) throw UserError("保存失败: " + s.error);
+}
 
 StatusInfo App::GetStatus() {
   const std::string dir = baseDir();
@@ -21,12 +27,12 @@ StatusInfo App::GetStatus() {
   const MappingFiles files = mappingFileNames(dir, c);
   s.hasMapping = pathExists(files.flat);
   if (auto text = readFile(files.flat)) {
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    bool allText = j.is_object();
+    const std::optional<JsonTree> j = parseJsonTree(*text);
+    bool allText = j && j->is_object();
     if (allText) {
-      for (const auto& [k, v] : j.items()) allText = allText && v.is_string();
+      for (const auto& [k, v] : j->items()) allText = allText && v.is_string();
     }
-    if (allText) s.mappingCount = static_cast<int>(j.size());
+    if (allText) s.mappingCount = static_cast<int>(j->size());
   }
   s.hasAnnotation = pathExists(annotationFilePath(dir, c));
   s.filterCount = countFilterFiles(sourceFilterDir(dir, c));
@@ -43,7 +49,7 @@ void App::UpdateActiveProfile(const GameProfile& profile) {
   c.filterSource.github.repo = profile.repo;
   c.filterSource.github.tag = profile.tag;
   c.strictness = profile.strictness;
-  (void)saveConfig(dir, c);
+  saved(saveConfig(dir, c, env().log));
 }
 
 std::string App::GetGameVersion() {
@@ -59,7 +65,7 @@ void App::SetGameVersion(const std::string& version) {
   const bool switching = (c.gameVersion.empty() ? "POE1" : c.gameVersion) != version;
   c.gameVersion = version;
   auto commit = [&] {
-    if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
+    if (Status s = saveConfig(dir, c, env().log); !s.ok()) throw UserError(s.error);
   };
   if (!switching) {
     commit();  // the loaded filter belongs to this game: it and its edits stay
@@ -81,13 +87,13 @@ void App::SetLanguage(const std::string& language) {
   const std::string dir = baseDir();
   Config c = loadConfig(dir);
   c.translation.language = language;
-  if (Status s = saveConfig(dir, c); !s.ok()) throw UserError(s.error);
+  if (Status s = saveConfig(dir, c, env().log); !s.ok()) throw UserError(s.error);
 }
 
 std::string App::SetGameDir() {
   auto chosen = pickFolder("选择游戏过滤器目录");
   if (!chosen) return "";
-  (void)setGameDir(baseDir(), *chosen);
+  saved(setGameDir(baseDir(), *chosen, env().log));
   logf("游戏目录已设置 [%s]: %s", GetGameVersion().c_str(), chosen->c_str());
   return *chosen;
 }
@@ -97,14 +103,19 @@ std::string App::GetBaseDir() { return baseDir(); }
 std::string App::SelectWorkDir() {
   auto chosen = pickFolder("选择工作目录");
   if (!chosen) return baseDir();
+  // Every path of the work directory is built on it; a relative one would
+  // move with the program's current folder.
+  if (chosen->front() != '/') throw UserError("工作目录必须是绝对路径: " + *chosen);
+  // Remembered first: a choice that would be forgotten at the next start is
+  // refused whole.
+  if (rememberWorkDir_) saved(writeWorkDirSetting(settingsLocation(exeDir_).settingsFile, *chosen, env().log));
   setBaseDir(*chosen);
-  if (rememberWorkDir_) writeWorkDirSetting(settingsLocation(exeDir_).settingsFile, *chosen);
   return *chosen;
 }
 
 void App::OpenOutputDir() {
   const std::string dir = outputFilterDir(baseDir(), loadConfig(baseDir()));
-  (void)makeDirs(dir);
+  if (Status s = makeDirs(dir); !s.ok()) throw UserError("无法创建输出目录: " + s.error);
   if (platform_.shell) platform_.shell->openWithDefault(dir);
 }
 

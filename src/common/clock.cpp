@@ -18,6 +18,7 @@ std::string formatTime(std::chrono::system_clock::time_point t, bool utc, const 
 }  // namespace
 
 std::string localDate(std::chrono::system_clock::time_point t) { return formatTime(t, false, "%Y-%m-%d"); }
+std::string localStamp(std::chrono::system_clock::time_point t) { return formatTime(t, false, "%Y%m%d-%H%M%S"); }
 std::string utcTimestamp(std::chrono::system_clock::time_point t) { return formatTime(t, true, "%Y-%m-%dT%H:%M:%S"); }
 
 }  // namespace ls

@@ -30,5 +30,6 @@ class FixedClock : public Clock {
 
 std::string localDate(std::chrono::system_clock::time_point t);       // YYYY-MM-DD
 std::string utcTimestamp(std::chrono::system_clock::time_point t);    // YYYY-MM-DDTHH:MM:SS
+std::string localStamp(std::chrono::system_clock::time_point t);      // YYYYMMDD-HHMMSS, for file names
 
 }  // namespace ls

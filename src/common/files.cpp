@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,15 +60,33 @@ std::optional<std::string> readFile(const std::string& path) {
   return out;
 }
 
+// A temporary file of ours, locked for the time of the save. A cleaner may
+// take a fresh file between mkstemp and the lock; then it is gone and the
+// next name is tried.
+static int lockedTempFile(const fs::path& dir, const fs::path& target, std::string& tmp) {
+  const std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      tmp = name.data();
+      return fd;
+    }
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 Status writeFileAtomic(const std::string& path, const std::string& data, mode_t mode) {
   const fs::path target(path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  std::string tmp;
+  int fd = lockedTempFile(dir, target, tmp);
   if (fd < 0) return Status::failure(errnoText("open", path));
-  const std::string tmp(name.data());
   auto fail = [&](const char* op) {
     Status s = Status::failure(errnoText(op, path));
     ::close(fd);
@@ -84,17 +104,48 @@ Status writeFileAtomic(const std::string& path, const std::string& data, mode_t 
   }
   if (::fchmod(fd, mode) != 0) return fail("chmod");
   if (::fdatasync(fd) != 0) return fail("sync");
-  if (::close(fd) != 0) {
-    Status s = Status::failure(errnoText("close", path));
-    ::unlink(tmp.c_str());
-    return s;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    Status s = Status::failure(errnoText("rename", path));
-    ::unlink(tmp.c_str());
-    return s;
-  }
+  // Renamed while still open, so the temporary name never stands unlocked.
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
+  if (::close(fd) != 0) return Status::failure(errnoText("close", path));
   return Status::success();
+}
+
+// mkstemp's characters: ASCII letters and digits.
+static bool tempSuffix(std::string_view s) {
+  if (s.size() != 6) return false;
+  for (char c : s) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+int removeInterruptedSaves(const std::string& dir, std::string_view targetSuffix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    constexpr std::string_view kMark = ".tmp-";
+    if (name.size() < 1 + targetSuffix.size() + kMark.size() + 6 || name[0] != '.') continue;
+    const std::string_view target = name.substr(1, name.size() - 1 - kMark.size() - 6);
+    if (target.empty() || !target.ends_with(targetSuffix) || !tempSuffix(name.substr(name.size() - 6)) ||
+        name.substr(name.size() - 6 - kMark.size(), kMark.size()) != kMark) {
+      continue;
+    }
+    const std::string path = joinPath({dir, std::string(name)});
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Held locked by a save in progress (this program or another copy of
+    // it working in the same folder): not a leftover.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
+  }
+  ::closedir(d);
+  return removed;
 }
 
 Status makeDirs(const std::string& path) {

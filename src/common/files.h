@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 #include "common/status.h"
@@ -18,9 +19,16 @@ Status readWholeFile(const std::string& path, std::string& out, size_t maxBytes 
 std::optional<std::string> readFile(const std::string& path);
 
 // Replaces `path` with `data` so that readers see either the old or the new
-// file, never a part of one: the bytes go to a temporary file in the same
-// folder, are flushed, get `mode`, and are renamed over the target.
+// file, never a part of one: the bytes go to a temporary file
+// ".<name>.tmp-XXXXXX" in the same folder, are flushed, get `mode`, and are
+// renamed over the target. The temporary file is locked (flock) while it is
+// written, so that removeInterruptedSaves can tell it from a leftover.
 Status writeFileAtomic(const std::string& path, const std::string& data, mode_t mode = 0644);
+
+// Removes the temporary files that interrupted saves of writeFileAtomic left
+// directly in `dir`: regular files named ".<target>.tmp-XXXXXX" whose target
+// ends in `targetSuffix` and that no save holds locked. How many went.
+int removeInterruptedSaves(const std::string& dir, std::string_view targetSuffix);
 
 // Creates a folder with its missing parents (mode 0755).
 Status makeDirs(const std::string& path);

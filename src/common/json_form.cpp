@@ -130,6 +130,9 @@ void appendFloat(std::string& out, double v) {
 
 template <class J>
 void appendValue(std::string& out, const J& v, int indent, int depth) {
+  if (depth >= kJsonMaxDepth && (v.is_array() || v.is_object())) {
+    throw std::domain_error("json: nesting deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+  }
   auto newline = [&](int d) {
     if (indent <= 0) return;
     out += '\n';
@@ -201,19 +204,100 @@ Status writeJSONImpl(const std::string& path, const J& value) {
   return writeFileAtomic(path, text);
 }
 
+template <class J>
+std::optional<J> parseLimited(std::string_view text, std::string* error) {
+  // Checked first: the library's parser itself keeps its own stack, but the
+  // tree it builds would be walked recursively later.
+  if (!jsonNestingWithin(text)) {
+    if (error) *error = "JSON 嵌套超过 " + std::to_string(kJsonMaxDepth) + " 层";
+    return std::nullopt;
+  }
+  try {
+    return J::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    if (error) *error = "JSON 格式错误（第 " + std::to_string(e.byte) + " 字节）";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<int> jsonInt(const Json& v) {
+bool jsonNestingWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;  // the escaped character cannot end the string
+      else if (c == '"') inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '[': case '{':
+        if (++depth > maxDepth) return false;
+        break;
+      case ']': case '}':
+        if (depth > 0) --depth;
+        break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+std::optional<JsonTree> parseJsonTree(std::string_view text, std::string* error) {
+  return parseLimited<JsonTree>(text, error);
+}
+
+std::optional<Json> parseJsonRecord(std::string_view text, std::string* error) {
+  return parseLimited<Json>(text, error);
+}
+
+bool repairUtf8(std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  if (i == text.size()) return false;
+  std::string out(text, 0, i);
+  bool repaired = false;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    const size_t n = utf8SequenceLength(text, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      repaired = true;
+      ++i;
+    } else {
+      out.append(text, i, n);
+      i += n;
+    }
+  }
+  if (repaired) text = std::move(out);
+  return repaired;
+}
+
+namespace {
+
+template <class J>
+std::optional<int> intOf(const J& v) {
   if (!v.is_number_integer()) return std::nullopt;
   if (v.is_number_unsigned()) {
-    const auto u = v.get<uint64_t>();
+    const auto u = v.template get<uint64_t>();
     if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
     return static_cast<int>(u);
   }
-  const auto s = v.get<int64_t>();
+  const auto s = v.template get<int64_t>();
   if (s < std::numeric_limits<int>::min() || s > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(s);
 }
+
+}  // namespace
+
+std::optional<int> jsonInt(const Json& v) { return intOf(v); }
+std::optional<int> jsonInt(const JsonTree& v) { return intOf(v); }
 
 void appendJsonString(std::string& out, std::string_view s) { appendString(out, s); }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "workspace/paths.h"
+#include "common/damaged_file.h"
 #include "common/files.h"
 #include "common/json_form.h"
 #include "translate/builtin_class_names.h"
@@ -39,14 +40,34 @@ const std::vector<std::string> kPoe1Categories = {
     "Heist_Brooches", "Heist_Cloaks", "Heist_Tools", "Heist_Gear",
 };
 
+// What is wrong with a mapping file's tree, or "" when nothing is.
+std::string treeDamage(const json& j) {
+  if (!j.is_object()) return "内容不是 JSON 对象";
+  auto it = j.find("categories");
+  if (it != j.end() && !it->is_object() && !it->is_null()) return "\"categories\" 不是 JSON 对象";
+  return "";
+}
+
 // A JSON object read from `path`, or `fresh` when the file is unreadable or
-// holds anything else.
-json loadObject(const std::string& path, json fresh) {
-  auto text = readFile(path);
-  if (!text) return fresh;
-  json j = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!j.is_object()) return fresh;
-  return j;
+// holds anything else; `damage` then says why, unless there is no file (or a
+// folder in its place) or it is blank. A tree with "categories" of another type is returned as it is.
+json loadObject(const std::string& path, json fresh, std::string* damage = nullptr) {
+  if (damage) damage->clear();
+  std::string text;
+  if (Status s = readWholeFile(path, text); !s.ok()) {
+    if (damage && isRegularFile(path)) *damage = s.error;  // a file, but unreadable
+    return fresh;
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return fresh;
+  std::string error;
+  std::optional<json> j = parseJsonTree(text, &error);
+  if (!j) {
+    if (damage) *damage = error;
+    return fresh;
+  }
+  if (damage) *damage = treeDamage(*j);
+  if (!j->is_object()) return fresh;
+  return std::move(*j);
 }
 
 json freshDb() { return json{{"meta", json::object()}, {"categories", json::object()}}; }
@@ -89,6 +110,12 @@ Status writeMappingFile(const std::string& path, const json& tree) {
 
 }  // namespace
 
+std::string mappingTextDamage(const std::string& text) {
+  std::string error;
+  std::optional<json> j = parseJsonTree(text, &error);
+  return j ? treeDamage(*j) : error;
+}
+
 const std::vector<std::string>& fetchCategoriesForVersion(const Config& c) {
   return isPoe2(c) ? kPoe2Categories : kPoe1Categories;
 }
@@ -97,42 +124,46 @@ json loadMappingDbForLang(const std::string& workDir, const Config& c, const std
   return loadObject(mappingFileNamesForLang(workDir, c, language).db, freshDb());
 }
 
-json loadMappingDb(const std::string& workDir, const Config& c) {
-  return loadObject(mappingFileNames(workDir, c).db, freshDb());
+json loadMappingDb(const std::string& workDir, const Config& c, std::string* damage) {
+  return loadObject(mappingFileNames(workDir, c).db, freshDb(), damage);
 }
 
-json loadMappingCustom(const std::string& workDir, const Config& c) {
-  return loadObject(mappingFileNames(workDir, c).custom, freshCustom());
+json loadMappingCustom(const std::string& workDir, const Config& c, std::string* damage) {
+  return loadObject(mappingFileNames(workDir, c).custom, freshCustom(), damage);
 }
 
-void saveMappingCustom(const std::string& workDir, const Config& c, const json& tree) {
-  (void)writeMappingFile(mappingFileNames(workDir, c).custom, tree);
+Status saveMappingCustom(const std::string& workDir, const Config& c, const json& tree) {
+  return writeMappingFile(mappingFileNames(workDir, c).custom, tree);
 }
 
-void saveMappingDb(const std::string& workDir, const Config& c, const json& tree) {
-  (void)writeMappingFile(mappingFileNames(workDir, c).db, tree);
+Status saveMappingDb(const std::string& workDir, const Config& c, const json& tree) {
+  return writeMappingFile(mappingFileNames(workDir, c).db, tree);
 }
 
-void rebuildFlatMapping(const std::string& workDir, const Config& c) {
-  const MappingFiles files = mappingFileNames(workDir, c);
-  const json db = loadObject(files.db, freshDb());
-  const json custom = loadObject(files.custom, freshCustom());
-  (void)writeMappingFile(files.flat, buildFlat(getBuiltinMappings(c), db, &custom, nullptr));
+Status writeFlatMapping(const std::string& workDir, const Config& c, const json& db, const json& custom) {
+  return writeMappingFile(mappingFileNames(workDir, c).flat, buildFlat(getBuiltinMappings(c), db, &custom, nullptr));
 }
 
-void saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::string& language, json& db) {
+Status saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::string& language, json& db) {
   const MappingFiles files = mappingFileNamesForLang(env.workDir, c, language);
   // The user's file is optional here: without it the flat mapping simply
   // lacks the user's layer.
-  json custom = loadObject(files.custom, json());
+  std::string customDamage;
+  json custom = loadObject(files.custom, json(), &customDamage);
+  if (!customDamage.empty()) {
+    env.logf("[警告] %s 无法按预期读取（%s），生成的映射不含其中的条目", files.custom.c_str(), customDamage.c_str());
+  }
   long long total = 0;
-  const json flat = buildFlat(getBuiltinMappingsForLang(c, language), db, custom.is_object() ? &custom : nullptr,
-                              &total);
+  const json flat = buildFlat(getBuiltinMappingsForLang(c, language), db,
+                              custom.is_object() && customDamage.empty() ? &custom : nullptr, &total);
   db["meta"] = json{{"last_updated", env.today()}, {"total", total}};
-  (void)writeMappingFile(files.db, db);
-  (void)writeMappingFile(files.flat, flat);
+  Status s = keepDamagedBeforeWrite(files.db, mappingTextDamage, env.log);
+  if (s.ok()) s = writeMappingFile(files.db, db);
+  if (!s.ok()) return Status::failure("保存失败: " + s.error);
   env.logf("已保存: %s (%lld 条)", files.db.c_str(), total);
+  if (Status f = writeMappingFile(files.flat, flat); !f.ok()) return Status::failure("保存失败: " + f.error);
   env.logf("已生成: %s", files.flat.c_str());
+  return Status::success();
 }
 
 }  // namespace ls

@@ -19,25 +19,35 @@ namespace ls {
 // the order the scraper starts them.
 const std::vector<std::string>& fetchCategoriesForVersion(const Config& c);
 
+// Why a mapping file's text cannot be read as expected: it does not parse,
+// nests deeper than kJsonMaxDepth, is not an object, or its "categories" is
+// not one. Empty when it reads as expected.
+std::string mappingTextDamage(const std::string& text);
+
 // The database of `language`; a fresh {"meta": {}, "categories": {}} when the
 // file is missing or is not a JSON object. Writes nothing.
 nlohmann::json loadMappingDbForLang(const std::string& workDir, const Config& c, const std::string& language);
-nlohmann::json loadMappingDb(const std::string& workDir, const Config& c);
-// The user's entries of the configured language; a fresh {"categories": {}}
-// when missing or not an object.
-nlohmann::json loadMappingCustom(const std::string& workDir, const Config& c);
-// Writes the user's entries of the configured language; failures are ignored.
-void saveMappingCustom(const std::string& workDir, const Config& c, const nlohmann::json& tree);
-// Writes mapping_db.json of the configured language as it stands; failures
-// are ignored.
-void saveMappingDb(const std::string& workDir, const Config& c, const nlohmann::json& tree);
+// The database and the user's entries of the configured language, the
+// latter fresh as {"categories": {}}. `damage`, when given, says why a file
+// that exists cannot be read as expected (see mappingTextDamage); such a file
+// must not be written over.
+nlohmann::json loadMappingDb(const std::string& workDir, const Config& c, std::string* damage = nullptr);
+nlohmann::json loadMappingCustom(const std::string& workDir, const Config& c, std::string* damage = nullptr);
+// Write the user's entries or the database of the configured language as
+// they stand, creating the folder.
+Status saveMappingCustom(const std::string& workDir, const Config& c, const nlohmann::json& tree);
+Status saveMappingDb(const std::string& workDir, const Config& c, const nlohmann::json& tree);
 
-// Regenerates the flat mapping of the configured language from the built-in
-// table, the database and the user's entries (failures ignored).
-void rebuildFlatMapping(const std::string& workDir, const Config& c);
+// Writes the flat mapping of the configured language merged from the
+// built-in table, the database `db` and the user's entries `custom`.
+Status writeFlatMapping(const std::string& workDir, const Config& c, const nlohmann::json& db,
+                        const nlohmann::json& custom);
 
 // Stores a database tree the scraper has updated: sets its "meta", writes it
-// and the regenerated flat mapping of `language`, and logs both paths.
-void saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::string& language, nlohmann::json& db);
+// and the regenerated flat mapping of `language`, and logs both paths. A
+// database file that could not be read as expected is kept beside the new
+// one ("mapping_db.json.bad-<time>", with a "[警告]" line); a user's file that
+// cannot be read is left out of the flat mapping, with a warning.
+Status saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::string& language, nlohmann::json& db);
 
 }  // namespace ls

@@ -10,6 +10,7 @@
 #include "common/status.h"
 #include "translate/lower_case.h"
 #include "translate/mapping_db.h"
+#include "translate/mapping_paths.h"
 #include "translate/mapping_records.h"
 #include "translate/mapping_tree.h"
 
@@ -19,6 +20,10 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kCustomCategory = "自定义";
+
+UserError notOverwritten(const std::string& file, const std::string& damage) {
+  return UserError("保存失败: " + file + " 无法按预期读取（" + damage + "），为免覆盖其中的内容未作修改；请修复或移走该文件");
+}
 
 // The "items" object of category `name` in a file's "categories".
 const json* categoryItems(const json* cats, const std::string& name) {
@@ -99,42 +104,71 @@ std::vector<MappingItem> getMappingItems(const std::string& dir, const std::stri
   return values(byName);
 }
 
+namespace {
+
+// The database and the user's entries of one edit, both read as expected:
+// a file that is not is never written over, and without it the merged
+// mapping would lose its entries. The refusal names the file and the reason.
+struct EditedSet {
+  Config config;
+  MappingFiles files;
+  json db, custom;
+};
+
+EditedSet loadForEdit(const std::string& dir) {
+  EditedSet set{loadConfig(dir), {}, {}, {}};
+  set.files = mappingFileNames(dir, set.config);
+  std::string damage;
+  set.custom = loadMappingCustom(dir, set.config, &damage);
+  if (!damage.empty()) throw notOverwritten(set.files.custom, damage);
+  set.db = loadMappingDb(dir, set.config, &damage);
+  if (!damage.empty()) throw notOverwritten(set.files.db, damage);
+  return set;
+}
+
+void saved(const Status& s) {
+  if (!s.ok()) throw UserError("保存失败: " + s.error);
+}
+
+// The member `key` of `parent` as an object, made when it is missing or
+// null; a member holding anything else would be lost, so the edit stops.
+json& objectToEdit(json& parent, const std::string& key, const std::string& file) {
+  json& member = parent[key];
+  if (member.is_null()) member = json::object();
+  if (!member.is_object()) throw notOverwritten(file, "\"" + key + "\" 不是 JSON 对象");
+  return member;
+}
+
+}  // namespace
+
 void saveMappingItem(const std::string& dir, const std::string& category, const std::string& en, const std::string& cn) {
   if (en.empty() || cn.empty()) throw UserError("英文名和中文名不能为空");
   const std::string name = category.empty() ? kCustomCategory : category;
-  const Config c = loadConfig(dir);
-  json custom = loadMappingCustom(dir, c);
-  json& cats = custom["categories"];
-  if (!cats.is_object()) cats = json::object();
-  json& cat = cats[name];
-  if (!cat.is_object()) cat = json{{"items", json::object()}};
-  json& items = cat["items"];
-  if (!items.is_object()) items = json::object();
+  EditedSet set = loadForEdit(dir);
+  json& cats = objectToEdit(set.custom, "categories", set.files.custom);
+  json& items = objectToEdit(objectToEdit(cats, name, set.files.custom), "items", set.files.custom);
   items[en] = cn;
-  saveMappingCustom(dir, c, custom);
-  rebuildFlatMapping(dir, c);
+  saved(saveMappingCustom(dir, set.config, set.custom));
+  saved(writeFlatMapping(dir, set.config, set.db, set.custom));
 }
 
 void deleteMappingItem(const std::string& dir, const std::string& category, const std::string& en) {
-  const Config c = loadConfig(dir);
-  json custom = loadMappingCustom(dir, c);
-  if (json* cats = objectMember(custom, "categories")) {
+  EditedSet set = loadForEdit(dir);
+  if (json* cats = objectMember(set.custom, "categories")) {
     json* cat = objectMember(*cats, category);
     if (json* items = cat ? objectMember(*cat, "items") : nullptr) {
       items->erase(en);
       if (items->empty()) cats->erase(category);
     }
   }
-  saveMappingCustom(dir, c, custom);
-
   // The category's "count" and the file's "meta" describe the last scrape and stay.
-  json db = loadMappingDb(dir, c);
-  if (json* cats = objectMember(db, "categories")) {
+  if (json* cats = objectMember(set.db, "categories")) {
     json* cat = objectMember(*cats, category);
     if (json* items = cat ? objectMember(*cat, "items") : nullptr) items->erase(en);
   }
-  saveMappingDb(dir, c, db);
-  rebuildFlatMapping(dir, c);
+  saved(saveMappingCustom(dir, set.config, set.custom));
+  saved(saveMappingDb(dir, set.config, set.db));
+  saved(writeFlatMapping(dir, set.config, set.db, set.custom));
 }
 
 std::optional<std::vector<MappingItem>> searchMapping(const std::string& dir, const std::string& query) {

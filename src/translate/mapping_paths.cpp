@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "common/files.h"
@@ -24,7 +25,7 @@ MappingFiles mappingFileNames(const std::string& workDir, const Config& c) {
   return mappingFileNamesForLang(workDir, c, languageOf(c));
 }
 
-void moveOlderMappingSets(const std::string& workDir) {
+void moveOlderMappingSets(const std::string& workDir, const LogSink& log) {
   for (const char* version : {"poe1", "poe2"}) {
     const std::string versionDir = joinPath({workDir, "mappings", version});
     const std::string dir = joinPath({versionDir, "cn"});
@@ -32,10 +33,16 @@ void moveOlderMappingSets(const std::string& workDir) {
     const bool oldExists = ::stat(joinPath({versionDir, kNames[0]}).c_str(), &st) == 0;
     const bool newMissing = ::stat(joinPath({dir, kNames[0]}).c_str(), &st) != 0 && errno == ENOENT;
     if (!oldExists || !newMissing) continue;
-    (void)makeDirs(dir);
+    if (Status s = makeDirs(dir); !s.ok()) {
+      if (log) log("[警告] 无法移动旧的映射文件: " + s.error);
+      continue;
+    }
     for (const char* name : kNames) {
+      const std::string from = joinPath({versionDir, name});
       // A file of the set that is missing is simply skipped.
-      (void)std::rename(joinPath({versionDir, name}).c_str(), joinPath({dir, name}).c_str());
+      if (std::rename(from.c_str(), joinPath({dir, name}).c_str()) != 0 && errno != ENOENT && log) {
+        log("[警告] 无法移动旧的映射文件: rename " + from + ": " + std::strerror(errno));
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/log_sink.h"
 #include "workspace/config.h"
 
 namespace ls {
@@ -21,7 +22,8 @@ MappingFiles mappingFileNames(const std::string& workDir, const Config& c);
 
 // Older versions kept the Simplified set directly in each game's version
 // folder; moves such a set into its "cn" folder where that has none yet.
-// Run when a work directory is taken into use, never from a read.
-void moveOlderMappingSets(const std::string& workDir);
+// Run when a work directory is taken into use, never from a read; a file
+// that cannot be moved is named in `log`.
+void moveOlderMappingSets(const std::string& workDir, const LogSink& log = nullptr);
 
 }  // namespace ls

@@ -229,11 +229,14 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
       twStored = true;
     }
   }
-  if (cnStored || force) saveMappingDbForLang(env, c, "cn", cnDb);
+  // Each script is stored on its own: a failure of one does not hold back the other.
+  Status cnSaved = Status::success(), twSaved = Status::success();
+  if (cnStored || force) cnSaved = saveMappingDbForLang(env, c, "cn", cnDb);
   else env.logf("CN 所有分类均无变化，共 %zu 条映射", itemCount(cnDb["categories"]));
-  if (twStored || force) saveMappingDbForLang(env, c, "tw", twDb);
+  if (twStored || force) twSaved = saveMappingDbForLang(env, c, "tw", twDb);
   else env.logf("TW 所有分类均无变化，共 %zu 条映射", itemCount(twDb["categories"]));
-  return Status::success();
+  if (!cnSaved.ok()) return cnSaved;
+  return twSaved;
 }
 
 }  // namespace ls

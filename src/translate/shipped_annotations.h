@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/status.h"
+
 namespace ls {
 
 // The JSON text of the shipped filter_annotations.json of a game and script.
@@ -13,8 +15,9 @@ std::string_view shippedAnnotationText(bool poe2, bool traditional);
 
 // Writes each shipped file into annotations/{poe1,poe2}/{cn,tw}/ of `workDir`
 // where no file is there yet. A file the user has is never replaced, even
-// one that appears while this runs. Failures are ignored: without the file a
-// translation simply has no annotations.
-void installShippedAnnotations(const std::string& workDir);
+// one that appears while this runs. Without the file a translation simply
+// has no annotations, so a failure stops nothing; the first one is returned
+// for the log.
+Status installShippedAnnotations(const std::string& workDir);
 
 }  // namespace ls

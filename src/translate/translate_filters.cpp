@@ -37,8 +37,9 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
   }
   const std::string out = annotateFilterText(*text, job.mapping, job.sections, job.tags, counts);
   if (!job.dryRun) {
-    (void)makeDirs(target.substr(0, target.rfind('/')));
-    (void)writeFileAtomic(target, out);  // a failed write is not reported
+    Status s = makeDirs(target.substr(0, target.rfind('/')));
+    if (s.ok()) s = writeFileAtomic(target, out);
+    if (!s.ok()) job.env.logf("  写入失败: %s", s.error.c_str());
   }
   if (counts.sectionNotes > 0 || counts.ruleNotes > 0) {
     job.env.logf("    注释: 章节 %d, 规则 %d", counts.sectionNotes, counts.ruleNotes);

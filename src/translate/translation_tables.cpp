@@ -4,6 +4,7 @@
 
 #include "workspace/paths.h"
 #include "common/files.h"
+#include "common/json_form.h"
 #include "translate/mapping_paths.h"
 #include "translate/shipped_annotations.h"
 
@@ -41,8 +42,9 @@ NameTable loadMapping(const std::string& workDir, const Config& c) {
   NameTable table;
   auto text = readFile(translationMappingPath(workDir, c));
   if (!text) return table;
-  const json j = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!j.is_object()) return table;
+  const std::optional<json> parsed = parseJsonTree(*text);
+  if (!parsed || !parsed->is_object()) return table;
+  const json& j = *parsed;
   table.reserve(j.size());
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it->is_string()) table.emplace(it.key(), it->get<std::string>());
@@ -52,7 +54,7 @@ NameTable loadMapping(const std::string& workDir, const Config& c) {
 
 
 NameTable loadTagsMap(const std::string& workDir, const Config& c) {
-  installShippedAnnotations(workDir);
+  (void)installShippedAnnotations(workDir);  // the editor shows names without tags then
   auto file = readAnnotationFile(annotationFilePath(workDir, c));
   if (!file || !file->tags) return {};
   return std::move(*file->tags);
@@ -123,8 +125,9 @@ StrictMapping decodeMappingStrict(const std::string& text) {
 std::optional<Annotations> readAnnotationFile(const std::string& path) {
   auto text = readFile(path);
   if (!text) return std::nullopt;
-  const json j = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!j.is_object()) return std::nullopt;
+  const std::optional<json> parsed = parseJsonTree(*text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const json& j = *parsed;
   Annotations a;
   for (const char* key : {"sections", "tags"}) {
     auto it = j.find(key);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/damaged_file.h"
 #include "common/files.h"
 #include "common/json_form.h"
 #include "common/text.h"
@@ -18,10 +19,12 @@ using OJson = nlohmann::ordered_json;
 
 // Member names match without regard to ASCII case, as the platform's decoder
 // does; when a file holds two spellings of one key, the later one wins.
-using Fields = std::vector<std::pair<const char*, std::function<void(const OJson&)>>>;
+template <class J>
+using Fields = std::vector<std::pair<const char*, std::function<void(const J&)>>>;
 
 // Decodes an object member by member; a value of the wrong type is skipped.
-void decodeObject(const OJson& j, const Fields& fields) {
+template <class J>
+void decodeObject(const J& j, const Fields<J>& fields) {
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it) {
     for (const auto& [name, decode] : fields) {
@@ -33,14 +36,16 @@ void decodeObject(const OJson& j, const Fields& fields) {
   }
 }
 
-std::function<void(const OJson&)> into(std::string& out) {
-  return [&out](const OJson& j) {
-    if (j.is_string()) out = j.get<std::string>();
+template <class J = OJson>
+std::function<void(const J&)> into(std::string& out) {
+  return [&out](const J& j) {
+    if (j.is_string()) out = j.template get<std::string>();
   };
 }
 
-std::function<void(const OJson&)> into(std::optional<std::vector<int>>& out) {
-  return [&out](const OJson& j) {
+template <class J = OJson>
+std::function<void(const J&)> into(std::optional<std::vector<int>>& out) {
+  return [&out](const J& j) {
     if (j.is_null()) {
       out.reset();
     } else if (j.is_array()) {
@@ -70,12 +75,33 @@ OJson intList(const std::optional<std::vector<int>>& v) {
 
 }  // namespace
 
-Config decodeConfig(const std::string& text) {
+Config decodeConfig(const std::string& text, std::string* damage) {
   Config c;
-  OJson root = OJson::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return c;
+  std::string error;
+  // A byte that is not UTF-8 (a hand edit saved in another encoding) spoils
+  // one string, not the whole file: it reads as U+FFFD and the rest of the
+  // file stands. The library refuses such text, so it is mended first.
+  std::optional<OJson> parsed = parseJsonRecord(text, &error);
+  bool hadBadBytes = false;
+  if (!parsed) {
+    std::string repaired = text;
+    if (repairUtf8(repaired)) {
+      parsed = parseJsonRecord(repaired);  // the error told stays the one of the file's own bytes
+      hadBadBytes = parsed.has_value();
+    }
+  }
+  if (!parsed) {
+    if (damage) *damage = error;
+    return c;
+  }
+  if (!parsed->is_object()) {
+    if (damage) *damage = "内容不是 JSON 对象";
+    return c;
+  }
+  if (damage) *damage = hadBadBytes ? "含有不是 UTF-8 的字节，已读作 U+FFFD" : "";
+  const OJson& root = *parsed;
   auto& fs = c.filterSource;
-  decodeObject(root, {
+  decodeObject<OJson>(root, {
       {"filter_source",
        [&](const OJson& j) {
          decodeObject(j, {{"mode", into(fs.mode)},
@@ -215,14 +241,22 @@ GameProfile activeProfile(const Config& c) {
   return it == c.profiles.end() ? GameProfile{} : it->second;
 }
 
-Status saveConfig(const std::string& workDir, const Config& config) {
+static std::string configTextDamage(const std::string& text) {
+  std::string damage;
+  (void)decodeConfig(text, &damage);
+  return damage;
+}
+
+Status saveConfig(const std::string& workDir, const Config& config, const LogSink& log) {
   std::string text;
   try {
     text = encodeConfig(config);
   } catch (const std::exception& e) {
     return Status::failure(e.what());
   }
-  return writeFileAtomic(joinPath({workDir, "config.json"}), text);
+  const std::string path = joinPath({workDir, "config.json"});
+  if (Status s = keepDamagedBeforeWrite(path, configTextDamage, log); !s.ok()) return s;
+  return writeFileAtomic(path, text);
 }
 
 }  // namespace ls

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/json_form.h"
+#include "common/log_sink.h"
 #include "common/page_record.h"
 #include "common/status.h"
 
@@ -82,7 +84,11 @@ inline constexpr const char* kDefaultPoe2Repo = "QuellmarkDev/Quellmark-Filter-f
 // profiles, the older game folder, endpoints). Never fails.
 Config loadConfig(const std::string& workDir);
 // Decodes config.json text over the defaults, without the completion steps.
-Config decodeConfig(const std::string& text);
+// A byte that is not UTF-8 reads as U+FFFD; text that does not parse, nests
+// deeper than kJsonMaxDepth or is not an object gives the defaults.
+// `damage`, when given, says why the text could not be read as written
+// (empty when it could); a rewrite of such a file would lose something.
+Config decodeConfig(const std::string& text, std::string* damage = nullptr);
 // The file text of a record.
 std::string encodeConfig(const Config& config);
 // The key of the configured game's profile: game_version lower-cased, "poe1"
@@ -92,6 +98,8 @@ std::string profileKey(const Config& c);
 GameProfile activeProfile(const Config& c);
 
 // Writes config.json of `workDir` (mode 0644, replacing the file atomically).
-Status saveConfig(const std::string& workDir, const Config& config);
+// A config.json that could not be read as written is first kept as
+// "config.json.bad-<time>", with a "[警告]" line to `log`.
+Status saveConfig(const std::string& workDir, const Config& config, const LogSink& log = nullptr);
 
 }  // namespace ls

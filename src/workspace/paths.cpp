@@ -41,12 +41,12 @@ std::string standardFilterName(const Config& c, int level) {
 
 std::string getGameDir(const Config& c) { return isPoe2(c) ? c.gameDirs.poe2 : c.gameDirs.poe1; }
 
-Status setGameDir(const std::string& workDir, const std::string& folder) {
+Status setGameDir(const std::string& workDir, const std::string& folder, const LogSink& log) {
   Config c = loadConfig(workDir);
   if (isPoe2(c)) c.gameDirs.poe2 = folder;
   else c.gameDirs.poe1 = folder;
   c.gameDirectory.clear();
-  return saveConfig(workDir, c);
+  return saveConfig(workDir, c, log);
 }
 
 std::vector<std::string> filterFilesIn(const std::string& dir, std::string* error) {

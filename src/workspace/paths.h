@@ -28,8 +28,8 @@ std::string standardFilterName(const Config& c, int level);
 
 std::string getGameDir(const Config& c);
 // Remembers `folder` as the configured game's filter folder in config.json
-// of `workDir` (and drops the older single-folder key).
-Status setGameDir(const std::string& workDir, const std::string& folder);
+// of `workDir` (and drops the older single-folder key); see saveConfig.
+Status setGameDir(const std::string& workDir, const std::string& folder, const LogSink& log = nullptr);
 
 // Names of the entries directly in `dir` that end exactly in ".filter" and
 // are not folders, in byte order. A folder that cannot be read gives none,

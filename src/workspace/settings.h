@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "common/log_sink.h"
+#include "common/status.h"
+
 namespace ls {
 
 struct SettingsLocation {
@@ -21,7 +24,9 @@ SettingsLocation settingsLocation(const std::string& exeDir);
 // "work_directory" names an existing folder.
 std::optional<std::string> readWorkDirSetting(const std::string& settingsFile);
 
-// Writes {"work_directory": dir} as the file's single key; failure ignored.
-void writeWorkDirSetting(const std::string& settingsFile, const std::string& dir);
+// Writes {"work_directory": dir} as the file's single key. A file that is
+// not an object of texts is first kept as "settings.json.bad-<time>", with a
+// "[警告]" line to `log`.
+Status writeWorkDirSetting(const std::string& settingsFile, const std::string& dir, const LogSink& log = nullptr);
 
 }  // namespace ls

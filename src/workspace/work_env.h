@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/log_sink.h"
 #include "workspace/config.h"
 
 namespace ls {
@@ -15,8 +16,6 @@ namespace ls {
 class Clock;
 class HttpClient;
 class Shell;
-
-using LogSink = std::function<void(const std::string&)>;
 
 struct WorkEnv {
   std::string workDir;

@@ -274,6 +274,18 @@ TEST_F(Download, NothingFetchedStillWritesTheRecord) {
   EXPECT_NE(versionRecord().find("\"files\": [],\n"), std::string::npos) << versionRecord();
 }
 
+TEST_F(Download, RecordThatCannotBeWrittenIsWarned) {
+  host.serveRealFilters("poe1", kPoe1Repo, "v1");
+  configure("POE1", profile(kPoe1Repo, "v1", {1}));
+  ASSERT_TRUE(makeDirs(sourceDir() + "/.version.json").ok());  // a folder where the record goes
+  ASSERT_TRUE(run().ok());
+  const auto log = lines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_TRUE(startsWith(log[log.size() - 2], "[警告] 下载记录写入失败: ")) << log[log.size() - 2];
+  EXPECT_NE(log[log.size() - 2].find(sourceDir() + "/.version.json"), std::string::npos);
+  EXPECT_EQ(log.back(), "完成。共处理 1/1 个文件。");
+}
+
 TEST_F(Download, NoReleaseTagFailsBeforeAnyFile) {
   // A port that nothing listens on: bind one, then close it.
   std::string closedApi;

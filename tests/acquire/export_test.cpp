@@ -92,24 +92,31 @@ TEST_F(Export, FirstExportUsesTheDefaultFolderAndRemembersIt) {
   EXPECT_EQ(readFile(game + "/Quellmark's filter - 0-SOFT.filter"), "Hide # edited\n");
 }
 
-TEST_F(Export, RememberedFolderIsUsedEvenWhenItVanished) {
+TEST_F(Export, RememberedFolderThatVanishedIsNamedInTheError) {
   ASSERT_TRUE(makeDirs(documents("Path of Exile")).ok());  // present, but not asked for
   const std::string gone = home.path() + "/gone";
   Config c = config();
   c.gameDirs.poe1 = gone;
   ASSERT_TRUE(saveConfig(work.path(), c).ok());
 
-  EXPECT_EQ(exportError(), "没有找到 .filter 文件可导出");
+  EXPECT_EQ(exportError(), "游戏目录不存在: " + gone);
 
-  const auto log = events.logLines();
-  ASSERT_EQ(log.size(), 2u);
-  for (size_t i = 0; i < log.size(); ++i) {
-    EXPECT_EQ(log[i], "复制失败: " + kPoe1Exported[i] + " → open " + gone + "/" + kPoe1Exported[i] +
-                          ": No such file or directory");
-  }
-  EXPECT_TRUE(filtersIn(documents("Path of Exile")).empty());
+  EXPECT_TRUE(events.logLines().empty()) << "nothing was tried";
+  EXPECT_TRUE(filtersIn(documents("Path of Exile")).empty()) << "no other folder is taken instead";
   EXPECT_TRUE(shell.dialogTitles.empty());
   EXPECT_EQ(config().gameDirs.poe1, gone);
+}
+
+// The copies went through but the folder could not be remembered: the
+// export says so instead of answering success.
+TEST_F(Export, FolderThatCannotBeRememberedFailsTheExport) {
+  const std::string game = documents("Path of Exile");
+  ASSERT_TRUE(makeDirs(game).ok());
+  ASSERT_TRUE(makeDirs(work.file("config.json")).ok());  // a folder where config.json goes
+  const std::string error = exportError();
+  EXPECT_EQ(error.rfind("保存失败: ", 0), 0u) << error;
+  EXPECT_EQ(filtersIn(game), kPoe1Exported);
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"已导出 2 个过滤器到: " + game});
 }
 
 TEST_F(Export, WithoutAnyFolderThePickerDecides) {

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -176,6 +179,184 @@ TEST_F(WorkspaceOps, SetGameDirStoresPerVersionAndLogs) {
   EXPECT_EQ(c.gameDirectory, "");
   EXPECT_EQ(shell.dialogTitles.back(), "选择游戏过滤器目录");
   EXPECT_EQ(events.logLines(), std::vector<std::string>{"游戏目录已设置 [POE2]: /games/poe2"});
+}
+
+// The error of a call, or "<no error>".
+std::string errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const UserError& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+// A work folder that cannot be written (its parent is a file) makes every
+// operation that stores something fail with the reason, never answer success.
+TEST_F(WorkspaceOps, FailedWritesReachTheCaller) {
+  work.write("blocker", "a file where a folder should be");
+  const std::string dir = work.file("blocker/work");
+  app.startup(exe.path(), dir);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::string prefix;  // the page names a failed switch itself
+  } cases[] = {
+      {"UpdateActiveProfile", [&] { app.UpdateActiveProfile(GameProfile{"me/f", "v1", std::vector<int>{1}}); },
+       "保存失败: "},
+      {"SetGameVersion", [&] { app.SetGameVersion("POE2"); }, "open " + dir + "/config.json: "},
+      {"SetLanguage", [&] { app.SetLanguage("tw"); }, "open " + dir + "/config.json: "},
+      {"SetGameDir",
+       [&] {
+         shell.answerFolder("/games/poe1");
+         app.SetGameDir();
+       },
+       "保存失败: "},
+      {"SaveMappingItem", [&] { app.SaveMappingItem("", "Chaos Orb", "混沌石"); }, "保存失败: "},
+      {"DeleteMappingItem", [&] { app.DeleteMappingItem("Rings", "Iron Ring"); }, "保存失败: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string error = errorOf(c.call);
+    EXPECT_EQ(error.rfind(c.prefix, 0), 0u) << error;
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+  }
+  EXPECT_EQ(app.GetGameVersion(), "POE1");
+}
+
+// settings.json cannot be written (a folder stands in its place): the
+// choice is refused whole, so the next start does not return to the old
+// folder behind the user's back.
+TEST_F(WorkspaceOps, WorkDirChoiceThatCannotBeRememberedIsRefused) {
+  ASSERT_TRUE(makeDirs(exe.file("settings.json")).ok());
+  app.startup(exe.path());
+  ASSERT_EQ(app.GetBaseDir(), exe.path());
+  test::TempDir chosen;
+  shell.answerFolder(chosen.path());
+  const std::string error = errorOf([&] { app.SelectWorkDir(); });
+  EXPECT_EQ(error.rfind("保存失败: ", 0), 0u) << error;
+  EXPECT_EQ(app.GetBaseDir(), exe.path());
+}
+
+TEST_F(WorkspaceOps, RelativeWorkDirFromThePickerIsRefused) {
+  for (const char* answer : {"relative/dir", "./here", "~/games"}) {
+    SCOPED_TRACE(answer);
+    shell.answerFolder(answer);
+    EXPECT_EQ(errorOf([&] { app.SelectWorkDir(); }), std::string("工作目录必须是绝对路径: ") + answer);
+    EXPECT_EQ(app.GetBaseDir(), work.path());
+  }
+}
+
+// The files named "<name>.bad-YYYYMMDD-HHMMSS" beside `path`.
+std::vector<std::string> damagedCopiesOf(const std::string& path) {
+  std::vector<std::string> out;
+  const std::filesystem::path p(path);
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path())) {
+    const std::string name = e.path().filename().string();
+    const std::string prefix = p.filename().string() + ".bad-";
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string stamp = name.substr(prefix.size());
+    const bool shaped = stamp.size() == 15 && stamp[8] == '-' &&
+                        std::all_of(stamp.begin(), stamp.end(), [](char ch) { return ch == '-' || std::isdigit(ch); });
+    EXPECT_TRUE(shaped) << name;
+    out.push_back(e.path().string());
+  }
+  return out;
+}
+
+// A config.json that cannot be read as written is never replaced silently:
+// a string with a byte that is not UTF-8 is read with U+FFFD in its place
+// (everything else stands), any other damage gives the defaults; either way
+// the next write keeps the old file beside the new one and warns in the log.
+TEST_F(WorkspaceOps, DamagedConfigIsKeptBesideTheRewrittenOne) {
+  const std::string full =
+      R"({"translation": {"language": "tw"}, "game_dirs": {"poe1": "/games/)"
+      "\xB2\xE2"
+      R"(/poe1", "poe2": "/games/poe2"}, "endpoints": {"github_api": "http://127.0.0.1:9/api"}})";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool valuesKept;
+  } cases[] = {
+      {"one byte that is not UTF-8 in a path", full, true},
+      {"cut short", full.substr(0, 60), false},
+      {"not an object", R"(["game_version", "POE2"])", false},
+      {"nested too deep", R"({"translation": {"language": "tw"}, "x": )" + std::string(600, '[') +
+                              std::string(600, ']') + "}",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    dir.write("config.json", c.text);
+    app.startup(exe.path(), dir.path());
+    events.clear();
+    app.SetGameVersion("POE2");
+
+    const Config now = loadConfig(dir.path());
+    EXPECT_EQ(now.gameVersion, "POE2");
+    if (c.valuesKept) {
+      EXPECT_EQ(now.translation.language, "tw");
+      EXPECT_EQ(now.gameDirs.poe1, "/games/\xEF\xBF\xBD\xEF\xBF\xBD/poe1");
+      EXPECT_EQ(now.gameDirs.poe2, "/games/poe2");
+      EXPECT_EQ(now.endpoints.githubApi, "http://127.0.0.1:9/api");
+    }
+    const auto copies = damagedCopiesOf(dir.file("config.json"));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(*readFile(copies[0]), c.text) << "the old bytes are kept as they were";
+    const auto log = events.logLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("[警告] ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find(copies[0]), std::string::npos) << log[0];
+
+    // The rewritten file reads as expected: the next write keeps no copy.
+    app.SetGameVersion("POE1");
+    EXPECT_EQ(damagedCopiesOf(dir.file("config.json")).size(), 1u);
+  }
+  app.startup(exe.path(), work.path());
+}
+
+// settings.json that is not an object of texts is kept before it is replaced.
+TEST_F(WorkspaceOps, DamagedSettingsAreKeptBesideTheRewrittenOne) {
+  exe.write("settings.json", R"({"work_directory": 5})");
+  app.startup(exe.path());
+  events.clear();
+  shell.answerFolder(work.path());
+  EXPECT_EQ(app.SelectWorkDir(), work.path());
+  const auto copies = damagedCopiesOf(exe.file("settings.json"));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(*readFile(copies[0]), R"({"work_directory": 5})");
+  const auto log = events.logLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("[警告] ", 0), 0u) << log[0];
+  App again{AppPlatform{&shell, &events}};
+  again.startup(exe.path());
+  EXPECT_EQ(again.GetBaseDir(), work.path());
+}
+
+// What interrupted saves left behind (".<name>.tmp-XXXXXX") goes when the
+// folder is taken into use; other files, even of similar names, stay.
+TEST_F(WorkspaceOps, LeftoversOfInterruptedSavesAreRemovedWhenTakenIntoUse) {
+  const std::vector<std::string> ours = {
+      ".config.json.tmp-a1B2c3",
+      "mappings/poe1/cn/.mapping_custom.json.tmp-Zz09Yy",
+      "mappings/poe2/tw/.mapping.json.tmp-QWERTY",
+      "output/poe1/.Quellmark's filter - 0-SOFT.filter.tmp-x0x0x0",
+      "source_filters/poe2/.mine.filter.tmp-ABCdef",
+  };
+  const std::vector<std::string> others = {
+      ".config.json.tmp-a1B2c",        // five characters
+      ".config.json.tmp-a1B2c3.txt",   // more after them
+      "config.json.tmp-a1B2c3",        // no leading dot
+      ".config.json.tmp-a1B2_3",       // not a character mkstemp uses
+      "notes/.config.json.tmp-a1B2c3",  // a folder the program does not write
+      "output/poe1/keep.filter",
+  };
+  for (const auto& f : ours) work.write(f, "partial");
+  for (const auto& f : others) work.write(f, "mine");
+  app.startup(exe.path(), work.path());
+  for (const auto& f : ours) EXPECT_FALSE(pathExists(work.file(f))) << f;
+  for (const auto& f : others) EXPECT_TRUE(pathExists(work.file(f))) << f;
 }
 
 }  // namespace

@@ -60,6 +60,34 @@ TEST_F(DispatcherTest, ResultsErrorsAndBadRequests) {
   }
 }
 
+// Request bodies nest at most 512 levels: a deeper value under any key used to
+// exhaust the stack while the profile was copied and written back.
+TEST_F(DispatcherTest, DeeplyNestedBodiesAreRefused) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::string tooDeep = R"({"error":"the request body nests deeper than 512 levels"})";
+  struct Case {
+    std::string name, method, body;
+    int status;
+    std::string answer;
+  } cases[] = {
+      {"140000 levels under a key", "UpdateActiveProfile",
+       R"([{"repo":"a/b","tag":"t","x":)" + nested(140000) + "}]", 400, tooDeep},
+      {"513 levels in all", "UpdateActiveProfile", R"([{"repo":"a/b","tag":"t","x":)" + nested(511) + "}]", 400,
+       tooDeep},
+      {"512 levels in all", "UpdateActiveProfile", R"([{"repo":"c/d","tag":"t","x":)" + nested(510) + "}]", 200,
+       R"({"result":null})"},
+      {"brackets inside a text do not nest", "SetGameVersion", "[\"" + std::string(1000, '[') + "\\\"{\"]", 200,
+       R"({"error":"无效的游戏版本: )" + std::string(1000, '[') + R"(\"{"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallOutcome out = call(c.method, c.body);
+    EXPECT_EQ(out.httpStatus, c.status);
+    EXPECT_EQ(out.body, c.answer);
+  }
+  EXPECT_EQ(app.GetActiveProfile().repo, "c/d") << "only the call within the limit was stored";
+}
+
 TEST_F(DispatcherTest, StatusKeysInOrder) {
   EXPECT_EQ(call("GetStatus", "[]").body,
             R"({"result":{"baseDir":")" + work.path() +

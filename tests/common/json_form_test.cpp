@@ -71,5 +71,88 @@ TEST(JsonForm, WriteJSONReplacesFileWithMode0644) {
   EXPECT_EQ(*readFile(path), "{\n  \"k\": []\n}") << "a failed write leaves the old file whole";
 }
 
+std::string nested(int depth, const std::string& inner = "") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+// Everything the program reads nests at most 512 levels; brackets inside
+// strings, escaped quotes included, are text.
+TEST(JsonRead, NestingIsLimited) {
+  struct Case {
+    std::string name, text;
+    bool within;
+  } cases[] = {
+      {"512 arrays", nested(512), true},
+      {"513 arrays", nested(513), false},
+      {"objects and arrays mixed", R"({"a": {"b": )" + nested(510) + "}}", true},
+      {"one level more", R"({"a": {"b": )" + nested(511) + "}}", false},
+      {"brackets in a string", "[\"" + std::string(2000, '[') + "\"]", true},
+      {"escaped quote does not end the string", R"(["\"[[[[)" + std::string(600, '{') + "\"]", true},
+      {"escaped backslash does end it", R"(["\\", )" + nested(600) + "]", false},
+      {"closing before opening does not count down", std::string(5, ']') + nested(513), false},
+      {"cut short", nested(600).substr(0, 600), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(jsonNestingWithin(c.text), c.within);
+    std::string error;
+    const std::optional<JsonTree> tree = parseJsonTree(c.text, &error);
+    if (!c.within) {
+      EXPECT_FALSE(tree.has_value());
+      EXPECT_EQ(error, "JSON 嵌套超过 512 层");
+    }
+  }
+  EXPECT_EQ(toCompactJson(*parseJsonTree(nested(512))), nested(512)) << "the deepest tree read is also written";
+  EXPECT_EQ(toCompactJson(*parseJsonRecord(nested(512, "1"))), nested(512, "1"));
+}
+
+TEST(JsonRead, ErrorsNameTheByte) {
+  struct Case {
+    std::string text, error;
+  } cases[] = {
+      {"{not json", "JSON 格式错误（第 3 字节）"},
+      {R"({"a": "b)", "JSON 格式错误（第 9 字节）"},
+      {"[\"\xFF\"]", "JSON 格式错误（第 3 字节）"},
+      {"", "JSON 格式错误（第 1 字节）"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseJsonTree(c.text, &error).has_value()) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  EXPECT_EQ(*parseJsonRecord("\xEF\xBB\xBF{\"z\": 1, \"a\": 2}"), Json::parse(R"({"z": 1, "a": 2})"))
+      << "a byte order mark is skipped and records keep their order";
+}
+
+// A tree built in memory deeper than anything read is refused, not walked
+// until the stack runs out.
+TEST(JsonForm, TreesDeeperThanTheLimitAreNotWritten) {
+  JsonTree deep = JsonTree::array();
+  for (int i = 1; i < 513; ++i) deep = JsonTree::array({std::move(deep)});
+  EXPECT_THROW(toCompactJson(deep), std::domain_error);
+  test::TempDir dir;
+  EXPECT_FALSE(writeJSON(dir.file("deep.json"), deep).ok());
+  EXPECT_FALSE(pathExists(dir.file("deep.json")));
+}
+
+TEST(JsonRead, RepairUtf8ReplacesEachBadByte) {
+  struct Case {
+    std::string in, out;
+    bool repaired;
+  } cases[] = {
+      {"plain", "plain", false},
+      {"混沌石", "混沌石", false},
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b", true},
+      {"\xB2\xE2/x", "\xEF\xBF\xBD\xEF\xBF\xBD/x", true},
+      {"\xE6\xB7", "\xEF\xBF\xBD\xEF\xBF\xBD", true},  // cut short
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true},  // encoded surrogate
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(repairUtf8(text), c.repaired) << c.in;
+    EXPECT_EQ(text, c.out);
+  }
+}
+
 }  // namespace
 }  // namespace ls

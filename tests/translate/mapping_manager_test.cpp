@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -147,15 +149,53 @@ TEST_F(MappingManager, SearchIgnoresCaseAndMatchesChinese) {
   EXPECT_FALSE(app.SearchMapping(" ring ").has_value()) << "the query is not trimmed";
 }
 
-TEST_F(MappingManager, MalformedUserFileReadsAsEmptyAndIsReplaced) {
-  for (const char* content : {"null", "[1, 2]", "{not json", R"({"categories": 7})"}) {
-    work.write("mappings/poe1/cn/mapping_custom.json", content);
-    EXPECT_TRUE(app.GetMappingCategories().empty()) << content;
-    app.SaveMappingItem("", "A", "甲");
-    EXPECT_EQ(readJson(dir() + "/mapping_custom.json"),
-              json::parse(R"({"categories": {"自定义": {"items": {"A": "甲"}}}})"))
-        << content;
+// The error of a call, or "<no error>".
+std::string errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const UserError& e) {
+    return e.what();
   }
+  return "<no error>";
+}
+
+// A user's file that cannot be read as expected still reads as empty, but
+// is never overwritten: the save is refused with the file and the reason,
+// and no file of the set changes.
+TEST_F(MappingManager, DamagedUserFileIsNeverOverwritten) {
+  const std::string good = R"({"categories": {"自定义": {"items": {"Onyx Amulet": "玛瑙项链"}}}})";
+  struct Case {
+    std::string name, text, reason;
+  } cases[] = {
+      {"one byte that is not UTF-8", R"({"categories": {"自定义": {"items": {"Onyx Amulet": "玛)" "\xE7"
+                                     R"("}}}})", "JSON 格式错误"},
+      {"cut short", good.substr(0, good.size() - 3), "JSON 格式错误"},
+      {"not JSON", "{not json", "JSON 格式错误"},
+      {"null", "null", "内容不是 JSON 对象"},
+      {"a list", "[1, 2]", "内容不是 JSON 对象"},
+      {"categories not an object", R"({"categories": 7})", "\"categories\" 不是 JSON 对象"},
+      {"the category not an object", R"({"categories": {"自定义": ["mine"]}})", "\"自定义\" 不是 JSON 对象"},
+      {"its items not an object", R"({"categories": {"自定义": {"items": ["mine"]}}})", "\"items\" 不是 JSON 对象"},
+      {"20000 levels under a key",
+       R"({"categories": {"自定义": {"items": {"A": "甲"}}}, "x": )" + std::string(20000, '[') +
+           std::string(20000, ']') + "}",
+       "JSON 嵌套超过 512 层"},
+  };
+  const std::string customPath = dir() + "/mapping_custom.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    work.write("mappings/poe1/cn/mapping_custom.json", c.text);
+    (void)app.GetMappingCategories();
+    const std::string error = errorOf([&] { app.SaveMappingItem("", "A", "甲"); });
+    EXPECT_EQ(error.rfind("保存失败: " + customPath + " ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(*readFile(customPath), c.text) << "the file is left as it was";
+    EXPECT_FALSE(pathExists(dir() + "/mapping.json")) << "nothing of the set is written";
+  }
+  // An empty file holds nothing that could be lost.
+  work.write("mappings/poe1/cn/mapping_custom.json", " \n");
+  app.SaveMappingItem("", "A", "甲");
+  EXPECT_EQ(readJson(customPath), json::parse(R"({"categories": {"自定义": {"items": {"A": "甲"}}}})"));
   // Unknown members and members of another shape survive a write-back.
   work.write("mappings/poe1/cn/mapping_custom.json",
              R"({"note": [1, 2.5], "categories": {"自定义": {"items": {"B": 3}, "extra": true}, "Odd": 4}})");
@@ -163,6 +203,41 @@ TEST_F(MappingManager, MalformedUserFileReadsAsEmptyAndIsReplaced) {
   EXPECT_EQ(readJson(dir() + "/mapping_custom.json"),
             json::parse(R"({"note": [1, 2.5], "categories": {"自定义": {"items": {"A": "甲", "B": 3}, "extra": true}, "Odd": 4}})"));
   EXPECT_FALSE(flat().contains("B"));
+}
+
+// The scraped database the same: a delete that would rewrite a damaged one
+// is refused before any file of the set is written.
+TEST_F(MappingManager, DamagedDatabaseIsNeverOverwritten) {
+  app.SaveMappingItem("Rings", "Iron Ring", "生铁戒指");
+  const std::string custom = *readFile(dir() + "/mapping_custom.json");
+  const std::string flatText = *readFile(dir() + "/mapping.json");
+  for (const std::string& text : {std::string(R"({"categories": {"Rings": {"items": {"Iron Ring": "铁戒)") + "\xFF" +
+                                     R"("}}}})",
+                                 std::string(R"({"meta": {}, "categories": {"Rings": {"items": {"Iron Ring")"),
+                                 std::string(R"({"meta": {}, "categories": ["Rings"]})")}) {
+    SCOPED_TRACE(text);
+    work.write("mappings/poe1/cn/mapping_db.json", text);
+    const std::string error = errorOf([&] { app.DeleteMappingItem("Rings", "Iron Ring"); });
+    EXPECT_EQ(error.rfind("保存失败: " + dir() + "/mapping_db.json ", 0), 0u) << error;
+    EXPECT_EQ(*readFile(dir() + "/mapping_db.json"), text);
+    EXPECT_EQ(*readFile(dir() + "/mapping_custom.json"), custom);
+    EXPECT_EQ(*readFile(dir() + "/mapping.json"), flatText);
+    const std::string saveError = errorOf([&] { app.SaveMappingItem("Rings", "Gold Ring", "金戒指"); });
+    EXPECT_EQ(saveError.rfind("保存失败: " + dir() + "/mapping_db.json ", 0), 0u)
+        << "the merged mapping would lose the database: " << saveError;
+    EXPECT_EQ(*readFile(dir() + "/mapping_custom.json"), custom);
+  }
+}
+
+// A file of the set that cannot be written fails the edit with the reason.
+TEST_F(MappingManager, WriteFailuresReachTheCaller) {
+  ASSERT_TRUE(makeDirs(dir() + "/mapping.json").ok());  // a folder where the merged mapping goes
+  for (const auto& call : std::vector<std::function<void()>>{[&] { app.SaveMappingItem("", "A", "甲"); },
+                                                             [&] { app.DeleteMappingItem("", "A"); }}) {
+    const std::string error = errorOf(call);
+    EXPECT_EQ(error.rfind("保存失败: ", 0), 0u) << error;
+    EXPECT_NE(error.find(dir() + "/mapping.json"), std::string::npos) << error;
+  }
 }
 
 TEST_F(MappingManager, OlderSimplifiedSetIsMovedWhenTheFolderIsTakenIntoUse) {
@@ -214,7 +289,7 @@ TEST_F(SaveScrapedDb, CountsDatabaseItemsAndNewUserNamesOnly) {
   std::vector<std::string> lines;
   FixedClock clock(std::chrono::system_clock::now());
   WorkEnv env{work.path(), [&](const std::string& l) { lines.push_back(l); }, &clock};
-  saveMappingDbForLang(env, loadConfig(work.path()), "cn", db);
+  ASSERT_TRUE(saveMappingDbForLang(env, loadConfig(work.path()), "cn", db).ok());
 
   // 3 database members (text or not) + "New One" once; "Chaos Orb" and "Omen " were known.
   const std::string today = localDate(clock.now());

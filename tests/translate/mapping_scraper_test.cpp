@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -309,6 +310,35 @@ TEST_F(Scraper, UnreachableSiteFailsEveryCategoryButNotTheRun) {
   EXPECT_EQ(lines[97].rfind("  [Breachstones] 错误: EN 网络错误: ", 0), 0u) << lines[97];
   EXPECT_EQ(lines[98], "CN 所有分类均无变化，共 0 条映射");
   EXPECT_FALSE(pathExists(work.file("mappings/poe2/cn/mapping_db.json")));
+}
+
+// A database that cannot be stored fails the run with the reason.
+TEST_F(Scraper, DatabaseThatCannotBeWrittenFailsTheRun) {
+  std::filesystem::remove(file("tw", "mapping_db.json"));
+  ASSERT_TRUE(makeDirs(file("tw", "mapping_db.json")).ok());  // a folder where the file goes
+  Status s = doFetchMapping(env, CancelToken(), false, kFast);
+  EXPECT_EQ(s.error.rfind("保存失败: ", 0), 0u) << s.error;
+  EXPECT_NE(s.error.find(file("tw", "mapping_db.json")), std::string::npos) << s.error;
+  EXPECT_TRUE(log.has("已保存: " + file("cn", "mapping_db.json") + " (9 条)")) << "the other script is stored";
+}
+
+// A damaged database is kept beside the newly scraped one, with a warning.
+TEST_F(Scraper, DamagedDatabaseIsKeptBesideTheNewOne) {
+  const std::string damaged = R"({"meta": {}, "categories": {"Rings": {"items": {"Iron Ring": "鐵戒)";
+  work.write("mappings/poe1/tw/mapping_db.json", damaged);
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(work.file("mappings/poe1/tw"))) {
+    if (e.path().filename().string().rfind("mapping_db.json.bad-", 0) == 0) kept.push_back(e.path().string());
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(*readFile(kept[0]), damaged);
+  const auto lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+              return l.rfind("[警告] ", 0) == 0 && l.find(kept[0]) != std::string::npos;
+            }),
+            1);
+  EXPECT_TRUE(json::parse(*readFile(file("tw", "mapping_db.json"))).is_object());
 }
 
 }  // namespace

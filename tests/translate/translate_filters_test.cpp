@@ -93,7 +93,7 @@ struct TranslateRealFilters : ::testing::TestWithParam<const char*> {
   void SetUp() override {
     work.write("config.json", json{{"game_version", game == "poe2" ? "POE2" : "POE1"}}.dump());
     work.write("mappings/" + game + "/cn/mapping.json", kMapping.dump());
-    installShippedAnnotations(work.path());  // as the program does with every work directory
+    ASSERT_TRUE(installShippedAnnotations(work.path()).ok());  // as the program does with every work directory
     const Config c = loadConfig(work.path());
     for (int level = 0; level < kLevelCount; ++level) {
       const std::string name = standardFilterName(c, level);
@@ -240,6 +240,18 @@ TEST_F(TranslateFilters, NothingTranslatedLogsNoOutputFolder) {
   EXPECT_TRUE(log.has("汇总: 已翻译 0, 未映射 1, 唯一未映射 1"));
   EXPECT_EQ(log.countContaining("输出目录"), 0);
   EXPECT_TRUE(pathExists(work.file("output/poe1/Quellmark's filter - 0-SOFT.filter")));
+}
+
+// An output file that cannot be written is named in the log; the other
+// files are still written.
+TEST_F(TranslateFilters, OutputThatCannotBeWrittenIsLogged) {
+  work.write("source_filters/poe1/Quellmark's filter - 1-REGULAR.filter", "Show\n  BaseType \"Gold\"\n");
+  const std::string blocked = work.file("output/poe1/Quellmark's filter - 0-SOFT.filter");
+  ASSERT_TRUE(makeDirs(blocked).ok());  // a folder where the file goes
+  ASSERT_TRUE(doTranslateFilters(env, CancelToken(), false).ok());
+  EXPECT_EQ(log.countContaining("  写入失败: "), 1);
+  EXPECT_EQ(log.countContaining(blocked), 1);
+  EXPECT_TRUE(pathExists(work.file("output/poe1/Quellmark's filter - 1-REGULAR.filter")));
 }
 
 }  // namespace

@@ -88,6 +88,32 @@ TEST(ConfigFile, CompletionRules) {
   }
 }
 
+// What decoding makes of a file that cannot be read as written: a byte that
+// is not UTF-8 spoils only its string; anything else gives the defaults.
+TEST(ConfigFile, DamageIsToldAndBadBytesReadAsReplacementCharacters) {
+  const std::string deep = std::string(600, '[') + std::string(600, ']');
+  struct Case {
+    std::string name, text, damage, language, poe1;
+  } cases[] = {
+      {"as written", R"({"translation": {"language": "tw"}})", "", "tw", ""},
+      {"byte that is not UTF-8", "{\"translation\": {\"language\": \"tw\"}, \"game_dirs\": {\"poe1\": \"/g/\xC9\"}}",
+       "含有不是 UTF-8 的字节，已读作 U+FFFD", "tw", "/g/\xEF\xBF\xBD"},
+      {"byte that is not UTF-8 outside a string", "{\"translation\": {\"language\": \"tw\"}}\xC9",
+       "JSON 格式错误（第 36 字节）", "cn", ""},
+      {"cut short", R"({"translation": {"language": "tw")", "JSON 格式错误（第 34 字节）", "cn", ""},
+      {"not an object", R"(["tw"])", "内容不是 JSON 对象", "cn", ""},
+      {"nested too deep", R"({"translation": {"language": "tw"}, "x": )" + deep + "}", "JSON 嵌套超过 512 层", "cn", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damage = "unset";
+    const Config cfg = decodeConfig(c.text, &damage);
+    EXPECT_EQ(damage, c.damage);
+    EXPECT_EQ(cfg.translation.language, c.language == "cn" ? Config{}.translation.language : c.language);
+    EXPECT_EQ(cfg.gameDirs.poe1, c.poe1);
+  }
+}
+
 TEST(ConfigFile, LoadingDoesNotWrite) {
   test::TempDir dir;
   dir.write("config.json", R"({"game_directory": "/old"})");
