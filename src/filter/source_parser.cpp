@@ -1,11 +1,11 @@
 #include "filter/source_parser.h"
 
 #include <memory>
-#include <span>
 #include <string_view>
 
-#include "filter/keywords.h"
-#include "filter/parse_style.h"
+#include "filter/header_match.h"
+#include "filter/parse_values.h"
+#include "filter/rule_body.h"
 #include "filter/text_util.h"
 
 namespace ls {
@@ -25,82 +25,44 @@ bool equalsNoCase(std::string_view s, std::string_view upper) {
   return s.size() == upper.size() && startsWithNoCase(s, upper);
 }
 
-std::vector<std::string_view> fieldsOf(std::string_view s) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  while (true) {
-    while (i < s.size() && isFilterSpace(s[i])) ++i;
-    if (i == s.size()) break;
-    size_t start = i;
-    while (i < s.size() && !isFilterSpace(s[i])) ++i;
-    out.push_back(s.substr(start, i - start));
-  }
-  return out;
+std::string_view withoutHashes(std::string_view s) {
+  while (!s.empty() && s[0] == '#') s.remove_prefix(1);
+  return s;
 }
 
-void readBodyLine(std::span<const std::string_view> f, RuleNode& node) {
-  const std::string_view keyword = f[0];
-  RuleStyleAST& s = node.Styles;
-  if (isConditionKeyword(keyword)) {
-    static constexpr std::string_view kOperators[] = {"==", ">=", "<=", ">", "<"};
-    std::string op;
-    size_t from = 1;
-    for (std::string_view candidate : kOperators) {
-      if (f[1] == candidate) {
-        op = candidate;
-        from = 2;
-        break;
-      }
-    }
-    node.Conditions.insert_or_assign(std::string(keyword),
-                                     Condition(std::move(op), std::vector<std::string>(f.begin() + from, f.end())));
-  } else if (keyword == "SetFontSize") {
-    s.FontSize = intOrZero(f[1]);
-  } else if (keyword == "SetTextColor" || keyword == "SetBackgroundColor" || keyword == "SetBorderColor") {
-    if (auto c = parseColor(f.subspan(1))) {
-      (keyword == "SetTextColor" ? s.TextColor : keyword == "SetBorderColor" ? s.BorderColor : s.BgColor) = c;
-    }
-  } else if (keyword == "PlayAlertSound" || keyword == "PlayAlertSoundPositional") {
-    s.AlertSound = intOrZero(f[1]);
-    if (f.size() >= 3) s.AlertVolume = intOrZero(f[2]);
-    s.IsPositional = keyword == "PlayAlertSoundPositional";
-  } else if (keyword == "CustomAlertSound") {
-    s.CustomSound = std::string(f[1]);
-  } else if (keyword == "PlayEffect") {
-    s.EffectColor = std::string(f[1]);
-    s.EffectTemp = f.size() >= 3 && equalsNoCase(f[2], "TEMP");
-  } else if (keyword == "MinimapIcon") {
-    if (f.size() >= 4) {
-      s.IconSize = intOrZero(f[1]);
-      s.IconColor = std::string(f[2]);
-      s.IconShape = std::string(f[3]);
-    }
-  }
+// The keyword of a trimmed body line and the trimmed rest.
+std::pair<std::string_view, std::string_view> splitKeyword(std::string_view t) {
+  const size_t cut = findSpaceOrTab(t);
+  if (cut == t.size()) return {t, {}};
+  return {t.substr(0, cut), trimSpace(t.substr(cut + 1))};
 }
 
-std::shared_ptr<RuleNode> readRule(const std::vector<std::string_view>& lines) {
-  std::string_view action = kStateShow;
-  std::vector<std::string_view> body;
-  for (std::string_view raw : lines) {
-    std::string_view t = trimSpace(raw);
-    if (t.empty() || t[0] == '#') continue;
-    if (startsWithNoCase(t, "SHOW")) {
-      action = kStateShow;
-    } else if (startsWithNoCase(t, "HIDE")) {
-      action = kStateHide;
-    } else {
-      body.push_back(t);
+// Lines the source text says more than the file reader would: returns true
+// when the line was taken here. `line` is the body line with any
+// disablement "#" removed and trimmed.
+bool readSourceOnlyLine(std::string_view line, RuleNode& node, std::string& rewritten) {
+  auto [keyword, rest] = splitKeyword(line);
+  if (keyword == "CustomAlertSound") {
+    std::vector<std::string> args = astParseValues(rest);
+    if (args.size() != 1) return false;  // the volume has no field: kept as written
+    node.Styles.CustomSound = std::move(args[0]);
+    return true;
+  }
+  if (keyword == "PlayEffect") {
+    std::vector<std::string> args = astParseValues(rest);
+    if (args.size() == 2 && args[1] != "Temp" && equalsNoCase(args[1], "TEMP")) {
+      rewritten = "PlayEffect " + args[0] + " Temp";
     }
   }
-  auto node = std::make_shared<RuleNode>();
-  node->State = action;
-  node->Action = action;
-  node->Dirty = true;
-  for (std::string_view line : body) {
-    auto f = fieldsOf(line);
-    if (f.size() >= 2) readBodyLine(f, *node);
-  }
-  return node;
+  return false;
+}
+
+// A body line that the file reader would take as the end of the rule when
+// the saved file is read again (a header, or a banner inside a commented-out
+// rule). Kept, it would split the rule in two.
+bool endsRuleOnReload(std::string_view line, bool disabled) {
+  if (isHeaderLine(line)) return true;
+  return disabled && (line.starts_with("# >>>") || line.starts_with("#===") || line.starts_with("#---"));
 }
 
 }  // namespace
@@ -113,17 +75,54 @@ FilterBlock parseSingleRuleBlock(const std::vector<std::string>& lines) {
     if (t.empty()) continue;
     (t[0] == '#' ? anyCommented : anyPlain) = true;
   }
-
-  std::vector<std::string_view> views(lines.begin(), lines.end());
   const bool disabled = anyCommented && !anyPlain;
-  if (disabled) {
-    for (auto& v : views) {
-      v = trimSpace(v);
-      while (!v.empty() && v[0] == '#') v.remove_prefix(1);
+
+  auto node = std::make_shared<RuleNode>();
+  std::string_view action = kStateShow;
+  std::vector<std::string_view> body;
+  for (const auto& raw : lines) {
+    std::string_view t = trimSpace(raw);
+    if (t.empty()) continue;
+    std::string_view plain = disabled ? trimSpace(withoutHashes(t)) : t;
+    if (startsWithNoCase(plain, "SHOW")) {
+      action = kStateShow;
+    } else if (startsWithNoCase(plain, "HIDE")) {
+      action = kStateHide;
+    } else if (!plain.empty()) {
+      // A plain line keeps its indentation: an extra line is written as kept.
+      std::string_view line = disabled ? t : std::string_view(raw).substr(0, raw.find_last_not_of(" \t\f\r") + 1);
+      if (!endsRuleOnReload(line, disabled)) body.push_back(line);
     }
   }
-  auto node = readRule(views);
-  if (disabled) node->State = kStateDisabled;
+
+  // Rewritten lines are kept here until the reader has finished with them.
+  std::vector<std::string> rewrites;
+  rewrites.reserve(body.size());
+  RuleBodyReader::Scratch scratch;
+  {
+    RuleBodyReader reader(*node, disabled, scratch);
+    for (std::string_view line : body) {
+      // As the file reader does: any body line that mentions "Continue"
+      // lets items fall through, and the file read back would say so.
+      if (line.find("Continue") != std::string_view::npos) node->HasContinue = true;
+      std::string rewritten;
+      const std::string_view plain = trimSpace(disabled ? withoutHashes(line) : line);
+      if (readSourceOnlyLine(plain, *node, rewritten)) continue;
+      if (!rewritten.empty()) {
+        rewrites.push_back((disabled ? "#" : "") + rewritten);
+        reader.bodyLine(rewrites.back());
+      } else {
+        reader.bodyLine(line);
+      }
+    }
+    reader.finish();
+  }
+  // A disabled rule's extra lines carry their "#" like a file's; a plain
+  // text's lines were never commented out.
+  node->ReadDisabled = disabled;
+  node->State = disabled ? std::string(kStateDisabled) : std::string(action);
+  node->Action = action;
+  node->Dirty = true;
   return FilterBlock::rule(std::move(node));
 }
 
