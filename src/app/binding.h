@@ -51,6 +51,15 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) throw bad();
     return j.get<std::string>();
+  } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+    if (!j.is_array()) throw bad();
+    T list;
+    list.reserve(j.size());
+    for (const auto& e : j) {
+      if (!e.is_string()) throw bad();
+      list.push_back(e.get<std::string>());
+    }
+    return list;
   } else {
     static_assert(page::Described<T>, "an argument is a text, a number, a flag or a described record");
     if (!j.is_object()) throw bad();

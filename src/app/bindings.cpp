@@ -3,6 +3,7 @@
 // the records it involves are described beside their structs.
 #include "app/app.h"
 #include "app/binding.h"
+#include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
@@ -63,6 +64,18 @@ const Dispatcher& appDispatcher() {
       bind("EditorGetRuleContent", &App::EditorGetRuleContent, {"index"}),
       bind("EditorGetChanges", &App::EditorGetChanges),
       bind("EditorGetTierList", &App::EditorGetTierList, {"category"}),
+      // Editor: rule structure, source view and base-type moves
+      bind("EditorUpdateRuleCondition", &App::EditorUpdateRuleCondition, {"index", "keyword", "op", "values"}),
+      bind("EditorCreateRule", &App::EditorCreateRule, {"category"}),
+      bind("EditorDeleteRule", &App::EditorDeleteRule, {"index"}),
+      bind("EditorDuplicateRule", &App::EditorDuplicateRule, {"index"}),
+      bind("EditorGetRuleSource", &App::EditorGetRuleSource, {"index"}),
+      bind("EditorUpdateRuleSource", &App::EditorUpdateRuleSource, {"index", "text"}),
+      bind("EditorGetMoveTargets", &App::EditorGetMoveTargets, {"source"}),
+      bind("EditorMoveBaseType", &App::EditorMoveBaseType, {"name", "source", "target"}),
+      bind("EditorRemoveBaseType", &App::EditorRemoveBaseType, {"name", "index"}),
+      bind("EditorExtractBaseType", &App::EditorExtractBaseType, {"name", "index"}),
+      bind("EditorEditItem", &App::EditorEditItem, {"name", "index"}),
 
       // Acquisition
       bind("ImportLocalFilters", &App::ImportLocalFilters),

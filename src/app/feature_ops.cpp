@@ -2,6 +2,7 @@
 #include "acquire/export_game.h"
 #include "acquire/import_local.h"
 #include "app/app.h"
+#include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
@@ -55,6 +56,26 @@ std::optional<std::vector<ChangeInfo>> App::EditorGetChanges() { return editor_.
 std::optional<std::vector<TierListTier>> App::EditorGetTierList(const std::string& category) {
   return editor_.EditorGetTierList(category);
 }
+
+// ---- Editor: rule structure, source view and base-type moves ----
+void App::EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
+                                    const std::vector<std::string>& values) {
+  editor_.EditorUpdateRuleCondition(index, keyword, op, values);
+}
+int App::EditorCreateRule(const std::string& category) { return editor_.EditorCreateRule(category); }
+void App::EditorDeleteRule(int index) { editor_.EditorDeleteRule(index); }
+int App::EditorDuplicateRule(int index) { return editor_.EditorDuplicateRule(index); }
+std::string App::EditorGetRuleSource(int index) { return editor_.EditorGetRuleSource(index); }
+void App::EditorUpdateRuleSource(int index, const std::string& text) { editor_.EditorUpdateRuleSource(index, text); }
+std::optional<std::vector<EditorRule>> App::EditorGetMoveTargets(int source) {
+  return editor_.EditorGetMoveTargets(source);
+}
+void App::EditorMoveBaseType(const std::string& name, int source, int target) {
+  editor_.EditorMoveBaseType(name, source, target);
+}
+void App::EditorRemoveBaseType(const std::string& name, int index) { editor_.EditorRemoveBaseType(name, index); }
+int App::EditorExtractBaseType(const std::string& name, int index) { return editor_.EditorExtractBaseType(name, index); }
+EditItemResult App::EditorEditItem(const std::string& name, int index) { return editor_.EditorEditItem(name, index); }
 
 // ---- Acquisition ----
 std::optional<std::vector<std::string>> App::ImportLocalFilters() { return importLocalFilters(env()); }

@@ -22,6 +22,7 @@ struct CategoryInfo;
 struct CategoryTreeNode;
 struct ChangeInfo;
 struct EditorRule;
+struct EditItemResult;
 struct EditorStats;
 struct PatchResult;
 struct RuleStyle;
@@ -76,6 +77,22 @@ class EditorSession {
   std::string EditorGetRuleContent(int index);
   std::optional<std::vector<ChangeInfo>> EditorGetChanges();
   std::optional<std::vector<TierListTier>> EditorGetTierList(const std::string& category);
+
+  // ---- Rule structure, source view and base-type moves: each edit records
+  // one undo entry; "未加载过滤器" when no filter is loaded ----
+  void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
+                                 const std::vector<std::string>& values);
+  int EditorCreateRule(const std::string& category);  // the new rule's index
+  void EditorDeleteRule(int index);
+  int EditorDuplicateRule(int index);  // the copy's index
+  std::string EditorGetRuleSource(int index);
+  void EditorUpdateRuleSource(int index, const std::string& text);
+  // Null when no filter is loaded, `source` holds no rule, or none is found.
+  std::optional<std::vector<EditorRule>> EditorGetMoveTargets(int source);
+  void EditorMoveBaseType(const std::string& name, int source, int target);
+  void EditorRemoveBaseType(const std::string& name, int index);
+  int EditorExtractBaseType(const std::string& name, int index);  // the new rule's index
+  EditItemResult EditorEditItem(const std::string& name, int index);
 
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;

@@ -1,0 +1,33 @@
+#pragma once
+// Edits that change which rules exist: deletion, duplication and creation of
+// a rule inside a category. Each records one full journal entry before it
+// changes anything (the block list changes length) and marks the state
+// dirty; a failing edit records nothing and changes nothing.
+
+#include <string>
+#include <vector>
+
+#include "editor/category_tables.h"
+
+namespace ls {
+
+struct astEditorState;
+
+// Removes the rule block; the raw blocks around it (its blank lines) stay.
+// UserError "无效的规则索引: <index>" out of range, "索引 <index> 不是规则块"
+// for a block that is not a rule.
+void astDeleteRule(astEditorState& st, int index);
+
+// Inserts a copy of the rule at `index` (new ID, dirty, everything else the
+// original's) and returns `index`: the copy comes first, the original moves
+// to index + 1. UserError "无效索引" for anything but a rule.
+int astDuplicateRule(astEditorState& st, int index);
+
+// A new shown rule after the last rule of the category named `name` (looked
+// up in `categories`), modelled on the category's first rule: its Class
+// condition alone, its styles, a tier "custom_<6 hex digits>". Returns the
+// new rule's index. UserError "未找到分类: <name>" or
+// "分类「<name>」中没有可作为模板的规则".
+int astCreateRule(astEditorState& st, const std::vector<catDef>& categories, const std::string& name);
+
+}  // namespace ls
