@@ -1,0 +1,229 @@
+// Structure edits, source edits and base-type moves on every real filter of
+// both games (current and older releases): every edit followed by its undo
+// gives back the file byte for byte, a condition edit changes that one line
+// of the file, and reading back a rule's source text changes nothing.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "editor/category_records.h"
+#include "editor/category_tables.h"
+#include "editor_fixture.h"
+#include "filter/keywords.h"
+#include "filter/writer.h"
+
+namespace ls {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+struct RealFile {
+  std::string path;
+  bool poe2;
+  std::string name;  // as EditorLoadFilter takes it
+};
+
+std::vector<RealFile> everyRealFile() {
+  Strings paths = test::realFilterFiles();
+  for (const char* game : {"poe1", "poe2"}) {
+    for (const auto& e : fs::directory_iterator(fs::path(test::realdataDir()) / "older" / game)) {
+      paths.push_back(e.path().string());
+    }
+  }
+  std::vector<RealFile> out;
+  for (const auto& p : paths) {
+    const std::string stem = fs::path(p).stem().string();
+    const size_t dash = stem.find(" - ");
+    out.push_back({p, p.find("/poe2/") != std::string::npos, dash == std::string::npos ? stem : stem.substr(dash + 3)});
+  }
+  return out;
+}
+
+Strings splitLines(const std::string& text) {
+  Strings out;
+  size_t from = 0;
+  while (true) {
+    const size_t nl = text.find('\n', from);
+    out.push_back(text.substr(from, nl - from));
+    if (nl == std::string::npos) return out;
+    from = nl + 1;
+  }
+}
+
+// A line's text without its indentation, any "#" of a commented-out rule and
+// its line end.
+std::string bare(std::string line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  const size_t start = line.find_first_not_of("#\t ");
+  return start == std::string::npos ? "" : line.substr(start);
+}
+
+std::string keywordOf(const std::string& line) {
+  const std::string b = bare(line);
+  return b.substr(0, b.find_first_of(" \t"));
+}
+
+struct RealStructure : test::EditorTest {
+  std::string original;
+
+  void load(const RealFile& f) {
+    if (app.GetGameVersion() != (f.poe2 ? "POE2" : "POE1")) app.SetGameVersion(f.poe2 ? "POE2" : "POE1");
+    const fs::path target = fs::path(work.path()) / "output" / (f.poe2 ? "poe2" : "poe1") / fs::path(f.path).filename();
+    fs::create_directories(target.parent_path());
+    fs::copy_file(f.path, target, fs::copy_options::overwrite_existing);
+    app.EditorLoadFilter(f.name);
+    original = test::readOrFail(f.path);
+  }
+  std::string document() { return astDocumentText(state().Blocks.toVector()); }
+  int blockCount() { return static_cast<int>(state().Blocks.size()); }
+  bool isRule(int i) { return state().Blocks[static_cast<size_t>(i)].isRule(); }
+  // The file line at which block `index` starts.
+  size_t firstLineOf(int index) {
+    size_t line = 0;
+    for (int i = 0; i < index; ++i) {
+      const FilterBlock& b = state().Blocks[static_cast<size_t>(i)];
+      line += b.isRule() ? b.RuleData->OriginalLines.size() : splitLines(b.OriginalText.str()).size();
+    }
+    return line;
+  }
+  // About `count` rule indices spread over the whole file.
+  std::vector<int> sample(size_t count) {
+    std::vector<int> rules;
+    for (int i = 0; i < blockCount(); ++i) {
+      if (isRule(i)) rules.push_back(i);
+    }
+    std::vector<int> out;
+    const size_t step = std::max<size_t>(1, rules.size() / count);
+    for (size_t k = 0; k < rules.size(); k += step) out.push_back(rules[k]);
+    return out;
+  }
+  // Undoes the last edit and checks that the document is the file again.
+  void undoAndCompare(const std::string& what, int index) {
+    app.EditorUndo();
+    EXPECT_TRUE(document() == original) << what << " of block " << index << " was not undone exactly";
+    EXPECT_TRUE(state().undoStack.empty());
+  }
+};
+
+TEST_F(RealStructure, EveryEditFollowedByItsUndoGivesBackTheFile) {
+  for (const RealFile& f : everyRealFile()) {
+    SCOPED_TRACE(f.path);
+    load(f);
+    const std::vector<catDef> categories = categoryTable(f.poe2 ? "POE2" : "POE1");
+    for (int i : sample(40)) {
+      const RuleNode rule = node(i);
+      const auto base = rule.Conditions.find("BaseType");
+      std::string firstName;
+      if (base != rule.Conditions.end() && base->second.Values().size() > 1) {
+        const std::string_view v = base->second.Values()[0];
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') firstName = std::string(v.substr(1, v.size() - 2));
+      }
+      if (!firstName.empty()) {
+        app.EditorExtractBaseType(firstName, i);
+        undoAndCompare("extract", i);
+        if (auto targets = app.EditorGetMoveTargets(i)) {
+          app.EditorMoveBaseType(firstName, i, targets->back().Index);
+          undoAndCompare("move", i);
+        }
+        app.EditorRemoveBaseType(firstName, i);
+        undoAndCompare("remove", i);
+      }
+      app.EditorDeleteRule(i);
+      undoAndCompare("delete", i);
+      app.EditorDuplicateRule(i);
+      undoAndCompare("duplicate", i);
+      app.EditorUpdateRuleCondition(i, "Quality", ">=", {"13"});
+      undoAndCompare("condition edit", i);
+      app.EditorUpdateRuleSource(i, app.EditorGetRuleSource(i) + "\n\tSetFontSize 19");
+      EXPECT_EQ(node(i).Styles.FontSize, 19);
+      undoAndCompare("source edit", i);
+    }
+    for (const catDef& c : categories) {
+      if (test::errorOf([&] { app.EditorCreateRule(c.Name); }) != "<no error>") continue;
+      undoAndCompare("create in " + c.Name, 0);
+    }
+    app.EditorSave();
+    EXPECT_TRUE(test::readOrFail(state().filepath) == original);
+  }
+}
+
+// Judged on the text alone: the saved file has the lines of the original,
+// except the edited condition's line, which reads as the edit says.
+TEST_F(RealStructure, AConditionEditChangesThatOneLineOfTheFile) {
+  for (const RealFile& f : everyRealFile()) {
+    SCOPED_TRACE(f.path);
+    load(f);
+    const Strings before = splitLines(original);
+    int edits = 0;
+    for (int i : sample(60)) {
+      const Strings ruleLines = node(i).OriginalLines.strings();
+      // A condition keyword on exactly one line of the rule, and one on several.
+      std::map<std::string, std::vector<size_t>> at;
+      for (size_t k = 1; k < ruleLines.size(); ++k) {
+        if (isConditionKeyword(keywordOf(ruleLines[k]))) at[keywordOf(ruleLines[k])].push_back(k);
+      }
+      const size_t first = firstLineOf(i);
+      for (const auto& [keyword, lines] : at) {
+        const Condition& c = node(i).Conditions.find(keyword)->second;
+        Strings values = c.Values().toVector();
+        values.push_back("7");
+        const std::string op = c.Operator();
+        app.EditorUpdateRuleCondition(i, keyword, op, values);
+        std::string expected = keyword + (op.empty() ? "" : " " + op);
+        for (const auto& v : values) expected += " " + v;
+
+        const Strings after = splitLines(document());
+        ASSERT_EQ(after.size(), before.size() - (lines.size() - 1)) << keyword << " in block " << i;
+        size_t a = 0;
+        for (size_t b = 0; b < before.size(); ++b) {
+          const bool edited = b >= first && std::find(lines.begin(), lines.end(), b - first) != lines.end();
+          if (edited && b - first != lines.front()) continue;  // the keyword's further lines go
+          if (edited) {
+            EXPECT_EQ(bare(after[a]), expected) << "block " << i;
+            EXPECT_EQ(after[a].substr(0, after[a].find(keyword)), before[b].substr(0, before[b].find(keyword)));
+            EXPECT_EQ(after[a].ends_with('\r'), before[b].ends_with('\r'));
+          } else if (after[a] != before[b]) {
+            ADD_FAILURE() << "line " << b + 1 << " changed by an edit of " << keyword << " in block " << i << ": "
+                          << after[a];
+            break;
+          }
+          ++a;
+        }
+        app.EditorUndo();
+        ++edits;
+      }
+    }
+    EXPECT_GT(edits, 40);
+    EXPECT_TRUE(document() == original);
+    app.EditorDiscardChanges();
+  }
+}
+
+// The source view's text of every rule, read back unchanged, leaves every
+// rule as it was: the saved file is the original.
+TEST_F(RealStructure, EveryRulesSourceReadsBackAsTheSameRule) {
+  for (const RealFile& f : everyRealFile()) {
+    SCOPED_TRACE(f.path);
+    load(f);
+    int rules = 0;
+    for (int i = 0; i < blockCount(); ++i) {
+      if (!isRule(i)) continue;
+      const RuleNode before = node(i);
+      app.EditorUpdateRuleSource(i, app.EditorGetRuleSource(i));
+      ++rules;
+      if (!(node(i) == before)) {
+        ADD_FAILURE() << "block " << i << " changed by reading back its source:\n" << app.EditorGetRuleSource(i);
+        break;
+      }
+    }
+    EXPECT_GT(rules, 400);
+    app.EditorSave();
+    EXPECT_TRUE(test::readOrFail(state().filepath) == original);
+  }
+}
+
+}  // namespace
+}  // namespace ls
