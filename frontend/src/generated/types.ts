@@ -171,6 +171,16 @@ export interface TierListItem {
   ruleIndex: number;
 }
 
+/** The rule to style after a click on an item chip. */
+export interface EditItemResult {
+  /** Block index of the rule to edit. */
+  ruleIndex: number;
+  /** True when this call split the item off into a new rule. */
+  extracted: boolean;
+  /** Style view of that rule. */
+  style: RuleStyle;
+}
+
 /** One row of the mapping manager's category list. */
 export interface MappingCategoryInfo {
   name: string;
