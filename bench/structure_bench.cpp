@@ -1,0 +1,189 @@
+// Structure edits, source edits and base-type moves on the largest real
+// filter (POE1 custom-sounds "3-STRICT", about 504 KB, 879 rules), each
+// followed by its undo, through the App methods the page calls, with a
+// mapping that translates every name of the filter. Target: each pair
+// under 1 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "common/files.h"
+#include "editor/basetype_moves.h"
+#include "editor/category_records.h"
+#include "editor/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const char kName[] = "custom-sounds-3-STRICT";
+const char kFile[] = "custom-sounds-3-STRICT.filter";
+
+class StructureWorkspace {
+ public:
+  StructureWorkspace() {
+    std::string tmpl = (fs::temp_directory_path() / "lootsmith-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+    fs::create_directories(dir_ + "/output/poe1");
+    fs::copy_file(std::string(LS_REALDATA_DIR) + "/poe1/" + kFile, dir_ + "/output/poe1/" + kFile);
+    writeMapping();
+    app_.startup(dir_, dir_);
+    app_.EditorLoadFilter(kName);
+    findMovableRule();
+  }
+  ~StructureWorkspace() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  ls::App& app() { return app_; }
+  int rule() const { return rule_; }  // a rule in the second half with several base types
+  int target() const { return target_; }
+  const std::string& item() const { return item_; }  // its first base type's display name
+
+ private:
+  void writeMapping() {
+    auto text = ls::readFile(dir_ + "/output/poe1/" + kFile);
+    std::set<std::string> names;
+    size_t pos = 0;
+    while ((pos = text->find('"', pos)) != std::string::npos) {
+      const size_t end = text->find('"', pos + 1);
+      if (end == std::string::npos) break;
+      names.insert(text->substr(pos + 1, end - pos - 1));
+      pos = end + 1;
+    }
+    nlohmann::json m = nlohmann::json::object();
+    for (const auto& n : names) m[n] = "译名·" + n;
+    fs::create_directories(dir_ + "/mappings/poe1/cn");
+    (void)ls::writeFileAtomic(dir_ + "/mappings/poe1/cn/mapping.json", m.dump(2));
+  }
+  void findMovableRule() {
+    std::lock_guard<std::mutex> lock(app_.editor().mu);
+    const auto& blocks = app_.editor().astState->Blocks;
+    for (size_t i = blocks.size() / 2; i < blocks.size() && rule_ < 0; ++i) {
+      if (!blocks[i].isRule()) continue;
+      auto it = blocks[i].RuleData->Conditions.find("BaseType");
+      if (it == blocks[i].RuleData->Conditions.end() || it->second.Values().size() < 2) continue;
+      const std::string_view v = it->second.Values()[0];
+      if (v.size() < 2 || v.front() != '"') continue;
+      rule_ = static_cast<int>(i);
+      item_ = "译名·" + std::string(v.substr(1, v.size() - 2));
+    }
+    if (rule_ < 0) throw std::runtime_error("no rule with several base types");
+  }
+  std::string dir_;
+  ls::App app_{ls::AppPlatform{}};
+  int rule_ = -1;
+  int target_ = -1;
+  std::string item_;
+
+ public:
+  void pickTarget() {
+    auto targets = app_.EditorGetMoveTargets(rule_);
+    if (!targets) throw std::runtime_error("no move target");
+    target_ = targets->back().Index;
+  }
+};
+
+StructureWorkspace& workspace() {
+  static StructureWorkspace w;
+  static bool once = (w.pickTarget(), true);
+  (void)once;
+  return w;
+}
+
+void BM_MoveBaseTypeAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) {
+    w.app().EditorMoveBaseType(w.item(), w.rule(), w.target());
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_MoveBaseTypeAndUndo)->Unit(benchmark::kMicrosecond);
+
+void BM_ExtractBaseTypeAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(w.app().EditorExtractBaseType(w.item(), w.rule()));
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_ExtractBaseTypeAndUndo)->Unit(benchmark::kMicrosecond);
+
+void BM_EditItemAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(w.app().EditorEditItem(w.item(), w.rule()));
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_EditItemAndUndo)->Unit(benchmark::kMicrosecond);
+
+void BM_DuplicateRuleAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(w.app().EditorDuplicateRule(w.rule()));
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_DuplicateRuleAndUndo)->Unit(benchmark::kMicrosecond);
+
+void BM_DeleteRuleAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) {
+    w.app().EditorDeleteRule(w.rule());
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_DeleteRuleAndUndo)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateRuleAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(w.app().EditorCreateRule("传奇"));
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_CreateRuleAndUndo)->Unit(benchmark::kMicrosecond);
+
+// The view's text with one line added, read back into the rule.
+void BM_SourceEditAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  const std::string text = w.app().EditorGetRuleSource(w.rule()) + "\n\tSetFontSize 19";
+  for (auto _ : state) {
+    w.app().EditorUpdateRuleSource(w.rule(), text);
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_SourceEditAndUndo)->Unit(benchmark::kMicrosecond);
+
+void BM_GetRuleSource(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) benchmark::DoNotOptimize(w.app().EditorGetRuleSource(w.rule()));
+}
+BENCHMARK(BM_GetRuleSource)->Unit(benchmark::kMicrosecond);
+
+// A condition line rewritten in the rule's lines as read, then undone.
+void BM_ConditionEditAndUndo(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) {
+    w.app().EditorUpdateRuleCondition(w.rule(), "ItemLevel", ">=", {"68"});
+    benchmark::DoNotOptimize(w.app().EditorUndo());
+  }
+}
+BENCHMARK(BM_ConditionEditAndUndo)->Unit(benchmark::kMicrosecond);
+
+void BM_GetMoveTargets(benchmark::State& state) {
+  StructureWorkspace& w = workspace();
+  for (auto _ : state) benchmark::DoNotOptimize(w.app().EditorGetMoveTargets(w.rule()));
+}
+BENCHMARK(BM_GetMoveTargets)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
