@@ -5,6 +5,8 @@
 
 #include "common/files.h"
 #include "translate/filter_annotator.h"
+#include "translate/label_compose.h"
+#include "translate/line_patterns.h"
 #include "translate/log_recorder.h"
 #include "translate/shipped_annotations.h"
 #include "translate/translate_filters.h"
@@ -113,6 +115,49 @@ TEST_P(GameAndScript, EarlierReleaseLeavesNothingInEnglish) {
   } else {
     EXPECT_EQ(report["composed"]["tags"]["exraretablets"], "例外·稀有石板");
   }
+}
+
+// Disabled rules get no label in the output, but their tokens are the
+// filter set's too (the editor shows them): each token of every rule
+// header of an earlier release, enabled or not, is known or composes.
+TEST_P(GameAndScript, EveryTokenOfAnEarlierReleaseHasALabel) {
+  const std::string game = GetParam().first;
+  const bool poe2 = game == "poe2", tw = std::string(GetParam().second) == "tw";
+  const auto shipped = decodeAnnotations(shippedAnnotationText(poe2, tw));
+  ASSERT_TRUE(shipped && shipped->sections && shipped->tags);
+  NameTable words;
+  const json list = json::parse(shippedCommonWordsText(poe2, tw));
+  for (const auto& [en, zh] : list.items()) words.emplace(en, zh.get<std::string>());
+  const LabelComposer composer(*shipped->sections, *shipped->tags, words);
+
+  const std::string name = poe2 ? "Quellmark's filter 2 - 3-STRICT.filter" : "Quellmark's filter - 3-STRICT.filter";
+  const std::string text = test::readOrFail(test::realdataDir() + "/older/" + game + "/" + name);
+  std::set<std::string> composed;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    std::string_view line(text.data() + pos, nl - pos), comment;
+    pos = nl + 1;
+    while (!line.empty() && (line[0] == '#' || line[0] == ' ' || line[0] == '\t')) line.remove_prefix(1);
+    if (!matchRuleHeader(line, &comment)) continue;
+    forEachTag(comment, [&](std::string_view key, std::string_view value) {
+      if (key != "type" && key != "tier") return;
+      size_t start = 0;
+      while (true) {
+        const size_t arrow = value.find("->", start);
+        const std::string token(value.substr(start, arrow == std::string_view::npos ? arrow : arrow - start));
+        if (!shipped->tags->count(token)) {
+          EXPECT_TRUE(composer.token(token).has_value()) << token;
+          composed.insert(token);
+        }
+        if (arrow == std::string_view::npos) break;
+        start = arrow + 2;
+      }
+    });
+  }
+  // The earlier releases' new tokens, disabled rules included.
+  EXPECT_EQ(composed.size(), poe2 ? 2u : 33u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealData, GameAndScript,
