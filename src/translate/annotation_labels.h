@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "translate/label_compose.h"
 #include "translate/name_table.h"
@@ -28,7 +29,8 @@ class AnnotationLabels {
   const std::string* token(std::string_view token);
 
   struct Record {
-    std::set<std::string, std::less<>> lookedUp;
+    // Hashed: every label of a filter passes here.
+    std::unordered_set<std::string, NameTableHash, std::equal_to<>> lookedUp;
     std::map<std::string, std::string, std::less<>> composed;
     std::set<std::string, std::less<>> unlabelled;
   };

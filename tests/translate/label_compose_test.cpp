@@ -121,7 +121,8 @@ TEST(AnnotationLabels, LookUpFirstThenCompositionAndARecordOfBoth) {
 
   using Set = std::set<std::string, std::less<>>;
   using Map = std::map<std::string, std::string, std::less<>>;
-  EXPECT_EQ(labels.tokenRecord().lookedUp, (Set{"currency", "chance", "rest"}));
+  const auto& lookedUp = labels.tokenRecord().lookedUp;
+  EXPECT_EQ(Set(lookedUp.begin(), lookedUp.end()), (Set{"currency", "chance", "rest"}));
   EXPECT_EQ(labels.tokenRecord().composed, (Map{{"levelingstacked", "练级堆叠"}}));
   EXPECT_EQ(labels.tokenRecord().unlabelled, (Set{"mysterytoken"}));
   EXPECT_EQ(labels.sectionRecord().composed,
