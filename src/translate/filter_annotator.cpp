@@ -6,17 +6,16 @@
 namespace ls {
 namespace {
 
-// A tag value such as "currency->stackable": each piece translated where the
-// tags table knows it, joined with "/".
-std::string translateTagValue(std::string_view value, const NameTable& tags) {
+// A tag value such as "currency->stackable": each piece translated where it
+// has a label, joined with "/".
+std::string translateTagValue(std::string_view value, AnnotationLabels& labels) {
   std::string out;
   size_t start = 0;
   while (true) {
     const size_t arrow = value.find("->", start);
     const std::string_view piece = value.substr(start, arrow == std::string_view::npos ? arrow : arrow - start);
     if (start > 0) out += '/';
-    auto it = tags.find(piece);
-    if (it != tags.end()) out += it->second;
+    if (const std::string* zh = labels.token(piece)) out += *zh;
     else out.append(piece);
     if (arrow == std::string_view::npos) break;
     start = arrow + 2;
@@ -33,12 +32,17 @@ std::string_view leadingBlanks(std::string_view line) {
 }  // namespace
 
 std::string ruleLabel(std::string_view headerLine, const NameTable& tags) {
+  AnnotationLabels labels(nullptr, &tags);
+  return ruleLabel(headerLine, labels);
+}
+
+std::string ruleLabel(std::string_view headerLine, AnnotationLabels& labels) {
   std::string_view comment;
   if (!matchRuleHeader(headerLine, &comment)) return "";
   std::string type, tier;
   forEachTag(comment, [&](std::string_view key, std::string_view value) {
-    if (key == "type") type = translateTagValue(value, tags);
-    else if (key == "tier") tier = translateTagValue(value, tags);
+    if (key == "type") type = translateTagValue(value, labels);
+    else if (key == "tier") tier = translateTagValue(value, labels);
   });
   if (!type.empty() && !tier.empty()) return "# >>> " + type + " - " + tier;
   if (!type.empty()) return "# >>> " + type;
@@ -48,6 +52,12 @@ std::string ruleLabel(std::string_view headerLine, const NameTable& tags) {
 
 std::string annotateFilterText(std::string_view text, const NameTable& mapping, const NameTable* sections,
                                const NameTable* tags, AnnotationCounts& counts) {
+  AnnotationLabels labels(sections, tags);
+  return annotateFilterText(text, mapping, labels, counts);
+}
+
+std::string annotateFilterText(std::string_view text, const NameTable& mapping, AnnotationLabels& labels,
+                               AnnotationCounts& counts) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   bool first = true;
@@ -65,18 +75,17 @@ std::string annotateFilterText(std::string_view text, const NameTable& mapping, 
 
     bool done = false;
     std::string_view title;
-    if (sections && line.substr(0, 4) == "# [[" && matchSectionHeader(line, &title)) {
-      auto it = sections->find(trimSpace(title));
-      if (it != sections->end()) {
+    if (labels.hasSections() && line.substr(0, 4) == "# [[" && matchSectionHeader(line, &title)) {
+      if (const std::string* zh = labels.section(trimSpace(title))) {
         emitLine(line);
-        emitLine("# " + it->second);
+        emitLine("# " + *zh);
         ++counts.sectionNotes;
         done = true;
       }
     }
     if (!done) {
-      if (tags && (line.substr(0, 5) == "Show " || line.substr(0, 5) == "Hide ")) {
-        std::string label = ruleLabel(line, *tags);
+      if (labels.hasTags() && (line.substr(0, 5) == "Show " || line.substr(0, 5) == "Hide ")) {
+        std::string label = ruleLabel(line, labels);
         if (!label.empty()) {
           emitLine(label);
           ++counts.ruleNotes;

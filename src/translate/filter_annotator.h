@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "translate/annotation_labels.h"
 #include "translate/name_table.h"
 
 namespace ls {
@@ -18,12 +19,19 @@ struct AnnotationCounts {
   int ruleNotes = 0;
 };
 
-// `sections` and `tags` may be absent (null): no annotations of that kind.
-// Lines are split at line feeds only; added lines end with a bare line feed.
+// Section titles and tag tokens take their Chinese from `labels`, which
+// records what it gave. Lines are split at line feeds only; added lines end
+// with a bare line feed.
+std::string annotateFilterText(std::string_view text, const NameTable& mapping, AnnotationLabels& labels,
+                               AnnotationCounts& counts);
+// Plain look-up in the tables; `sections` and `tags` may be absent (null):
+// no annotations of that kind.
 std::string annotateFilterText(std::string_view text, const NameTable& mapping, const NameTable* sections,
                                const NameTable* tags, AnnotationCounts& counts);
 
-// The "# >>> type - tier" label of a rule header, or empty.
+// The "# >>> type - tier" label of a rule header, or empty. A token without
+// a label stays English in it.
+std::string ruleLabel(std::string_view headerLine, AnnotationLabels& labels);
 std::string ruleLabel(std::string_view headerLine, const NameTable& tags);
 
 }  // namespace ls

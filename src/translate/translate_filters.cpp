@@ -6,7 +6,10 @@
 
 #include "workspace/paths.h"
 #include "common/files.h"
+#include "translate/annotation_labels.h"
+#include "translate/annotation_layers.h"
 #include "translate/filter_annotator.h"
+#include "translate/label_compose.h"
 #include "translate/translation_tables.h"
 
 namespace ls {
@@ -21,10 +24,10 @@ struct Totals {
 struct Job {
   const WorkEnv& env;
   const NameTable& mapping;
-  const NameTable* sections;
-  const NameTable* tags;
+  AnnotationLabels& labels;
   bool dryRun;
   Totals totals;
+  int filesRead = 0;
 };
 
 // Annotates one file; zero counts when the source cannot be read.
@@ -35,7 +38,8 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
     job.env.logf("  读取失败: open %s: 无法读取文件", source.c_str());
     return counts;
   }
-  const std::string out = annotateFilterText(*text, job.mapping, job.sections, job.tags, counts);
+  ++job.filesRead;
+  const std::string out = annotateFilterText(*text, job.mapping, job.labels, counts);
   if (!job.dryRun) {
     Status s = makeDirs(target.substr(0, target.rfind('/')));
     if (s.ok()) s = writeFileAtomic(target, out);
@@ -62,18 +66,14 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   if (!mapping.error.empty()) return Status::failure("映射文件格式错误: " + mapping.error);
   env.logf("已加载映射: %zu 条", mapping.table.size());
 
-  std::optional<Annotations> notes = readAnnotationFile(annotationFilePath(env.workDir, c));
-  if (notes) {
-    env.logf("已加载注释: %zu 章节, %zu 标签", notes->sections ? notes->sections->size() : 0,
-             notes->tags ? notes->tags->size() : 0);
-  }
-  const NameTable* sections = notes && notes->sections ? &*notes->sections : nullptr;
-  const NameTable* tags = notes && notes->tags ? &*notes->tags : nullptr;
+  const AnnotationVocabulary vocabulary = loadAnnotationVocabulary(env, c);
+  const LabelComposer composer(vocabulary.sections, vocabulary.tags, vocabulary.words);
+  AnnotationLabels labels(&vocabulary.sections, &vocabulary.tags, &composer);
 
   const std::string sourceDir = sourceFilterDir(env.workDir, c);
   const std::string outputDir = outputFilterDir(env.workDir, c);
   const char* marker = dryRun ? "[dry-run] " : "";
-  Job job{env, mapping.table, sections, tags, dryRun, {}};
+  Job job{env, mapping.table, labels, dryRun, {}};
 
   std::vector<std::string> standardNames;
   for (int level = 0; level < kLevelCount; ++level) {
@@ -96,6 +96,21 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   env.logf("汇总: 已翻译 %lld, 未映射 %lld, 唯一未映射 %zu", job.totals.translated, job.totals.unmapped,
            job.totals.distinctUnmapped.size());
   if (!dryRun && job.totals.translated > 0) env.logf("输出目录: %s", outputDir.c_str());
+
+  // Composed labels are guesses: the report lists them, and what stayed
+  // English, so that they can be corrected in the annotation file.
+  const size_t composedSections = labels.sectionRecord().composed.size();
+  const size_t composedTags = labels.tokenRecord().composed.size();
+  if (!dryRun && job.filesRead > 0) {
+    const std::string report = joinPath({outputDir, kAnnotationReportName});
+    if (Status s = writeFileAtomic(report, annotationReportJson(labels)); !s.ok()) {
+      env.logf("  写入失败: %s", s.error.c_str());
+    } else if (composedSections > 0 || composedTags > 0) {
+      env.logf("组合注释: 章节 %zu, 标签 %zu, 见 %s", composedSections, composedTags, report.c_str());
+    }
+  }
+  env.logf("无中文注释: 章节 %zu, 标签 %zu", labels.sectionRecord().unlabelled.size(),
+           labels.tokenRecord().unlabelled.size());
   return Status::success();
 }
 

@@ -8,6 +8,9 @@
 
 namespace ls {
 
+// The report of composed and missing labels beside the translated filters.
+inline constexpr const char* kAnnotationReportName = "annotation_report.json";
+
 // Fails with "映射文件不存在: %s" / "映射文件格式错误: %v" before touching any
 // file, or with kCancelledError when cancelled before a standard level.
 // With `dryRun` nothing is written.

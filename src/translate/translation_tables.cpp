@@ -125,7 +125,11 @@ StrictMapping decodeMappingStrict(const std::string& text) {
 std::optional<Annotations> readAnnotationFile(const std::string& path) {
   auto text = readFile(path);
   if (!text) return std::nullopt;
-  const std::optional<json> parsed = parseJsonTree(*text);
+  return decodeAnnotations(*text);
+}
+
+std::optional<Annotations> decodeAnnotations(std::string_view text) {
+  const std::optional<json> parsed = parseJsonTree(text);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   const json& j = *parsed;
   Annotations a;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "workspace/config.h"
 #include "translate/name_table.h"
@@ -37,5 +38,6 @@ struct Annotations {
   std::optional<NameTable> tags;
 };
 std::optional<Annotations> readAnnotationFile(const std::string& path);
+std::optional<Annotations> decodeAnnotations(std::string_view text);
 
 }  // namespace ls

@@ -152,9 +152,15 @@ TEST_P(TranslateRealFilters, OutputIsTheSourcePlusCommentLines) {
   EXPECT_FALSE(pathExists(outputDir + "/notes.FILTER"));
   const auto lines = log.lines();
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), expectedLog);
-  EXPECT_EQ(lines.back(), "输出目录: " + outputDir);
-  EXPECT_EQ(lines[lines.size() - 2].rfind("汇总: 已翻译 " + std::to_string(total) + ", 未映射 ", 0), 0u)
-      << lines[lines.size() - 2];
+  // Every section and token of the current release is in the vocabulary:
+  // nothing composed, nothing left English.
+  EXPECT_EQ(lines.back(), "无中文注释: 章节 0, 标签 0");
+  EXPECT_EQ(lines[lines.size() - 2], "输出目录: " + outputDir);
+  EXPECT_EQ(lines[lines.size() - 3].rfind("汇总: 已翻译 " + std::to_string(total) + ", 未映射 ", 0), 0u)
+      << lines[lines.size() - 3];
+  EXPECT_EQ(log.countContaining("组合注释"), 0);
+  EXPECT_EQ(json::parse(test::readOrFail(outputDir + "/annotation_report.json")),
+            json::parse(R"({"composed": {"sections": {}, "tags": {}}, "unlabelled": {"sections": [], "tags": []}})"));
   EXPECT_EQ(log.countContaining("[本地]"), game == "poe1" ? 1 : 0);
 }
 
@@ -218,13 +224,21 @@ TEST_F(TranslateFilters, AlternativeMappingFileAndUnreadableSource) {
   EXPECT_TRUE(log.has("汇总: 已翻译 1, 未映射 0, 唯一未映射 0"));
 }
 
-TEST_F(TranslateFilters, UsersAnnotationFileIsNeverReplaced) {
-  work.write("annotations/poe1/cn/filter_annotations.json", "{broken");
-  ASSERT_TRUE(doTranslateFilters(env, CancelToken(), false).ok());
-  EXPECT_EQ(*readFile(work.file("annotations/poe1/cn/filter_annotations.json")), "{broken");
-  EXPECT_EQ(log.countContaining("已加载注释"), 0);
-  EXPECT_EQ(*readFile(work.file("output/poe1/Quellmark's filter - 0-SOFT.filter")),
-            "Show # $type->gold\n  BaseType \"Gold\"\n  # >> 金币\n");
+// A malformed file of the user is reported and left as it is; the run uses
+// the vocabulary shipped in the program instead.
+TEST_F(TranslateFilters, MalformedAnnotationFileIsReportedAndNeverReplaced) {
+  const std::string path = work.file("annotations/poe1/cn/filter_annotations.json");
+  for (const char* bad : {"{broken", R"({"tags": {"gold": 1}})", "[]"}) {
+    SCOPED_TRACE(bad);
+    work.write("annotations/poe1/cn/filter_annotations.json", bad);
+    log.clear();
+    ASSERT_TRUE(doTranslateFilters(env, CancelToken(), false).ok());
+    EXPECT_EQ(*readFile(path), bad);
+    EXPECT_EQ(log.countContaining("已加载注释"), 0);
+    EXPECT_TRUE(log.has("[警告] 注释文件格式错误，已改用内置注释: " + path));
+    EXPECT_EQ(*readFile(work.file("output/poe1/Quellmark's filter - 0-SOFT.filter")),
+              "# >>> 金币\nShow # $type->gold\n  BaseType \"Gold\"\n  # >> 金币\n");
+  }
 }
 
 TEST_F(TranslateFilters, CancelledBeforeTheFirstLevel) {
