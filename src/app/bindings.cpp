@@ -64,6 +64,14 @@ const Dispatcher& appDispatcher() {
       bind("EditorGetChanges", &App::EditorGetChanges),
       bind("EditorGetTierList", &App::EditorGetTierList, {"category"}),
 
+      // Editor: rule states, strictness, presets, redo
+      bind("EditorChangeState", &App::EditorChangeState, {"indices", "state"}),
+      bind("EditorApplyStrictness", &App::EditorApplyStrictness, {"level"}),
+      bind("EditorGetPresets", &App::EditorGetPresets),
+      bind("EditorApplyPreset", &App::EditorApplyPreset, {"name"}),
+      bind("EditorRedo", &App::EditorRedo),
+      bind("QuickFilterAction", &App::QuickFilterAction, {"indices", "state"}),
+
       // Acquisition
       bind("ImportLocalFilters", &App::ImportLocalFilters),
       bind("ExportToGame", &App::ExportToGame),

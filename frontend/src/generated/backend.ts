@@ -42,6 +42,12 @@ export const EditorGetRules = (categoryOrText: string, tierOp: string, tierValue
 export const EditorGetRuleContent = (index: number): Promise<string> => call('EditorGetRuleContent', [index]);
 export const EditorGetChanges = (): Promise<T.ChangeInfo[] | null> => call('EditorGetChanges', []);
 export const EditorGetTierList = (category: string): Promise<T.TierListTier[] | null> => call('EditorGetTierList', [category]);
+export const EditorChangeState = (indices: number[], state: string): Promise<number> => call('EditorChangeState', [indices, state]);
+export const EditorApplyStrictness = (level: number): Promise<number> => call('EditorApplyStrictness', [level]);
+export const EditorGetPresets = (): Promise<string[]> => call('EditorGetPresets', []);
+export const EditorApplyPreset = (name: string): Promise<number> => call('EditorApplyPreset', [name]);
+export const EditorRedo = (): Promise<string> => call('EditorRedo', []);
+export const QuickFilterAction = (indices: number[], state: string): Promise<null> => call('QuickFilterAction', [indices, state]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
 export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[]> => call('GetMappingCategories', []);
