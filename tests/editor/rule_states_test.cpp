@@ -48,11 +48,10 @@ TEST_F(RuleStates, ChangeStateCases) {
     EXPECT_EQ(statesOf(state()), c.after);
     EXPECT_EQ(state().undoStack.size(), c.changed ? 1u : 0u);
     EXPECT_EQ(state().dirty, c.changed > 0);
-    if (c.changed) {
-      for (int i : c.indices) {
-        if (i == 1 || i == 3 || i == 7) EXPECT_TRUE(node(i).Dirty || node(i).State == c.state);
-      }
-    }
+    // Only the rules whose state changed are marked for regeneration.
+    const std::vector<std::string> before = {"show/show", "hide/hide", "disabled/show", "show/show"};
+    const int rules[] = {test::kShowRule, test::kHideRule, test::kDisabledRule, test::kContinueRule};
+    for (size_t r = 0; r < 4; ++r) EXPECT_EQ(node(rules[r]).Dirty, c.after[r] != before[r]) << rules[r];
   }
   loadText();
   EXPECT_EQ(app.EditorChangeState({1, 3, 5}, "hide"), 2);

@@ -121,18 +121,21 @@ TEST_F(States, StrictnessReproducesTheSetsOwnLevels) {
   }
 }
 
+// Every file, the custom-sound one and the older releases included, through
+// every level and back to its own: written as it was read.
 TEST_F(States, StrictnessAwayAndBackWritesTheFileAsRead) {
-  for (const bool poe2 : {false, true}) {
-    for (const auto& f : test::levelFiles(poe2)) {
-      SCOPED_TRACE(f.source);
-      const std::string original = test::readOrFail(f.source);
-      const std::string target = load(f);
-      // Through every level, the strictest first, then back to the file's own.
-      for (int l = 6; l >= 0; --l) app.EditorApplyStrictness(l);
-      app.EditorApplyStrictness(f.level);
-      app.EditorSave();
-      EXPECT_TRUE(test::readOrFail(target) == original);
-    }
+  for (const auto& f : test::realFilterFilesWithOlder()) {
+    SCOPED_TRACE(f.source);
+    const std::string original = test::readOrFail(f.source);
+    const std::string target = load(f);
+    const int own = inferStrictnessLevel(state().Blocks);
+    if (f.level >= 0) EXPECT_EQ(own, f.level);
+    if (f.name.find("3-STRICT") != std::string::npos) EXPECT_EQ(own, 3);
+    for (int l = 6; l >= 0; --l) app.EditorApplyStrictness(l);  // the strictest first
+    for (int l = 0; l <= 6; ++l) app.EditorApplyStrictness(l);
+    app.EditorApplyStrictness(own);
+    app.EditorSave();
+    EXPECT_TRUE(test::readOrFail(target) == original);
   }
 }
 
