@@ -113,6 +113,16 @@ class App {
   int EditorExtractBaseType(const std::string& name, int index);
   struct EditItemResult EditorEditItem(const std::string& name, int index);
 
+  // ---- Editor: rule states, strictness, presets, redo ----
+  int EditorChangeState(const std::vector<int>& indices, const std::string& state);
+  int EditorApplyStrictness(int level);
+  std::vector<std::string> EditorGetPresets();
+  int EditorApplyPreset(const std::string& name);
+  std::string EditorRedo();
+  // Changes the rules' state, saves and exports to the game in one step;
+  // stops at the first step that fails, undoing none before it.
+  void QuickFilterAction(const std::vector<int>& indices, const std::string& state);
+
   // ---- Acquisition ----
   std::optional<std::vector<std::string>> ImportLocalFilters();
   std::string ExportToGame();

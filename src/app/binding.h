@@ -51,17 +51,15 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) throw bad();
     return j.get<std::string>();
-  } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+  } else if constexpr (page::detail::isList<T>) {
+    // A list (of rule indices, say): every element as strict as an argument.
     if (!j.is_array()) throw bad();
     T list;
     list.reserve(j.size());
-    for (const auto& e : j) {
-      if (!e.is_string()) throw bad();
-      list.push_back(e.get<std::string>());
-    }
+    for (const auto& e : j) list.push_back(decodeArg<typename T::value_type>(e, method, index));
     return list;
   } else {
-    static_assert(page::Described<T>, "an argument is a text, a number, a flag or a described record");
+    static_assert(page::Described<T>, "an argument is a text, a number, a flag, a list or a described record");
     if (!j.is_object()) throw bad();
     T record{};
     page::decode(j, record);

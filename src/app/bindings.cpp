@@ -77,6 +77,14 @@ const Dispatcher& appDispatcher() {
       bind("EditorExtractBaseType", &App::EditorExtractBaseType, {"name", "index"}),
       bind("EditorEditItem", &App::EditorEditItem, {"name", "index"}),
 
+      // Editor: rule states, strictness, presets, redo
+      bind("EditorChangeState", &App::EditorChangeState, {"indices", "state"}),
+      bind("EditorApplyStrictness", &App::EditorApplyStrictness, {"level"}),
+      bind("EditorGetPresets", &App::EditorGetPresets),
+      bind("EditorApplyPreset", &App::EditorApplyPreset, {"name"}),
+      bind("EditorRedo", &App::EditorRedo),
+      bind("QuickFilterAction", &App::QuickFilterAction, {"indices", "state"}),
+
       // Acquisition
       bind("ImportLocalFilters", &App::ImportLocalFilters),
       bind("ExportToGame", &App::ExportToGame),

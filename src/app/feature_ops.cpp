@@ -77,6 +77,15 @@ void App::EditorRemoveBaseType(const std::string& name, int index) { editor_.Edi
 int App::EditorExtractBaseType(const std::string& name, int index) { return editor_.EditorExtractBaseType(name, index); }
 EditItemResult App::EditorEditItem(const std::string& name, int index) { return editor_.EditorEditItem(name, index); }
 
+// ---- Editor: rule states, strictness, presets, redo ----
+int App::EditorChangeState(const std::vector<int>& indices, const std::string& state) {
+  return editor_.EditorChangeState(indices, state);
+}
+int App::EditorApplyStrictness(int level) { return editor_.EditorApplyStrictness(level); }
+std::vector<std::string> App::EditorGetPresets() { return editor_.EditorGetPresets(); }
+int App::EditorApplyPreset(const std::string& name) { return editor_.EditorApplyPreset(name); }
+std::string App::EditorRedo() { return editor_.EditorRedo(); }
+
 // ---- Acquisition ----
 std::optional<std::vector<std::string>> App::ImportLocalFilters() { return importLocalFilters(env()); }
 std::string App::ExportToGame() { return exportToGame(env()); }

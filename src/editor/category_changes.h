@@ -2,6 +2,7 @@
 // The change list: rules whose state differs from the baseline (the document
 // as last loaded or saved).
 
+#include <string_view>
 #include <vector>
 
 #include "editor/block_list.h"
@@ -9,10 +10,15 @@
 
 namespace ls {
 
-// Pairs blocks by position, not by rule identity: after an insertion or a
-// deletion the rules behind it meet whatever the baseline holds at the same
-// place. Positions where either block is no rule with a node are skipped;
-// continuing rules take part. Block order.
+// The state shown for the side of a created or deleted rule that has none.
+inline constexpr std::string_view kNoState = "—";
+
+// Pairs the rules of both lists by rule ID, so blocks inserted or removed
+// before a rule do not change what it is compared with. A paired rule is
+// listed when its state differs; a rule without a partner (created,
+// duplicated, extracted; deleted) is always listed, its missing side "—".
+// Continuing rules take part. Block order of the current list; a deleted rule
+// comes where it stood, before the next rule that is still there.
 std::vector<ChangeInfo> changeList(const BlockList& current, const BlockList& baseline);
 
 }  // namespace ls

@@ -1,6 +1,8 @@
 #include "editor/editor_save.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/files.h"
@@ -9,9 +11,53 @@
 
 namespace ls {
 
+namespace {
+
+// Content equal, whatever the dirty flags say.
+bool sameContent(const RuleNode& edited, const RuleNode& read) {
+  if (edited.Dirty == read.Dirty) return edited == read;
+  RuleNode copy = edited;
+  copy.Dirty = read.Dirty;
+  return copy == read;
+}
+
+// A rule edited back to what was read (toggled away and back, a colour set
+// and reset) is written from its lines as read, byte for byte, not in the
+// canonical layout: only rules that really changed show in a diff. Rules are
+// paired with the baseline by ID, so inserted or removed blocks do not matter.
+BlockList settleUnchangedRules(const astEditorState& state) {
+  BlockList out = state.Blocks;  // shares its chunks until a block is settled
+  std::unordered_map<std::string_view, const FilterBlock*> baseline;
+  bool indexed = false;
+  for (size_t i = 0; i < state.Blocks.size(); ++i) {
+    const FilterBlock& b = state.Blocks[i];
+    if (!b.isRule() || !b.RuleData->Dirty || b.RuleData->ID.empty()) continue;
+    const FilterBlock* read = nullptr;
+    if (i < state.originalBlks.size() && state.originalBlks[i].isRule() &&
+        state.originalBlks[i].RuleData->ID == b.RuleData->ID) {
+      read = &state.originalBlks[i];
+    } else {
+      if (!indexed) {
+        state.originalBlks.forEach([&](size_t, const FilterBlock& o) {
+          if (o.isRule()) baseline.emplace(o.RuleData->ID, &o);
+        });
+        indexed = true;
+      }
+      auto it = baseline.find(b.RuleData->ID);
+      if (it != baseline.end()) read = it->second;
+    }
+    if (read && !read->RuleData->Dirty && sameContent(*b.RuleData, *read->RuleData)) out.set(i, *read);
+  }
+  return out;
+}
+
+}  // namespace
+
 Status astSaveFile(astEditorState& state) {
-  const std::vector<FilterBlock> blocks = state.Blocks.toVector();
+  BlockList settled = settleUnchangedRules(state);
+  const std::vector<FilterBlock> blocks = settled.toVector();
   if (Status s = writeFileAtomic(state.filepath, astDocumentText(blocks), 0644); !s.ok()) return s;
+  state.Blocks = std::move(settled);
 
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (!blocks[i].isRule() || !blocks[i].RuleData->Dirty) continue;
@@ -23,7 +69,7 @@ Status astSaveFile(astEditorState& state) {
   }
   state.dirty = false;
   state.originalBlks = state.Blocks;
-  state.undoStack.clear();
+  state.clearJournal();
   return Status::success();
 }
 

@@ -94,6 +94,15 @@ class EditorSession {
   int EditorExtractBaseType(const std::string& name, int index);  // the new rule's index
   EditItemResult EditorEditItem(const std::string& name, int index);
 
+  // ---- Rule states, strictness, presets, redo ----
+  // Each returns the number of rules changed ("回归默认": rule blocks replaced).
+  int EditorChangeState(const std::vector<int>& indices, const std::string& state);
+  int EditorApplyStrictness(int level);
+  std::vector<std::string> EditorGetPresets();
+  int EditorApplyPreset(const std::string& name);
+  // The redone entry's description.
+  std::string EditorRedo();
+
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;
 

@@ -1,4 +1,5 @@
-// Bound operations over the loaded document as a whole: counts, undo, save.
+// Bound operations over the loaded document as a whole: counts, undo, redo,
+// save.
 #include "editor/editor_session.h"
 #include "editor/editor_access.h"
 #include "editor/editor_save.h"
@@ -16,12 +17,17 @@ std::string EditorSession::EditorUndo() {
   return editor.require().astUndo();
 }
 
+std::string EditorSession::EditorRedo() {
+  EditorAccess editor(*this);
+  return editor.require().astRedo();
+}
+
 void EditorSession::EditorDiscardChanges() {
   EditorAccess editor(*this);
   astEditorState* st = editor.state();
   if (!st) return;
   st->Blocks = st->originalBlks;  // the baseline's blocks were never edited in place
-  st->undoStack.clear();
+  st->clearJournal();
   st->dirty = false;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/state.h"
 
+#include <algorithm>
+
 #include "common/status.h"
 
 namespace ls {
@@ -34,6 +36,7 @@ void astEditorState::saveBlockUndo(const std::string& description, const std::ve
   e.Snapshots.reserve(indices.size());
   for (int i : indices) e.Snapshots.push_back({i, Blocks[static_cast<size_t>(i)]});
   undoStack.push_back(std::move(e));
+  redoStack.clear();
 }
 
 void astEditorState::saveFullUndo(const std::string& description) {
@@ -41,23 +44,56 @@ void astEditorState::saveFullUndo(const std::string& description) {
   e.Description = description;
   e.FullBlocks = Blocks;
   undoStack.push_back(std::move(e));
+  redoStack.clear();
 }
+
+namespace {
+
+// Puts `e` into `blocks` and returns the entry that puts back what it
+// replaced: undo gives the entry for redo and redo the one for undo.
+astUndoEntry applyEntry(BlockList& blocks, astUndoEntry e) {
+  astUndoEntry back;
+  back.Description = e.Description;
+  if (e.FullBlocks) {
+    back.FullBlocks = std::move(blocks);
+    blocks = std::move(*e.FullBlocks);
+    return back;
+  }
+  back.Snapshots.reserve(e.Snapshots.size());
+  for (auto& s : e.Snapshots) {
+    // A snapshot whose index left the list is skipped, and not recorded.
+    if (s.Index < 0 || static_cast<size_t>(s.Index) >= blocks.size()) continue;
+    back.Snapshots.push_back({s.Index, blocks[static_cast<size_t>(s.Index)]});
+    blocks.set(static_cast<size_t>(s.Index), std::move(s.Block));
+  }
+  // Restoring in reverse undoes the entry even when an index repeats in it.
+  std::reverse(back.Snapshots.begin(), back.Snapshots.end());
+  return back;
+}
+
+}  // namespace
 
 std::string astEditorState::astUndo() {
   if (undoStack.empty()) throw UserError("没有可撤销的操作");
   astUndoEntry e = std::move(undoStack.back());
   undoStack.pop_back();
-  if (e.FullBlocks) {
-    Blocks = std::move(*e.FullBlocks);
-  } else {
-    for (auto& s : e.Snapshots) {
-      if (s.Index >= 0 && static_cast<size_t>(s.Index) < Blocks.size()) {
-        Blocks.set(static_cast<size_t>(s.Index), std::move(s.Block));
-      }
-    }
-  }
+  redoStack.push_back(applyEntry(Blocks, std::move(e)));
   dirty = true;
-  return e.Description;
+  return redoStack.back().Description;
+}
+
+std::string astEditorState::astRedo() {
+  if (redoStack.empty()) throw UserError("没有可重做的操作");
+  astUndoEntry e = std::move(redoStack.back());
+  redoStack.pop_back();
+  undoStack.push_back(applyEntry(Blocks, std::move(e)));
+  dirty = true;
+  return undoStack.back().Description;
+}
+
+void astEditorState::clearJournal() {
+  undoStack.clear();
+  redoStack.clear();
 }
 
 }  // namespace ls

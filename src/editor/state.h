@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/block_list.h"
@@ -34,7 +35,14 @@ struct astEditorState {
   BlockList Blocks;
   BlockList originalBlks;  // baseline: the document as loaded or last saved
   std::vector<astUndoEntry> undoStack;
+  // Entries undone since the last edit, newest last; each holds what its
+  // undo replaced. Every new journal entry, a load and a save empty it.
+  std::vector<astUndoEntry> redoStack;
   bool dirty = false;
+  // IDs of rules found commented out at a strictness level whose tags would
+  // show them: the filter's author (or the user) turned them off, and no
+  // level brings them back. Kept across levels, saves and undo.
+  std::unordered_set<std::string> heldDisabled;
   TagMap tagsMap;         // tag translations of the current language
   NameTable mapping;      // item names of the current language
   TagMap altTagsMap;      // the other language's tag translations
@@ -45,10 +53,17 @@ struct astEditorState {
   // The first rule whose ID is `id`, with its index; throws
   // UserError("未找到规则 ID: <id>"), also for an empty `id`.
   std::pair<const RuleNode*, int> getRuleByID(const std::string& id) const;
+  // Both record the entry every edit makes before it changes anything, and
+  // so end what could be redone.
   void saveBlockUndo(const std::string& description, const std::vector<int>& indices);
   void saveFullUndo(const std::string& description);
   // Throws UserError("没有可撤销的操作") on an empty journal.
   std::string astUndo();
+  // Re-applies the newest undone entry and returns its description; throws
+  // UserError("没有可重做的操作") when there is none.
+  std::string astRedo();
+  // Empties both journals (a save).
+  void clearJournal();
 
   // Replaces the rule at `index` with an edited copy and marks it and the
   // state dirty: edit(node) changes the copy.

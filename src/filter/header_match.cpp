@@ -78,11 +78,15 @@ bool nextStrictnessTag(std::string_view text, size_t& pos, StrictnessMatch& out)
 }
 
 std::optional<std::string_view> matchTierNumber(std::string_view tier) {
-  size_t e = tier.size();
-  size_t b = e;
-  while (b > 0 && isDigit(tier[b - 1])) --b;
-  if (b == e || b < 2 || tier[b - 2] != '_' || tier[b - 1] != 't') return std::nullopt;
-  return tier.substr(b, e - b);
+  // The set writes "t1", "t4c", "t2divine", "t1_1" as well as "uniques_t3"
+  // and "maps_a_t14"; a "t" inside a word ("weapont1q20") is no tier.
+  for (size_t i = 0; i + 1 < tier.size(); ++i) {
+    if (tier[i] != 't' || (i > 0 && tier[i - 1] != '_') || !isDigit(tier[i + 1])) continue;
+    size_t e = i + 1;
+    while (e < tier.size() && isDigit(tier[e])) ++e;
+    return tier.substr(i + 1, e - i - 1);
+  }
+  return std::nullopt;
 }
 
 }  // namespace ls

@@ -55,7 +55,8 @@ struct StrictnessMatch {
 
 bool nextStrictnessTag(std::string_view text, size_t& pos, StrictnessMatch& out);
 
-// The digits of a "_t<digits>" suffix, or nothing.
+// The digits of the first "t<digits>" at the start of `tier` or after an
+// "_" ("maps_a_t14" -> "14", "t4c" -> "4"), or nothing.
 std::optional<std::string_view> matchTierNumber(std::string_view tier);
 
 }  // namespace ls

@@ -43,6 +43,18 @@ void parseValuesInto(std::string_view text, std::vector<std::string_view>& value
   }
 }
 
+std::string_view cutLineComment(std::string_view text) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      quoted = !quoted;
+    } else if (text[i] == '#' && !quoted) {
+      return trimSpace(text.substr(0, i));
+    }
+  }
+  return text;
+}
+
 ConditionLine astParseConditionRest(std::string_view text) {
   std::vector<std::string_view> values;
   std::string_view op = parseConditionRestInto(text, values);

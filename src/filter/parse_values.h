@@ -18,6 +18,12 @@ ConditionLine astParseConditionRest(std::string_view text);
 // quote makes the rest of the text one token.
 std::vector<std::string> astParseValues(std::string_view text);
 
+// `text` up to its first "#" outside double quotes, trailing white space
+// removed: the game reads what follows as a comment, so it is no value
+// ("20 110 220   # BACKGROUND" -> "20 110 220"). The text unchanged when it
+// has no comment.
+std::string_view cutLineComment(std::string_view text);
+
 // The same as views into `text`: the operator is returned and the values are
 // appended to `values`. The file reader uses these to build conditions
 // without a string per value.

@@ -30,13 +30,16 @@ void RuleBodyReader::bodyLine(std::string_view raw) {
   }
   const size_t cut = findSpaceOrTab(t);
   const std::string_view keyword = t.substr(0, cut);
-  const std::string_view rest = cut == t.size() ? std::string_view() : trimSpace(t.substr(cut + 1));
+  const std::string_view full = cut == t.size() ? std::string_view() : trimSpace(t.substr(cut + 1));
+  const std::string_view rest = cutLineComment(full);
 
   const KeywordClass cls = classifyKeyword(keyword);
   if (cls.kind == KeywordClass::Condition) {
     condition(keyword, rest);
   } else if (cls.kind == KeywordClass::Style) {
-    style(static_cast<StyleAction>(cls.index), t, rest);
+    // A commented style line is kept as written: its canonical form would
+    // drop the comment.
+    style(static_cast<StyleAction>(cls.index), t, rest, rest.size() != full.size());
   } else {
     node_.ExtraLines.emplace_back(raw);
   }
@@ -94,10 +97,10 @@ void RuleBodyReader::buildConditions() {
   }
 }
 
-void RuleBodyReader::style(StyleAction action, std::string_view text, std::string_view rest) {
+void RuleBodyReader::style(StyleAction action, std::string_view text, std::string_view rest, bool commented) {
   const StyleGroup group = styleGroupOf(action);
   const unsigned bit = 1u << static_cast<unsigned>(group);
-  const bool exact = astParseStyleLine(action, rest, node_.Styles);
+  const bool exact = astParseStyleLine(action, rest, node_.Styles) && !commented;
   // A repeated action is kept verbatim too: its earlier line would be lost.
   if (!exact || (seenGroups_ & bit)) verbatimGroups_ |= bit;
   seenGroups_ |= bit;

@@ -44,7 +44,8 @@ class RuleBodyReader {
 
  private:
   void condition(std::string_view keyword, std::string_view rest);
-  void style(StyleAction action, std::string_view text, std::string_view rest);
+  // `commented`: the line carried a comment after its values.
+  void style(StyleAction action, std::string_view text, std::string_view rest, bool commented);
   void buildConditions();
 
   RuleNode& node_;

@@ -25,8 +25,9 @@ using TagMap = std::map<std::string, std::string, std::less<>>;
 // tier share the comment's storage.
 void parseTagComment(const SharedText& comment, RuleNode& node);
 
-// The number of a "_t<digits>" suffix ("uniques_t3" -> 3); nothing without
-// one. Digits too large for an int read as 0, like every malformed number.
+// The number of the first "t<digits>" at the start of the tier or after an
+// "_" ("uniques_t3" -> 3, "t2divine" -> 2, "t1_1" -> 1); nothing without one
+// ("weapont1q20"). Digits too large for an int read as 0, like every malformed number.
 std::optional<int> edExtractTierNum(std::string_view tier);
 
 // Translates each "->"-separated part that the map knows.

@@ -1,4 +1,5 @@
-// The change list: current rule states against the baseline, by position.
+// The change list: current rule states against the baseline, rule by rule.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,43 +65,53 @@ TEST_F(ChangeList, RowKeysAndCurrentRuleTags) {
             R"([{"typeCn":"通货","tierCn":"新","tierNum":null,"oldState":"显示","newState":"隐藏"}])");
 }
 
-// After an insertion the rules behind it are compared with whatever the
-// baseline holds at their new position.
-TEST_F(ChangeList, PairsByPositionNotByRule) {
-  install(fourRules());
-  {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    // A copy of rule a (show) in front of everything: block 0 a, 1 a, 2 raw, 3 b, …
-    state().Blocks.insert(0, state().Blocks[0]);
+// Rules are paired by identity: blocks inserted or removed before a rule do
+// not change what it is compared with, and rules without a partner are
+// listed as created or deleted.
+TEST_F(ChangeList, PairsByRuleIdentity) {
+  using Blocks = BlockList;
+  auto withID = [](const FilterBlock& b, const char* id, const char* st = nullptr) {
+    auto node = std::make_shared<RuleNode>(*b.RuleData);
+    node->ID = id;
+    if (st) node->State = st;
+    return FilterBlock::rule(std::move(node));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Blocks&)> edit;  // over blocks 0 a, 2 b (hide), 4 c (disabled), 6 d
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"a copy in front, b deleted, c shown",
+       [&](Blocks& b) {
+         b.erase(2);  // b and its blank line
+         b.erase(2);
+         b.insert(0, withID(b[0], "feedbeef"));
+         b.set(3, withID(b[3], b[3].RuleData->ID.c_str(), "show"));
+       },
+       {"a/a_t1:—>显示", "b/b_t2:隐藏>—", "c/c_t3:禁用>显示"}},
+      {"a copy that kept its ID is new; the first holder keeps the pairing",
+       [&](Blocks& b) { b.insert(1, withID(b[0], b[0].RuleData->ID.c_str(), "hide")); },
+       {"a/a_t1:—>隐藏"}},
+      {"the last rule deleted, the first changed",
+       [&](Blocks& b) {
+         b.erase(6);
+         b.set(0, withID(b[0], b[0].RuleData->ID.c_str(), "disabled"));
+       },
+       {"a/a_t1:显示>禁用", "d/d_t4:显示>—"}},
+      {"everything deleted, one rule without an ID added",
+       [&](Blocks& b) { b = Blocks(std::vector<FilterBlock>{withID(b[2], "")}); },
+       {"b/b_t2:—>隐藏", "a/a_t1:显示>—", "b/b_t2:隐藏>—", "c/c_t3:禁用>—", "d/d_t4:显示>—"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    install(fourRules());
+    {
+      std::lock_guard<std::mutex> lock(app.editor().mu);
+      c.edit(state().Blocks);
+    }
+    EXPECT_EQ(changes(app), c.rows);
   }
-  // 0: a vs a (same). 1: a (rule) vs raw: skipped. 2: raw vs b: skipped. 3: b (hide) vs raw.
-  // 4: raw vs c. 5: c (disabled) vs raw. 6: raw vs d. 7: d vs raw. 8: raw, beyond the baseline.
-  EXPECT_EQ(call("EditorGetChanges"), nullptr) << "rules now face raw blocks";
-  {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    state().Blocks.erase(1);  // the copy gone
-    state().Blocks.erase(0);  // rule a and its blank line gone: b now at 0 faces a
-    state().Blocks.erase(0);
-  }
-  // 0: b (hide) vs a (show). 2: c vs b. 4: d vs c. 6: raw (the list ends early) vs d.
-  EXPECT_EQ(changes(app), (std::vector<std::string>{"b/b_t2:显示>隐藏", "c/c_t3:隐藏>禁用", "d/d_t4:禁用>显示"}));
-}
-
-TEST_F(ChangeList, BaselineLongerOrShorterThanTheList) {
-  install(fourRules());
-  {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    auto node = std::make_shared<RuleNode>(*state().Blocks[0].RuleData);
-    node->State = "hide";
-    state().Blocks.insert(state().Blocks.size(), FilterBlock::rule(node));  // beyond the baseline
-  }
-  EXPECT_EQ(call("EditorGetChanges"), nullptr);
-  {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    state().Blocks = BlockList(std::vector<FilterBlock>{state().Blocks[0]});
-  }
-  setRuleState(0, "disabled");
-  EXPECT_EQ(changes(app), (std::vector<std::string>{"a/a_t1:显示>禁用"}));
 }
 
 }  // namespace

@@ -121,8 +121,15 @@ inline std::vector<ScannedRule> scanRules(std::string_view text) {
         if (w.starts_with("$type->")) cur->type = w.substr(7);
         if (w.starts_with("$tier->")) cur->tier = w.substr(7);
       }
-      const size_t t = cur->tier.rfind("_t");
-      if (t != std::string::npos) cur->tierNum = number(std::string_view(cur->tier).substr(t + 2));
+      // The first "t<digits>" at the start of the tier or after "_".
+      for (size_t t = 0; t + 1 < cur->tier.size() && !cur->tierNum; ++t) {
+        const bool start = t == 0 || cur->tier[t - 1] == '_';
+        if (start && cur->tier[t] == 't' && std::isdigit(static_cast<unsigned char>(cur->tier[t + 1]))) {
+          size_t e = t + 1;
+          while (e < cur->tier.size() && std::isdigit(static_cast<unsigned char>(cur->tier[e]))) ++e;
+          cur->tierNum = number(std::string_view(cur->tier).substr(t + 1, e - t - 1));
+        }
+      }
       cur->lines.emplace_back(line);
       continue;
     }

@@ -23,7 +23,7 @@ struct Reference {
   RE2 disabled{R"(^#(Show|Hide)\s+#\s+(.*)$)"};
   RE2 tag{R"((\$(\w+)->(\S+)))"};
   RE2 strictness{R"((%(D|H)S?(\d+)))"};
-  RE2 tierNumber{R"(_t(\d+)$)"};
+  RE2 tierNumber{R"((?:^|_)t(\d+))"};
 };
 
 const Reference& ref() {

@@ -59,5 +59,22 @@ TEST(ParseValues, TokensKeepQuotesAndSplitOnlyAtSpacesAndTabs) {
   }
 }
 
+TEST(ParseValues, ValuesEndAtACommentOutsideQuotes) {
+  struct Case {
+    const char* text;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"20 110 220   # BACKGROUND: dark", "20 110 220"},
+      {"20 110 220#x", "20 110 220"},
+      {"== \"A # B\" \"C\" # tail", "== \"A # B\" \"C\""},  // "#" inside quotes is text
+      {"\"open # quote", "\"open # quote"},                  // an unterminated quote runs to the end
+      {"# only a comment", ""},
+      {"40", "40"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cutLineComment(c.text), c.kept) << c.text;
+}
+
 }  // namespace
 }  // namespace ls

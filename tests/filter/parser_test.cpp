@@ -72,7 +72,7 @@ TEST(Parser, RuleFieldsFromALoneRule) {
   EXPECT_EQ(r.HeaderLine, "#Hide # %H4 $type->maps->blight $tier->t3");
   EXPECT_EQ(r.Meta.TypePath, "maps->blight");
   EXPECT_EQ(r.Meta.Tier, "t3");
-  EXPECT_EQ(r.Meta.TierNum, std::nullopt);  // "t3" has no "_t" suffix
+  EXPECT_EQ(r.Meta.TierNum, 3);  // "t<digits>" at the start of the tier
   EXPECT_EQ(r.Meta.HideTier, 4);
   EXPECT_EQ(r.Meta.TypeCn, "maps->blight");
   EXPECT_EQ(r.Meta.TierCn, "t3");
@@ -181,6 +181,35 @@ TEST(Parser, BodyLines) {
     };
     EXPECT_EQ(r->Styles.Verbatim, want);
   }
+}
+
+// The game stops reading a line's values at a "#" outside quotes.
+TEST(Parser, ValuesEndAtAComment) {
+  const std::string text =
+      "#Show # $type->x $tier->t1\n"
+      "#\tBaseType == \"Orb # One\" \"Two\"   # the good ones\n"
+      "#\tSetBackgroundColor 20 110 220   # BACKGROUND: dark\n"
+      "#\tSetFontSize 40 #big\n"
+      "#\tSetTextColor 1 2 3 4";
+  auto blocks = parse(text);
+  const RuleNode& r = onlyRule(blocks);
+  EXPECT_EQ(r.Conditions.find("BaseType")->second.Values(), (Strings{"\"Orb # One\"", "\"Two\""}));
+  EXPECT_EQ(r.Styles.BgColor, (Color{20, 110, 220, 255}));  // opaque, as the game draws it
+  EXPECT_EQ(r.Styles.FontSize, 40);
+  EXPECT_TRUE(r.ExtraLines.empty());
+
+  // Enabled and disabled again, the commented style lines come back as
+  // written; the uncommented one in its canonical form.
+  auto node = std::make_shared<RuleNode>(r);
+  node->Dirty = true;
+  node->State = "show";
+  EXPECT_EQ(astGenerateRuleLines(*node),
+            (Strings{"Show # $type->x $tier->t1", "\tBaseType == \"Orb # One\" \"Two\"", "\tSetTextColor 1 2 3 4",
+                     "\tSetBackgroundColor 20 110 220   # BACKGROUND: dark", "\tSetFontSize 40 #big"}));
+  node->State = "disabled";
+  const auto again = astGenerateRuleLines(*node);
+  EXPECT_EQ(again[3], "#\tSetBackgroundColor 20 110 220   # BACKGROUND: dark");
+  EXPECT_EQ(again[4], "#\tSetFontSize 40 #big");
 }
 
 TEST(Parser, DisabledRuleBodies) {

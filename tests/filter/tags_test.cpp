@@ -55,9 +55,12 @@ TEST(Tags, TierNumber) {
     const char* tier;
     std::optional<int> num;
   };
-  const Case cases[] = {{"uniques_t3", 3},   {"t1", std::nullopt},  {"exotic", std::nullopt}, {"x_t12", 12},
-                        {"x_t", std::nullopt}, {"x_t2b", std::nullopt}, {"a_t1_t07", 7},          {"", std::nullopt},
-                        {"x_t99999999999", 0}};
+  const Case cases[] = {{"uniques_t3", 3},     {"t1", 1},          {"t4c", 4},
+                        {"t2divine", 2},       {"t1_1", 1},        {"maps_a_t14", 14},
+                        {"weapont1q20", std::nullopt},             {"exotic", std::nullopt},
+                        {"x_t12", 12},         {"x_t", std::nullopt}, {"x_t2b", 2},
+                        {"a_t1_t07", 1},       {"tier_t5", 5},     {"n12_i75_t1", 1},
+                        {"", std::nullopt},    {"T1", std::nullopt}, {"x_t99999999999", 0}};
   for (const auto& c : cases) EXPECT_EQ(edExtractTierNum(c.tier), c.num) << c.tier;
 }
 

@@ -53,6 +53,12 @@ export const EditorMoveBaseType = (name: string, source: number, target: number)
 export const EditorRemoveBaseType = (name: string, index: number): Promise<null> => call('EditorRemoveBaseType', [name, index]);
 export const EditorExtractBaseType = (name: string, index: number): Promise<number> => call('EditorExtractBaseType', [name, index]);
 export const EditorEditItem = (name: string, index: number): Promise<T.EditItemResult> => call('EditorEditItem', [name, index]);
+export const EditorChangeState = (indices: number[], state: string): Promise<number> => call('EditorChangeState', [indices, state]);
+export const EditorApplyStrictness = (level: number): Promise<number> => call('EditorApplyStrictness', [level]);
+export const EditorGetPresets = (): Promise<string[]> => call('EditorGetPresets', []);
+export const EditorApplyPreset = (name: string): Promise<number> => call('EditorApplyPreset', [name]);
+export const EditorRedo = (): Promise<string> => call('EditorRedo', []);
+export const QuickFilterAction = (indices: number[], state: string): Promise<null> => call('QuickFilterAction', [indices, state]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
 export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[]> => call('GetMappingCategories', []);

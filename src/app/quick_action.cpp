@@ -1,0 +1,28 @@
+// The lookup overlay's one-click action: three bound operations in a row,
+// each taking the editor lock for its own step only, so other calls may run
+// between them.
+#include "app/app.h"
+#include "common/status.h"
+
+namespace ls {
+
+void App::QuickFilterAction(const std::vector<int>& indices, const std::string& state) {
+  try {
+    EditorChangeState(indices, state);
+  } catch (const UserError& e) {
+    throw UserError(std::string("切换状态失败: ") + e.what());
+  }
+  // Saved and exported even when no rule changed.
+  try {
+    EditorSave();
+  } catch (const UserError& e) {
+    throw UserError(std::string("保存失败: ") + e.what());
+  }
+  try {
+    ExportToGame();
+  } catch (const UserError& e) {
+    throw UserError(std::string("导出失败: ") + e.what());
+  }
+}
+
+}  // namespace ls

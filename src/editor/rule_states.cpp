@@ -1,0 +1,32 @@
+#include "editor/rule_states.h"
+
+#include <algorithm>
+
+#include "common/status.h"
+#include "editor/category_records.h"
+#include "editor/state.h"
+
+namespace ls {
+
+int astChangeState(astEditorState& st, const std::vector<int>& indices, const std::string& state) {
+  std::vector<int> kept;
+  for (int i : indices) {
+    if (i < 0 || static_cast<size_t>(i) >= st.Blocks.size()) continue;
+    const FilterBlock& b = st.Blocks[static_cast<size_t>(i)];
+    // An index given twice is one rule, changed and counted once.
+    if (b.isRule() && b.RuleData->State != state && std::find(kept.begin(), kept.end(), i) == kept.end()) {
+      kept.push_back(i);
+    }
+  }
+  if (kept.empty()) return 0;
+  st.saveBlockUndo(std::string(stateDisplayName(state)) + " " + std::to_string(kept.size()) + " 条规则", kept);
+  for (int i : kept) {
+    st.editRule(i, [&](RuleNode& n) {
+      n.State = state;
+      if (state != kStateDisabled) n.Action = state;
+    });
+  }
+  return static_cast<int>(kept.size());
+}
+
+}  // namespace ls

@@ -1,0 +1,28 @@
+#pragma once
+// Rule states in bulk: a list of rules set to one state, and the four fixed
+// presets. Each records exactly one journal entry before it changes anything
+// (none when a state change finds nothing to change) and marks the changed
+// rules and the state dirty.
+
+#include <string>
+#include <vector>
+
+namespace ls {
+
+struct astEditorState;
+
+// Sets the rules at `indices` to `state` ("show", "hide", "disabled"; any
+// other text is stored as it is). Indices that hold no rule and rules already
+// in that state are skipped; one block entry "<显示|隐藏|禁用> <n> 条规则" covers
+// the rest. A rule keeps its action while disabled. Returns the number changed.
+int astChangeState(astEditorState& st, const std::vector<int>& indices, const std::string& state);
+
+// The preset names, in the order the page shows them.
+const std::vector<std::string>& presetNames();
+
+// Applies a preset by name; UserError "未找到预设: <name>" for another name.
+// Returns the number of rules changed, or for "回归默认" the number of rule
+// blocks it replaced.
+int astApplyPreset(astEditorState& st, const std::string& name);
+
+}  // namespace ls

@@ -1,0 +1,27 @@
+// Bound operations of rule states: the S/H/D buttons, the strictness slider
+// and the presets. Each holds App.mu for its whole run.
+#include "editor/editor_access.h"
+#include "editor/editor_session.h"
+#include "editor/rule_states.h"
+#include "editor/strictness.h"
+
+namespace ls {
+
+int EditorSession::EditorChangeState(const std::vector<int>& indices, const std::string& state) {
+  EditorAccess editor(*this);
+  return astChangeState(editor.require(), indices, state);
+}
+
+int EditorSession::EditorApplyStrictness(int level) {
+  EditorAccess editor(*this);
+  return astApplyStrictness(editor.require(), level);
+}
+
+std::vector<std::string> EditorSession::EditorGetPresets() { return presetNames(); }
+
+int EditorSession::EditorApplyPreset(const std::string& name) {
+  EditorAccess editor(*this);
+  return astApplyPreset(editor.require(), name);
+}
+
+}  // namespace ls

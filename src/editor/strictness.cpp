@@ -1,0 +1,141 @@
+#include "editor/strictness.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "editor/state.h"
+
+namespace ls {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Levels are single digits in the set; anything longer is capped rather than
+// overflowing.
+int levelNumber(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n < 100000 ? n * 10 + (c - '0') : n;
+  return n;
+}
+
+std::string_view actionAt(const RuleNode& n, const StrictnessTokens& t, int level) {
+  if (!t.showActionUpTo) return n.Action;
+  return level <= *t.showActionUpTo ? kStateShow : kStateHide;
+}
+
+// The state and action the tokens give the rule at `level`.
+std::pair<std::string_view, std::string_view> targetAt(const RuleNode& n, const StrictnessTokens& t, int level) {
+  const std::string_view action = actionAt(n, t, level);
+  return {t.activeAt(level) ? action : kStateDisabled, action};
+}
+
+struct TaggedRule {
+  size_t index;
+  const RuleNode* node;
+  StrictnessTokens tokens;
+};
+
+std::vector<TaggedRule> taggedRules(const BlockList& blocks) {
+  std::vector<TaggedRule> out;
+  blocks.forEach([&](size_t i, const FilterBlock& b) {
+    if (!b.isRule()) return;
+    StrictnessTokens t = strictnessTokensOf(b.RuleData->HeaderLine.view());
+    if (t.any()) out.push_back({i, b.RuleData.get(), t});
+  });
+  return out;
+}
+
+int inferLevel(const std::vector<TaggedRule>& rules) {
+  int best = 0;
+  size_t bestContradicted = SIZE_MAX, bestExplained = 0;
+  for (int level = 0; level <= 6; ++level) {
+    size_t contradicted = 0, explained = 0;
+    for (const auto& r : rules) {
+      if (r.node->State == kStateDisabled) {
+        explained += !r.tokens.activeAt(level);
+      } else {
+        contradicted += r.node->State != targetAt(*r.node, r.tokens, level).first;
+      }
+    }
+    if (contradicted < bestContradicted || (contradicted == bestContradicted && explained > bestExplained)) {
+      best = level;
+      bestContradicted = contradicted;
+      bestExplained = explained;
+    }
+  }
+  return best;
+}
+
+std::string description(int level, size_t count) {
+  return "严格度调整为 " + std::to_string(level) + "，变更 " + std::to_string(count) + " 条规则";
+}
+
+}  // namespace
+
+StrictnessTokens strictnessTokensOf(std::string_view h) {
+  StrictnessTokens t;
+  for (size_t i = h.find('%'); i != std::string_view::npos; i = h.find('%', i + 1)) {
+    size_t k = i + 1;
+    const bool reverse = k < h.size() && h[k] == 'R';
+    if (reverse) ++k;
+    if (k >= h.size() || (h[k] != 'D' && h[k] != 'H')) continue;
+    const char letter = h[k++];
+    const bool shifted = k + 1 < h.size() && h[k] == 'S' && isDigit(h[k + 1]);
+    if (shifted) ++k;
+    const size_t d = k;
+    while (k < h.size() && isDigit(h[k])) ++k;
+    if (k == d) continue;
+    const int n = levelNumber(h.substr(d, k - d)) + (shifted ? 1 : 0);
+    if (reverse) {
+      if (letter == 'H') t.disabledUpTo = n;  // the set writes no %RD
+    } else if (letter == 'D') {
+      t.shownUpTo = n;
+    } else {
+      t.showActionUpTo = n;
+    }
+  }
+  return t;
+}
+
+int inferStrictnessLevel(const BlockList& blocks) { return inferLevel(taggedRules(blocks)); }
+
+int astApplyStrictness(astEditorState& st, int level) {
+  const std::vector<TaggedRule> rules = taggedRules(st.Blocks);
+  const int current = inferLevel(rules);
+
+  struct Change {
+    int index;
+    std::string state, action;  // copies: a view may point into the node replaced
+  };
+  std::vector<Change> changes;
+  std::vector<int> indices;
+  for (const auto& r : rules) {
+    const RuleNode& n = *r.node;
+    if (n.State == kStateDisabled) {
+      if (!n.ID.empty() && st.heldDisabled.count(n.ID)) continue;
+      if (r.tokens.activeAt(current)) {
+        // Off where the tokens would have it on: turned off on purpose.
+        if (!n.ID.empty()) st.heldDisabled.insert(n.ID);
+        continue;
+      }
+    }
+    const auto [state, action] = targetAt(n, r.tokens, level);
+    if (n.State == state && n.Action == action) continue;
+    changes.push_back({static_cast<int>(r.index), std::string(state), std::string(action)});
+    indices.push_back(static_cast<int>(r.index));
+  }
+  if (changes.empty()) return 0;
+
+  st.saveBlockUndo(description(level, changes.size()), indices);
+  for (const Change& c : changes) {
+    st.editRule(c.index, [&](RuleNode& n) {
+      n.State = c.state;
+      n.Action = c.action;
+      if (!n.ID.empty()) st.heldDisabled.erase(n.ID);
+    });
+  }
+  return static_cast<int>(changes.size());
+}
+
+}  // namespace ls
