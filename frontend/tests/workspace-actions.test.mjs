@@ -51,7 +51,7 @@ describe('work directory', () => {
     // Served without a window and without dialog answers, the program cannot show a picker.
     await withPage({}, async (page) => {
       await clickDrawer(page, '设置工作目录');
-      await waitForLog(page, '错误: 无窗口模式下无法打开对话框（可用 --dialog-answers 提供选择结果）');
+      await waitForLog(page, '错误: 浏览器模式下无法弹出选择框，请在桌面上启动 Lootsmith 窗口后再操作');
       assert.equal(await waitForToast(page, '设置目录失败'), 'error');
     });
   });

@@ -3,7 +3,7 @@
 import { Component } from 'preact';
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import { store, type LogLine, type LogTone } from '../store';
-import { advanceProgress } from './progress';
+import { toast } from './toast';
 
 export type { LogTone } from '../store';
 
@@ -19,7 +19,25 @@ export function logTone(line: string): LogTone {
 
 export function appendLog(text: string): void {
   store.log.value = [...store.log.value, { seq: nextSeq++, text, tone: logTone(text) }];
-  advanceProgress(text);
+}
+
+/** Replaces the log with a run's lines kept by the backend (a page loaded mid-run). */
+export function replaceLog(lines: readonly string[]): void {
+  store.log.value = lines.map((text) => ({ seq: nextSeq++, text, tone: logTone(text) }));
+}
+
+/** The whole log as text, for a bug report or a forum post. */
+async function copyLog(): Promise<void> {
+  const text = store.log.value.map((l) => l.text).join('\n');
+  try {
+    await navigator.clipboard.writeText(text);
+    toast('日志已复制', 'success');
+  } catch {
+    // Without clipboard access (an insecure origin, a refused permission) the text is selected instead.
+    const body = document.getElementById('log');
+    if (body) window.getSelection()?.selectAllChildren(body);
+    toast('无法写入剪贴板，已选中日志文本，请按 Ctrl+C 复制', 'warn', 5000);
+  }
 }
 
 export function clearLog(): void {
@@ -51,9 +69,14 @@ export function LogPanel() {
     <section class="log-panel">
       <div class="log-head">
         <span class="log-title">运行日志</span>
-        <button id="log-clear" class="btn btn-small" type="button" onClick={clearLog}>
-          清空
-        </button>
+        <span class="log-actions">
+          <button id="log-copy" class="btn btn-small" type="button" onClick={() => void copyLog()}>
+            复制日志
+          </button>
+          <button id="log-clear" class="btn btn-small" type="button" onClick={clearLog}>
+            清空
+          </button>
+        </span>
       </div>
       <div id="log" class="log-body" role="log" ref={body}>
         {lines.map((line) => (
