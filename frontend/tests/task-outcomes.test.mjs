@@ -127,7 +127,13 @@ describe('a task that fails says so, with the reason and what to do', () => {
         for (const line of absent) assert.ok(!texts.some((t) => (typeof line === 'string' ? t === line : line.test(t))), `no line ${line}`);
         assert.ok(!texts.some((t) => t === '操作完成'));
 
+        // The newest lines stay in view though the panel above took room from the log.
+        const log = await page.$eval('#log', (l) => ({ top: l.scrollTop, height: l.clientHeight, content: l.scrollHeight }));
+        assert.ok(log.top + log.height >= log.content - 1, `the log shows its last line: ${JSON.stringify(log)}`);
+
         if (screenshot) {
+          // Once the toast has gone, as the player reads the page afterwards.
+          await page.locator('#toast-container .toast').waitFor({ state: 'detached', timeout: 20_000 });
           mkdirSync(DOCS, { recursive: true });
           await page.screenshot({ path: join(DOCS, screenshot) });
         }

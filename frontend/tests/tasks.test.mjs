@@ -76,7 +76,8 @@ describe('task start refused while the backend runs a task the page does not kno
         );
         assert.deepEqual(await primaryCard(page), IDLE_CARD, `card after ${start.firstLine}`);
         assert.ok((await drawerButtonsDisabled(page)).every((d) => !d), 'drawer buttons enabled again');
-        await page.waitForFunction(() => getComputedStyle(document.getElementById('progress')).visibility === 'hidden');
+        // A refused start is a failure: the bar stays red until the next task.
+        assert.deepEqual(await progressBar(page), { shown: true, state: 'failed', label: '任务 · 失败', percent: 0 });
         if (start.drawer) await page.click('#drawer-close');
       }
 

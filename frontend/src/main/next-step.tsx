@@ -18,7 +18,7 @@ export function NextStep() {
       <div id="next-step" class="next-step" data-outcome="success">
         <div class="next-step-text">
           <strong>汉化过滤器已生成</strong>
-          <span class="next-step-hint">导出后，在游戏的 选项 → 游戏 → 物品过滤器 中选择它；数字越大越严格，显示的物品越少，不确定时选 3-STRICT。</span>
+          <span class="next-step-hint">导出后，在游戏的 选项 → 游戏 → 物品过滤器 中选择它；数字越大越严格，显示的物品越少，不确定时选 <span class="nowrap">3-STRICT</span>。</span>
         </div>
         <div class="next-step-actions">
           <button id="next-export" class="btn btn-primary" type="button" onClick={() => void exportToGame()}>

@@ -1,7 +1,7 @@
 // The run log: every "log" event and every message of the page becomes one
 // line, coloured by the marks and words the backend's messages carry.
 import { Component } from 'preact';
-import { useLayoutEffect, useRef } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
 import { store, type LogLine, type LogTone } from '../store';
 import { toast } from './toast';
 
@@ -64,6 +64,20 @@ export function LogPanel() {
     const el = body.current;
     if (el) el.scrollTop = el.scrollHeight;
   }, [lines]);
+  // The panel shrinks when the next-step panel appears above it at the end of
+  // a task; the last lines (the reason of a failure) must stay in view then.
+  useEffect(() => {
+    const el = body.current;
+    if (!el) return undefined;
+    let height = el.clientHeight;
+    const resized = new ResizeObserver(() => {
+      // At the bottom with the old height: keep the bottom in view.
+      if (el.scrollTop + height >= el.scrollHeight - 4) el.scrollTop = el.scrollHeight;
+      height = el.clientHeight;
+    });
+    resized.observe(el);
+    return () => resized.disconnect();
+  }, []);
 
   return (
     <section class="log-panel">
