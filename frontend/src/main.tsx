@@ -4,18 +4,22 @@ import './styles/app.css';
 import { render } from 'preact';
 import { App } from './app';
 import { onEvent } from './bridge';
+import type { TaskOutcome, TaskProgress } from './generated/types';
 import { mainPage } from './main/main-page';
-import { onTaskDone } from './main/task-runner';
+import { onTaskDone, onTaskOutcome, restoreTask } from './main/task-runner';
 import { showOverlayItem } from './overlay/overlay';
 import { editorPage } from './pages/editor-page';
 import { mappingPage } from './pages/mapping-page';
 import { navigate, registerPage } from './router';
 import { initShortcuts } from './shortcuts';
 import { appendLog } from './ui/log-panel';
+import { showProgress } from './ui/progress';
 import { byId } from './util/dom';
 
 function start(): void {
   onEvent<string>('log', (line) => appendLog(String(line ?? '')));
+  onEvent<TaskOutcome>('task-outcome', onTaskOutcome);
+  onEvent<TaskProgress>('task-progress', showProgress);
   onEvent<string>('done', () => onTaskDone());
   onEvent('overlay-item', showOverlayItem);
 
@@ -25,6 +29,7 @@ function start(): void {
   render(<App />, byId('app'));
   initShortcuts();
   void navigate('main');
+  void restoreTask();
 }
 
 start();

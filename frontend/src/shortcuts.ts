@@ -1,5 +1,7 @@
 // Global keyboard shortcuts, one listener on the document.
-import { isDialogOpen } from './ui/dialog';
+import { cancelDialog, isDialogOpen } from './ui/dialog';
+import { closeDrawer } from './main/settings-drawer';
+import { store } from './store';
 import { closeOverlay, isOverlayOpen, openOverlay, pasteClipboardIntoOverlay } from './overlay/overlay';
 import {
   closeInspector,
@@ -36,8 +38,9 @@ function onKeyDown(event: KeyboardEvent): void {
     event.preventDefault();
     if (onEditor) editorUndo();
   } else if (event.key === 'Escape') {
-    if (isOverlayOpen()) closeOverlay();
-    else if (isDialogOpen()) return;
+    if (isDialogOpen()) cancelDialog();
+    else if (isOverlayOpen()) closeOverlay();
+    else if (store.drawerOpen.value) closeDrawer();
     else if (onEditor && inspectorHasRule()) closeInspector();
     else hideItemMenu();
   } else if (event.key === '/' && !event.ctrlKey && !event.altKey) {

@@ -29,9 +29,21 @@ export interface Toast {
 }
 
 export interface Progress {
-  /** Whether the bar is shown: from a task's start until shortly after it ends. */
+  /** Whether the bar is shown: from a task's start until shortly after it ends (a failure stays). */
   readonly active: boolean;
   readonly percent: number;
+  /** What the bar says: "步骤 2/3 · 下载 4/7"; empty before the first count. */
+  readonly label: string;
+  /** How the task ended: the bar turns green, red or grey. */
+  readonly state: 'running' | 'success' | 'failed' | 'cancelled';
+}
+
+/** What the main page offers after a task ended. */
+export interface TaskEnd {
+  readonly outcome: 'success' | 'failed' | 'cancelled';
+  /** The task's name, as "done" carries it ("all", "download", …). */
+  readonly name: string;
+  readonly error: string;
 }
 
 export interface DialogChoice {
@@ -61,7 +73,9 @@ export const store = {
   /** Last answer of GetStatus; null when it failed, which empties the status bar. */
   status: signal<StatusInfo | null>(null),
   log: signal<readonly LogLine[]>([]),
-  progress: signal<Progress>({ active: false, percent: 0 }),
+  progress: signal<Progress>({ active: false, percent: 0, label: '', state: 'running' }),
+  /** How the last task this page saw ended; null while one runs or before any. */
+  taskEnd: signal<TaskEnd | null>(null),
   toasts: signal<readonly Toast[]>([]),
   /** The page on show; only the router sets it. */
   page: signal<PageName>('main'),

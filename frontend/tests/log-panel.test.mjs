@@ -1,5 +1,5 @@
-// The log panel: the colour of each line, the progress bar that marked lines
-// advance, scrolling and clearing, all on the lines of real task runs against
+// The log panel: the colour of each line, the progress bar that counts the
+// reported work, scrolling and clearing, all on the lines of real task runs against
 // the fake services.
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
@@ -9,7 +9,7 @@ import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { loadModules } from './support/bundle.mjs';
 import { realdataDir } from './support/realdata.mjs';
 import { POE1_REPO } from './support/services.mjs';
-import { COLOURS, drawerButton, logLine, logLines, openDrawer, primaryCard, waitForToast } from './support/page.mjs';
+import { COLOURS, drawerButton, logLine, logLines, openDrawer, primaryCard, recordProgress, recordedProgress, waitForToast } from './support/page.mjs';
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -61,7 +61,7 @@ describe('log colours of real task runs', () => {
       ],
     },
     {
-      name: 'a file the code host refuses: plain retries, a red warning, and still a green summary',
+      name: 'a file the code host refuses: plain retries, a red warning, the green count, then the red failure',
       files: (services) => ({ 'config.json': poe1Levels(services, [3]) }),
       setup: (services) => services.failFile('poe1', FILES[3], 500),
       button: '下载官方过滤器',
@@ -71,7 +71,9 @@ describe('log colours of real task runs', () => {
         ['    -> 重试 (3/3) ...', 'normal'],
         ['    -> [警告] 下载失败 (HTTP 500)', 'red'],
         ['完成。共处理 0/1 个文件。', 'green'],
+        ['错误: 有 1 个过滤器文件未能下载，请稍后重试', 'red'],
       ],
+      toast: ['操作失败: 有 1 个过滤器文件未能下载，请稍后重试', 'error'],
     },
     {
       name: 'a release lookup that fails: a red error line',
@@ -82,6 +84,7 @@ describe('log colours of real task runs', () => {
         ['=== Quellmark 过滤器获取 ===', 'blue'],
         [/^错误: 无法获取最新版本: .+/, 'red'],
       ],
+      toast: [/^操作失败: 无法获取最新版本: .+/, 'error'],
     },
     {
       name: 'a translation of a local filter whose name looks like markup: shown as plain text',
@@ -94,12 +97,12 @@ describe('log colours of real task runs', () => {
       ],
     },
   ];
-  for (const { name, files, setup, button, expected } of runs) {
+  for (const { name, files, setup, button, expected, toast = ['操作完成', 'success'] } of runs) {
     test(name, async () => {
       await withPage({ files }, async (page, backend, services) => {
         await setup?.(services);
         await clickDrawer(page, button);
-        await waitForToast(page, '操作完成', { timeout: 30_000 });
+        assert.equal(await waitForToast(page, toast[0], { timeout: 30_000 }), toast[1]);
         for (const [text, colour] of expected) {
           const line = await waitForLine(page, text);
           assert.equal(await line.evaluate((el) => getComputedStyle(el).color), COLOURS[colour], `colour of ${text}`);
@@ -158,85 +161,55 @@ describe('log panel', () => {
     });
   });
 
-  // Each line as it lands, with the progress bar's width and visibility at
-  // that moment: observed in the page, so nothing depends on when the test looks.
-  const recordProgress = (page) =>
-    page.evaluate(() => {
-      window.__progress = [];
-      const fill = document.getElementById('progress-fill');
-      const bar = document.getElementById('progress');
-      new MutationObserver((records) => {
-        for (const record of records) {
-          for (const node of record.addedNodes) {
-            window.__progress.push([node.textContent, fill.style.width, getComputedStyle(bar).visibility === 'visible']);
-          }
-        }
-      }).observe(document.getElementById('log'), { childList: true });
-    });
-
+  // The bar counts the files of the step; its label says how far it is.
   const runs = [
     {
-      name: 'a download (5 steps): one step per banner or completion, capped at 100 %',
+      name: 'a download counts its seven files',
       files: (services) => ({ 'config.json': services.config() }),
       button: '下载官方过滤器',
-      expected: (backend) => [
-        ['--- 开始下载过滤器 ---', '0%'],
-        ['[模式] POE1', '0%'],
-        ['=== Quellmark 过滤器获取 ===', '20%'],
-        [`仓库: ${POE1_REPO}`, '20%'],
-        [`目标: ${join(backend.workdir, 'source_filters', 'poe1')}`, '20%'],
-        [`版本: ${TAG}`, '20%'],
-        ['', '20%'],
-        ...FILES.flatMap((name, i) => {
-          const after = ['40%', '60%', '80%', '100%', '100%', '100%', '100%'];
-          return [
-            [`  [下载] ${name} ...`, i === 0 ? '20%' : after[i - 1]],
-            [done(name), after[i]],
-          ];
-        }),
-        ['完成。共处理 7/7 个文件。', '100%'],
-      ],
+      expected: [0, 1, 2, 3, 4, 5, 6, 7].map((n) => [`下载 ${n}/7`, Math.round((n / 7) * 100)]),
     },
     {
-      // A translation logs no step lines of its own; the lines that name local
-      // filters with "完成" in their names are the only ones that move its bar.
-      name: 'a translation (8 steps): 1/8 and 3/8 round to 13 % and 38 %',
+      name: 'a translation counts its three local filters',
       files: () => ({
         ...MAPPING,
-        'source_filters/poe1/完成-1.filter': 'Show\n',
-        'source_filters/poe1/完成-2.filter': 'Show\n',
-        'source_filters/poe1/完成-3.filter': 'Show\n',
+        'source_filters/poe1/a.filter': 'Show\n',
+        'source_filters/poe1/b.filter': 'Show\n',
+        'source_filters/poe1/c.filter': 'Show\n',
       }),
       button: '翻译词缀',
-      expected: () => [
-        ['--- 开始翻译过滤器 ---', '0%'],
-        ['已加载映射: 1 条', '0%'],
-        [/^已加载注释: /, '0%'],
-        ['  [本地] 完成-1.filter: 已翻译 0, 未映射 0', '13%'],
-        ['  [本地] 完成-2.filter: 已翻译 0, 未映射 0', '25%'],
-        ['  [本地] 完成-3.filter: 已翻译 0, 未映射 0', '38%'],
-        ['汇总: 已翻译 0, 未映射 0, 唯一未映射 0', '38%'],
+      expected: [
+        ['翻译 0/3', 0],
+        ['翻译 1/3', 33],
+        ['翻译 2/3', 67],
+        ['翻译 3/3', 100],
       ],
     },
   ];
   for (const { name, files, button, expected } of runs) {
-    test(`progress bar: shown from 0 % while the task runs, hidden after "done"; ${name}`, async () => {
-      await withPage({ files }, async (page, backend) => {
+    test(`progress bar: ${name}, turns green at the end and hides`, async () => {
+      await withPage({ files }, async (page) => {
         await recordProgress(page);
         await clickDrawer(page, button);
         assert.equal(await waitForToast(page, '操作完成', { timeout: 30_000 }), 'success');
-        const recorded = await page.evaluate(() => window.__progress);
-        const wanted = expected(backend);
-        assert.equal(recorded.length, wanted.length, `lines: ${JSON.stringify(recorded.map((r) => r[0]))}`);
-        wanted.forEach(([text, width], i) => {
-          const [line, actualWidth, shown] = recorded[i];
-          if (typeof text === 'string') assert.equal(line, text, `line ${i + 1}`);
-          else assert.match(line, text, `line ${i + 1}`);
-          assert.equal(actualWidth, width, `width after ${JSON.stringify(line)}`);
-          assert.equal(shown, true, `bar shown at ${JSON.stringify(line)}`);
-        });
         await page.waitForFunction(() => getComputedStyle(document.getElementById('progress')).visibility === 'hidden');
-        assert.equal(await page.$eval('#progress-fill', (f) => f.style.width), '0%');
+        const recorded = await recordedProgress(page);
+        const counted = recorded.filter((r) => r.label !== '' && r.state === 'running');
+        assert.deepEqual(
+          counted.map((r) => [r.label, r.percent]),
+          expected,
+          `recorded: ${JSON.stringify(recorded)}`,
+        );
+        assert.ok(counted.every((r) => r.shown), 'shown while counting');
+        // After the last count: full and green, then hidden.
+        const end = recorded.slice(recorded.indexOf(counted.at(-1)) + 1);
+        assert.deepEqual(
+          end.map((r) => [r.state, r.percent, r.shown]),
+          [
+            ['success', 100, true],
+            ['success', 100, false],
+          ],
+        );
       });
     });
   }

@@ -20,8 +20,12 @@ import {
   drawerButton,
   logLine,
   logLines,
+  nextStep,
   openDrawer,
   primaryCard,
+  progressBar,
+  recordProgress,
+  recordedProgress,
   statusItems,
   waitForLog,
   waitForToast,
@@ -155,11 +159,36 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
         { text: '已翻译 0 个', ok: false },
       ]);
 
+      await recordProgress(page);
       await page.click('#card-run');
       await waitForLog(page, '✓ 全部完成！', { timeout: 150_000 });
       assert.equal(await colourOf(logLine(page, '✓ 全部完成！')), COLOURS.green);
       assert.equal(await waitForToast(page, '操作完成'), 'success');
       assert.deepEqual(await primaryCard(page), { icon: 'run', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false });
+
+      // The next step: put the filters into the game, or look at them first.
+      const next = await nextStep(page);
+      assert.equal(next.outcome, 'success');
+      assert.equal(next.title, '汉化过滤器已生成');
+      assert.match(next.hint, /物品过滤器/);
+      assert.deepEqual(next.buttons, [
+        ['next-export', '导出到游戏'],
+        ['next-open-output', '打开输出目录'],
+      ]);
+
+      // The bar counted each step's work: a third of the bar per step, never going back.
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('progress')).visibility === 'hidden');
+      const progress = await recordedProgress(page);
+      const counts = progress.filter((p) => p.state === 'running' && p.label.includes(' · '));
+      const percents = counts.map((p) => p.percent);
+      assert.deepEqual(percents, percents.toSorted((a, b) => a - b), `never back: ${JSON.stringify(counts)}`);
+      const percentAt = (label) => counts.find((p) => p.label === label)?.percent;
+      assert.deepEqual(
+        ['步骤 1/3 · 爬取 0/61', '步骤 1/3 · 爬取 61/61', '步骤 2/3 · 下载 0/7', '步骤 2/3 · 下载 7/7', '步骤 3/3 · 翻译 0/7', '步骤 3/3 · 翻译 7/7'].map(percentAt),
+        [0, 33, 33, 67, 67, 100],
+      );
+      assert.ok(counts.filter((p) => p.label.startsWith('步骤 1/3 · 爬取 ')).length > 30, 'the fetch moves the bar category by category');
+      assert.deepEqual(progress.at(-1), { label: '', percent: 100, state: 'success', shown: false });
 
       // The mapping as written by the scraper: the scraped pairs over the built-in class names.
       const mappings = join(backend.workdir, 'mappings', 'poe1');
@@ -267,6 +296,9 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
 
       mkdirSync(RESULTS, { recursive: true });
       await page.screenshot({ path: join(RESULTS, 'one-click-done.png') });
+      // The end state a player meets, for the README: the next step, the log's last lines.
+      await page.locator('#toast-container .toast').waitFor({ state: 'detached', timeout: 20_000 });
+      await page.screenshot({ path: join(import.meta.dirname, '..', '..', 'docs', 'run-succeeded.png') });
     });
 
     test('export copies the seven files into the default game folder, remembers it, and names the folder once it is gone', async () => {
@@ -274,11 +306,10 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       const dir = gameDir();
       const outputDir = join(backend.workdir, 'output', 'poe1');
       await clearLog(page);
-      await openDrawer(page);
-      await drawerButton(page, '导出到游戏').click();
-      await waitForLog(page, `已导出到游戏目录: ${dir}`);
-      assert.equal(await waitForToast(page, '已导出到游戏目录'), 'success');
+      // From the next-step panel the successful run left.
+      await page.click('#next-export');
       await waitForLog(page, `已导出 7 个过滤器到: ${dir}`);
+      assert.equal(await waitForToast(page, '已导出到游戏目录'), 'success');
       assert.deepEqual(readdirSync(dir).sort(), [...FILE_NAMES].sort());
       for (const name of FILE_NAMES) assert.ok(readFileSync(join(dir, name)).equals(readFileSync(join(outputDir, name))), `${name} exported whole`);
       assert.equal(readJson(join(backend.workdir, 'config.json')).game_dirs.poe1, dir);
@@ -318,9 +349,11 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       await services.releaseFiles();
 
       await waitForLog(page, '⚠ 任务已取消', { timeout: 30_000 });
-      assert.equal(await waitForToast(page, '操作完成'), 'success');
+      assert.equal(await waitForToast(page, '已取消'), 'info');
       assert.deepEqual(await primaryCard(page), { icon: 'run', title: '一键生成', desc: '自动下载 → 翻译 → 生成汉化过滤器', running: false });
-      await page.waitForFunction(() => getComputedStyle(document.getElementById('progress')).visibility === 'hidden');
+      // Grey where it stopped, in the second step, with no next step offered.
+      assert.deepEqual(await progressBar(page), { shown: true, state: 'cancelled', label: '已取消', percent: 38 });
+      assert.equal(await nextStep(page), null);
 
       const lines = (await logLines(page)).map((l) => l.text);
       const cancelAt = lines.indexOf('--- 正在取消... ---');

@@ -1,5 +1,6 @@
 // Starting, refusing, cancelling and finishing background tasks from the page.
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import {
@@ -10,8 +11,10 @@ import {
   drawerButtonsDisabled,
   logLine,
   logLines,
+  nextStep,
   openDrawer,
   primaryCard,
+  progressBar,
   waitForLog,
   waitForToast,
 } from './support/page.mjs';
@@ -73,7 +76,8 @@ describe('task start refused while the backend runs a task the page does not kno
         );
         assert.deepEqual(await primaryCard(page), IDLE_CARD, `card after ${start.firstLine}`);
         assert.ok((await drawerButtonsDisabled(page)).every((d) => !d), 'drawer buttons enabled again');
-        await page.waitForFunction(() => getComputedStyle(document.getElementById('progress')).visibility === 'hidden');
+        // A refused start is a failure: the bar stays red until the next task.
+        assert.deepEqual(await progressBar(page), { shown: true, state: 'failed', label: '任务 · 失败', percent: 0 });
         if (start.drawer) await page.click('#drawer-close');
       }
 
@@ -90,7 +94,8 @@ describe('task start refused while the backend runs a task the page does not kno
       await callBackend(page, 'CancelRunning', []);
       await services.releaseFiles();
       await waitForLog(page, '⚠ 已取消');
-      await waitForToast(page, '操作完成');
+      // The page learns how the task it never started ended, too.
+      assert.equal(await waitForToast(page, '已取消'), 'info');
     });
   });
 });
@@ -125,8 +130,10 @@ describe('task started from the page', () => {
       assert.equal((await cancelled).status(), 200);
       await services.releaseFiles();
       await waitForLog(page, '⚠ 已取消');
-      assert.equal(await waitForToast(page, '操作完成'), 'success');
+      assert.equal(await waitForToast(page, '已取消'), 'info');
       assert.deepEqual(await primaryCard(page), IDLE_CARD);
+      assert.deepEqual(await progressBar(page), { shown: true, state: 'cancelled', label: '已取消', percent: 14 });
+      assert.equal(await nextStep(page), null, 'a cancel needs no next step');
       assert.ok((await drawerButtonsDisabled(page)).every((d) => !d));
       assert.equal(calls.filter((m) => m === 'CancelRunning').length, 1);
       assert.equal(calls.filter((m) => m === 'DownloadFilters').length, 1);
@@ -134,22 +141,27 @@ describe('task started from the page', () => {
     });
   });
 
-  test('the card runs all three steps and refreshes the status on "done"', async () => {
+  test('the card runs all three steps, reports the failed one and refreshes the status on "done"', async () => {
     // The item site lists no items, so the run scrapes nothing, downloads the
     // seven filters and then fails for want of a mapping to translate with.
-    await withPage({}, async (page) => {
+    await withPage({}, async (page, backend) => {
       await page.click('#card-run');
       await waitForLog(page, '--- 一键执行开始 ---');
       await waitForLog(page, '═══ 步骤 1/3: 爬取映射 ═══');
       assert.equal(await colourOf(logLine(page, '═══ 步骤 1/3: 爬取映射 ═══')), COLOURS.blue);
-      assert.equal(await waitForToast(page, '操作完成', { timeout: 120_000 }), 'success');
+      const mapping = join(backend.workdir, 'mappings', 'poe1', 'cn', 'mapping.json');
+      const error = `翻译失败: 映射文件不存在: ${mapping}。请先爬取物品名映射（一键生成会先完成这一步）`;
+      assert.equal(await waitForToast(page, `操作失败: ${error}`, { timeout: 120_000 }), 'error');
+      // The bar stays red where the run stopped: the third step, before its first file.
+      assert.deepEqual(await progressBar(page), { shown: true, state: 'failed', label: '步骤 3/3 · 失败', percent: 67 });
+      assert.deepEqual(await nextStep(page), { outcome: 'failed', title: '操作失败', hint: error, buttons: [['', '知道了']] });
       assert.deepEqual(await primaryCard(page), IDLE_CARD);
       const texts = (await logLines(page)).map((l) => l.text);
       for (const line of ['═══ 步骤 2/3: 下载过滤器 ═══', '完成。共处理 7/7 个文件。', '═══ 步骤 3/3: 翻译过滤器 ═══']) {
         assert.ok(texts.includes(line), `log line ${line}`);
       }
-      const failed = page.locator('#log .log-line').filter({ hasText: /^翻译失败: 映射文件不存在: / });
-      assert.equal(await failed.count(), 1);
+      const failed = logLine(page, error);
+      assert.equal(await page.locator('#log .log-line').filter({ hasText: /^翻译失败: / }).count(), 1);
       assert.equal(await colourOf(failed), COLOURS.red);
       assert.ok(!texts.includes('✓ 全部完成！'));
       await page.waitForFunction(() => document.querySelectorAll('#status-bar .status-item')[1]?.textContent === '源过滤器 7 个');

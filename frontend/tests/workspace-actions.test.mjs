@@ -1,11 +1,11 @@
 // The drawer's workspace actions, answered through the backend's dialog
 // answers: work directory, import of local filters, export to the game.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
-import { COLOURS, clearLog, colourOf, drawerButton, logLine, openDrawer, statusItems, waitForLog, waitForToast } from './support/page.mjs';
+import { COLOURS, clearLog, colourOf, drawerButton, logLine, logLines, openDrawer, statusItems, waitForLog, waitForToast } from './support/page.mjs';
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -51,7 +51,7 @@ describe('work directory', () => {
     // Served without a window and without dialog answers, the program cannot show a picker.
     await withPage({}, async (page) => {
       await clickDrawer(page, '设置工作目录');
-      await waitForLog(page, '错误: 无窗口模式下无法打开对话框（可用 --dialog-answers 提供选择结果）');
+      await waitForLog(page, '错误: 浏览器模式下无法弹出选择框，请在桌面上启动 Lootsmith 窗口后再操作');
       assert.equal(await waitForToast(page, '设置目录失败'), 'error');
     });
   });
@@ -77,6 +77,33 @@ describe('import of local filters', () => {
       },
     );
   });
+
+  test('takes only .filter files, and a name picked twice counts once', async () => {
+    await withPage(
+      {
+        outsideFiles: {
+          'picked/first.filter': 'Show\n',
+          'picked/notes.txt': 'not a filter\n',
+          'picked/first.filter.txt': 'Show\n',
+          'again/first.filter': 'Hide\n',
+        },
+        dialogAnswers: (root) => [['picked/first.filter', 'picked/notes.txt', 'picked/first.filter.txt', 'again/first.filter'].map((p) => join(root, p))],
+      },
+      async (page, backend) => {
+        await clickDrawer(page, '导入本地过滤器');
+        await waitForLog(page, '已导入 1 个本地过滤器');
+        assert.equal(await waitForToast(page, '已导入 1 个过滤器'), 'success');
+        for (const name of ['notes.txt', 'first.filter.txt']) {
+          const refused = `导入失败: ${name} → 不是 .filter 文件`;
+          await waitForLog(page, refused);
+          assert.equal(await colourOf(logLine(page, refused)), COLOURS.red);
+        }
+        // The toast, the log and the status bar agree on one filter.
+        await page.waitForFunction(() => document.querySelectorAll('#status-bar .status-item')[1]?.textContent === '源过滤器 1 个');
+        assert.deepEqual(readdirSync(join(backend.workdir, 'source_filters/poe1')), ['first.filter']);
+      },
+    );
+  });
 });
 
 describe('export to the game', () => {
@@ -90,32 +117,74 @@ describe('export to the game', () => {
       async (page, backend) => {
         const game = join(backend.root, 'game');
         await clickDrawer(page, '导出到游戏');
-        await waitForLog(page, `已导出到游戏目录: ${game}`);
+        await waitForLog(page, `已导出 2 个过滤器到: ${game}`);
         assert.equal(await waitForToast(page, '已导出到游戏目录'), 'success');
         assert.ok(existsSync(join(game, 'b.filter')));
+        // The backend's line says it all; the page adds no second one.
+        assert.deepEqual((await logLines(page)).map((l) => l.text).filter((t) => t.startsWith('已导出')), [`已导出 2 个过滤器到: ${game}`]);
 
         // The second export needs no dialog: the folder was remembered.
         await clearLog(page);
         await clickDrawer(page, '导出到游戏');
-        await waitForLog(page, `已导出到游戏目录: ${game}`);
+        await waitForLog(page, `已导出 2 个过滤器到: ${game}`);
       },
     );
   });
 
-  const failures = [
-    { name: 'a cancelled folder picker', answers: [null], expected: /^导出失败: 未选择游戏目录$/ },
-    { name: 'no translated filters', answers: (root) => [join(root, 'game')], expected: /^导出失败: 无法读取输出目录: / },
-  ];
-  for (const { name, answers, expected } of failures) {
-    test(`fails with a red line and an error toast on ${name}`, async () => {
-      await withPage({ outsideFiles: { 'game/': '' }, dialogAnswers: answers }, async (page) => {
+  test('keeps each replaced filter that differs as <name>.filter.bak, one generation', async () => {
+    await withPage(
+      {
+        files: { 'output/poe1/a.filter': 'Show # new\n', 'output/poe1/b.filter': 'Show # same\n' },
+        // a.filter holds the player's own edits; b.filter is already what the export brings.
+        outsideFiles: { 'game/a.filter': 'Show # mine\n', 'game/b.filter': 'Show # same\n', 'game/a.filter.bak': 'Show # older\n' },
+        dialogAnswers: (root) => [join(root, 'game')],
+      },
+      async (page, backend) => {
+        const game = join(backend.root, 'game');
         await clickDrawer(page, '导出到游戏');
-        const line = page.locator('#log .log-line').filter({ hasText: expected });
-        await line.waitFor();
-        assert.equal(await colourOf(line), COLOURS.red);
-        const text = await line.textContent();
-        assert.equal(await waitForToast(page, text), 'error');
-        assert.ok(await logLine(page, text).isVisible());
+        await waitForLog(page, `已导出 2 个过滤器到: ${game}`);
+        assert.equal(await waitForToast(page, '已导出到游戏目录'), 'success');
+        await waitForLog(page, '已把被替换的 1 个过滤器备份为 .filter.bak');
+        assert.equal(readFileSync(join(game, 'a.filter'), 'utf8'), 'Show # new\n');
+        assert.equal(readFileSync(join(game, 'a.filter.bak'), 'utf8'), 'Show # mine\n', 'the replaced file, over the older backup');
+        assert.equal(existsSync(join(game, 'b.filter.bak')), false, 'an unchanged file needs no backup');
+
+        // Again: nothing differs now, so the backup of the player's file stays.
+        await clearLog(page);
+        await clickDrawer(page, '导出到游戏');
+        await waitForLog(page, `已导出 2 个过滤器到: ${game}`);
+        assert.equal(readFileSync(join(game, 'a.filter.bak'), 'utf8'), 'Show # mine\n');
+        assert.ok(!(await logLines(page)).some((l) => l.text.startsWith('已把被替换的')), 'no backup line without a backup');
+      },
+    );
+  });
+
+  const endings = [
+    {
+      name: 'a cancelled folder picker is a cancel: a plain line and an info toast',
+      answers: [null],
+      files: { 'output/poe1/a.filter': 'Show\n' },
+      line: '已取消导出（未选择游戏目录）',
+      colour: COLOURS.normal,
+      toast: ['已取消导出', 'info'],
+    },
+    {
+      name: 'nothing translated yet names the next step in a red line and an error toast',
+      answers: (root) => [join(root, 'game')],
+      files: {},
+      line: '导出失败: 还没有可导出的过滤器，请先运行「一键生成」',
+      colour: COLOURS.red,
+      toast: ['导出失败: 还没有可导出的过滤器，请先运行「一键生成」', 'error'],
+    },
+  ];
+  for (const { name, answers, files, line, colour, toast } of endings) {
+    test(name, async () => {
+      await withPage({ files, outsideFiles: { 'game/': '' }, dialogAnswers: answers }, async (page, backend) => {
+        await clickDrawer(page, '导出到游戏');
+        await waitForLog(page, line);
+        assert.equal(await colourOf(logLine(page, line)), colour);
+        assert.equal(await waitForToast(page, toast[0]), toast[1]);
+        assert.deepEqual(readdirSync(join(backend.root, 'game')), [], 'nothing copied');
       });
     });
   }

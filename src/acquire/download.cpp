@@ -38,8 +38,11 @@ bool presentAndKept(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kKeepAbove;
 }
 
-// Up to three attempts; true when the file was written.
-bool fetchFile(const WorkEnv& env, const std::string& url, const std::string& path, const DownloadTiming& timing) {
+enum class Fetched { Written, Failed, Unreachable };
+
+// Up to three attempts. Unreachable when the last attempt got no answer at
+// all: the files after it would wait out the same time-outs.
+Fetched fetchFile(const WorkEnv& env, const std::string& url, const std::string& path, const DownloadTiming& timing) {
   HttpRequest req;
   req.url = url;
   req.timeout = timing.perFile;
@@ -55,7 +58,10 @@ bool fetchFile(const WorkEnv& env, const std::string& url, const std::string& pa
     try {
       resp = env.http->get(req);
     } catch (const HttpError& e) {
-      if (last) env.logf("    -> [警告] 下载失败: %s", e.what());
+      if (last) {
+        env.logf("    -> [警告] 下载失败: %s", e.what());
+        return e.unreachable() ? Fetched::Unreachable : Fetched::Failed;
+      }
       continue;
     }
     if (resp.status != 200) {
@@ -66,12 +72,12 @@ bool fetchFile(const WorkEnv& env, const std::string& url, const std::string& pa
     // a truncated filter in place of the previous one.
     if (Status s = writeFileAtomic(path, resp.body, 0644); !s.ok()) {
       env.logf("    -> [警告] 写入失败: %s", s.error.c_str());
-      return false;  // another attempt would fail the same way
+      return Fetched::Failed;  // another attempt would fail the same way
     }
     env.logf("    -> 完成 (%zu KB)", resp.body.size() / 1024);
-    return true;
+    return Fetched::Written;
   }
-  return false;
+  return Fetched::Failed;
 }
 
 void writeVersionRecord(const WorkEnv& env, const std::string& dir, const std::vector<std::string>& files,
@@ -108,7 +114,10 @@ Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force
 
   std::string tag = tagArg.empty() ? profile.tag : tagArg;
   if (tagArg.empty() && (tag.empty() || tag == "latest")) {
-    if (Status s = latestReleaseTag(*env.http, c.endpoints.githubApi, repoPath, timing.releaseLookup, tag); !s.ok()) {
+    std::string cause;
+    if (Status s = latestReleaseTag(*env.http, c.endpoints.githubApi, repoPath, timing.releaseLookup, tag, &cause);
+        !s.ok()) {
+      if (!cause.empty()) env.logf("  原因: %s", cause.c_str());
       return Status::failure("无法获取最新版本: " + s.error);
     }
   }
@@ -119,22 +128,35 @@ Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force
   (void)makeDirs(dir);
 
   std::vector<std::string> processed;
-  for (const auto& name : names) {
+  const int total = static_cast<int>(names.size());
+  env.reportProgress("下载", 0, total);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     if (cancel.cancelled()) return Status::failure(kCancelledError);
     const std::string path = joinPath({dir, name});
     if (!force && presentAndKept(path)) {
       env.logf("  [跳过] 已存在: %s", name.c_str());
       processed.push_back(name);
-      continue;
+    } else {
+      env.logf("  [下载] %s ...", name.c_str());
+      const std::string url = rawFileUrl(c.endpoints.githubRaw, repoPath, tag, name);
+      const Fetched got = fetchFile(env, url, path, timing);
+      if (got == Fetched::Written) processed.push_back(name);
+      if (got == Fetched::Unreachable) {
+        writeVersionRecord(env, dir, processed, profile.repo, tag);
+        return Status::failure(unreachableText(url));
+      }
     }
-    env.logf("  [下载] %s ...", name.c_str());
-    if (fetchFile(env, rawFileUrl(c.endpoints.githubRaw, repoPath, tag, name), path, timing)) {
-      processed.push_back(name);
-    }
+    env.reportProgress("下载", static_cast<int>(i) + 1, total);
   }
 
   writeVersionRecord(env, dir, processed, profile.repo, tag);
   env.logf("完成。共处理 %zu/%zu 个文件。", processed.size(), names.size());
+  // A set with missing levels is not what the player asked for; the files
+  // that did arrive stay.
+  if (processed.size() < names.size()) {
+    return Status::failure("有 " + std::to_string(names.size() - processed.size()) + " 个过滤器文件未能下载，请稍后重试");
+  }
   return Status::success();
 }
 

@@ -8,6 +8,23 @@
 #include "common/status.h"
 
 namespace ls {
+
+namespace {
+
+// Copies `to` to "<to>.bak" when it exists and differs from `from`; the
+// previous backup is replaced.
+Status keepBackup(const std::string& from, const std::string& to, int& kept) {
+  if (!isRegularFile(to)) return Status::success();
+  const auto old = readFile(to);
+  const auto fresh = readFile(from);
+  if (old && fresh && *old == *fresh) return Status::success();
+  Status s = copyFile(to, to + ".bak");
+  if (s.ok()) ++kept;
+  return s;
+}
+
+}  // namespace
+
 std::string exportToGame(const WorkEnv& env) {
   const Config c = env.config();
   std::string target = getGameDir(c);
@@ -27,19 +44,31 @@ std::string exportToGame(const WorkEnv& env) {
   }
 
   const std::string outDir = outputFilterDir(env.workDir, c);
+  // Nothing translated yet is the usual reason, and the player's next step.
+  if (!isDirectory(outDir)) throw UserError("还没有可导出的过滤器，请先运行「一键生成」");
   std::string readError;
   const std::vector<std::string> names = filterFilesIn(outDir, &readError);
   if (!readError.empty()) throw UserError("无法读取输出目录: " + readError);
+  if (names.empty()) throw UserError("还没有可导出的过滤器，请先运行「一键生成」");
 
-  int copied = 0;
+  int copied = 0, backedUp = 0;
   for (const auto& name : names) {
-    if (Status s = copyFile(joinPath({outDir, name}), joinPath({target, name})); !s.ok()) {
+    const std::string from = joinPath({outDir, name});
+    const std::string to = joinPath({target, name});
+    // The game folder may hold the player's own edits under the same name:
+    // the file replaced is kept as one backup generation.
+    if (Status b = keepBackup(from, to, backedUp); !b.ok()) {
+      env.logf("复制失败: %s → 无法备份原文件: %s", name.c_str(), b.error.c_str());
+      continue;
+    }
+    if (Status s = copyFile(from, to); !s.ok()) {
       env.logf("复制失败: %s → %s", name.c_str(), s.error.c_str());
       continue;
     }
     ++copied;
   }
   if (copied == 0) throw UserError("没有找到 .filter 文件可导出");
+  if (backedUp > 0) env.logf("已把被替换的 %d 个过滤器备份为 .filter.bak", backedUp);
   env.logf("已导出 %d 个过滤器到: %s", copied, target.c_str());
   if (Status s = setGameDir(env.workDir, target, env.log); !s.ok()) throw UserError("保存失败: " + s.error);
   return target;

@@ -1,5 +1,6 @@
 #include "acquire/import_local.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "acquire/copy_file.h"
@@ -9,6 +10,13 @@
 #include "common/status.h"
 
 namespace ls {
+
+namespace {
+
+// As the workspace lists filters: the exact ".filter" ending, with a name before it.
+bool hasFilterExtension(const std::string& name) { return name.size() > 7 && name.ends_with(".filter"); }
+
+}  // namespace
 
 std::optional<std::vector<std::string>> importLocalFilters(const WorkEnv& env) {
   if (!env.shell) throw UserError("没有可用的窗口，无法打开文件选择框");
@@ -25,13 +33,15 @@ std::optional<std::vector<std::string>> importLocalFilters(const WorkEnv& env) {
   std::vector<std::string> imported;
   for (const auto& path : *chosen) {
     const std::string name = std::filesystem::path(path).filename().string();
-    Status s = name.empty() || name == "." || name == ".." ? Status::failure("not a file: " + path)
-                                                           : copyFile(path, joinPath({dir, name}));
+    // Only filter files: anything else would be counted but never listed.
+    Status s = !hasFilterExtension(name) ? Status::failure("不是 .filter 文件")
+                                         : copyFile(path, joinPath({dir, name}));
     if (!s.ok()) {
       env.logf("导入失败: %s → %s", name.c_str(), s.error.c_str());
       continue;
     }
-    imported.push_back(name);
+    // The same name picked twice from two folders is one file here.
+    if (std::find(imported.begin(), imported.end(), name) == imported.end()) imported.push_back(name);
     env.logf("已导入: %s", name.c_str());
   }
   return imported;

@@ -9,7 +9,7 @@
 namespace ls {
 
 Status latestReleaseTag(HttpClient& http, const std::string& apiBase, const std::string& repoPath,
-                        std::chrono::milliseconds timeout, std::string& tag) {
+                        std::chrono::milliseconds timeout, std::string& tag, std::string* cause) {
   HttpRequest req;
   req.url = latestReleaseUrl(apiBase, repoPath);
   req.headers = {{"Accept", "application/vnd.github.v3+json"}, {"User-Agent", "Lootsmith/2.0"}};
@@ -18,7 +18,9 @@ Status latestReleaseTag(HttpClient& http, const std::string& apiBase, const std:
   try {
     resp = http.get(req);
   } catch (const HttpError& e) {
-    return Status::failure(e.what());
+    if (!e.unreachable()) return Status::failure(e.what());
+    if (cause) *cause = e.what();
+    return Status::failure(unreachableText(req.url));
   }
   // The status code is not consulted: an error reply is a JSON object
   // without "tag_name" and ends below.

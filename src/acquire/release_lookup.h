@@ -13,9 +13,10 @@ class HttpClient;
 
 // `repoPath` is the escaped "owner/name" (repositoryPath). The request is not
 // tied to a task's cancellation: it is short and bounded by `timeout`.
-// Errors: the transport error, the JSON decoder's error, or "未找到 tag_name"
+// Errors: unreachableText when the host cannot be reached (the transport's
+// own words go to `cause`), the JSON decoder's error, or "未找到 tag_name"
 // when the reply has no usable "tag_name" (an API error object included).
 Status latestReleaseTag(HttpClient& http, const std::string& apiBase, const std::string& repoPath,
-                        std::chrono::milliseconds timeout, std::string& tag);
+                        std::chrono::milliseconds timeout, std::string& tag, std::string* cause = nullptr);
 
 }  // namespace ls

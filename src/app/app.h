@@ -70,6 +70,8 @@ class App {
   void RunAll();
   bool IsRunning();
   void CancelRunning();
+  // The running or last task, its progress and its run's log so far.
+  TaskState GetTaskState();
   void DownloadFilters(bool force, const std::string& tag);
   void FetchMapping(bool force);
   void TranslateFilters(bool dryRun);

@@ -3,6 +3,7 @@
 // the records it involves are described beside their structs.
 #include "app/app.h"
 #include "app/binding.h"
+#include "app/task_state.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
@@ -39,6 +40,7 @@ const Dispatcher& appDispatcher() {
       bind("RunAll", &App::RunAll),
       bind("IsRunning", &App::IsRunning),
       bind("CancelRunning", &App::CancelRunning),
+      bind("GetTaskState", &App::GetTaskState),
       bind("DownloadFilters", &App::DownloadFilters, {"force", "tag"}),
       bind("FetchMapping", &App::FetchMapping, {"force"}),
       bind("TranslateFilters", &App::TranslateFilters, {"dryRun"}),

@@ -16,6 +16,7 @@ namespace ls {
 void App::RunAll() { tasks_.RunAll(); }
 bool App::IsRunning() { return tasks_.IsRunning(); }
 void App::CancelRunning() { tasks_.CancelRunning(); }
+TaskState App::GetTaskState() { return tasks_.GetTaskState(); }
 void App::DownloadFilters(bool force, const std::string& tag) { tasks_.DownloadFilters(force, tag); }
 void App::FetchMapping(bool force) { tasks_.FetchMapping(force); }
 void App::TranslateFilters(bool dryRun) { tasks_.TranslateFilters(dryRun); }

@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace ls {
 
-static constexpr const char* kNoWindow = "无窗口模式下无法打开对话框（可用 --dialog-answers 提供选择结果）";
+static constexpr const char* kNoWindow = "浏览器模式下无法弹出选择框，请在桌面上启动 Lootsmith 窗口后再操作";
 
 ScriptedShell::ScriptedShell(const std::string& answersJson, Shell* window) : window_(window) {
   auto j = nlohmann::json::parse(answersJson, nullptr, false);

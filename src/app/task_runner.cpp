@@ -1,42 +1,113 @@
 #include "app/task_runner.h"
 
-#include <nlohmann/json.hpp>
-
 #include "common/events.h"
 #include "common/json_form.h"
 
 namespace ls {
+
+namespace {
+
+// A run's log is kept for a page that arrives later; a runaway run keeps its
+// latest lines.
+constexpr size_t kKeptLogLines = 20000;
+
+template <class T>
+std::string encoded(const T& record) {
+  std::string out;
+  page::encode(out, record);
+  return out;
+}
+
+}  // namespace
 
 TaskRunner::TaskRunner(std::function<WorkEnv()> env, EventSink* events)
     : taskBodies(defaultTaskBodies()), env_(std::move(env)), events_(events) {}
 
 TaskRunner::~TaskRunner() { joinTask(); }
 
-void TaskRunner::finishTask(const std::string& name) {
+TaskState TaskRunner::GetTaskState() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return state_;
+}
+
+void TaskRunner::admit(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (running_) throw UserError("有任务正在执行中");
+  running_ = true;
+  state_.running = true;
+  state_.name = name;
+  state_.progress = {};
+  state_.log.clear();
+}
+
+WorkEnv TaskRunner::taskEnv() {
+  WorkEnv env = env_();
+  env.log = [this, toPage = std::move(env.log)](const std::string& line) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (state_.log.size() >= kKeptLogLines) state_.log.erase(state_.log.begin(), state_.log.begin() + kKeptLogLines / 10);
+      state_.log.push_back(line);
+    }
+    if (toPage) toPage(line);
+  };
+  return env;
+}
+
+WorkEnv TaskRunner::inStep(const WorkEnv& env, const std::string& step) {
+  WorkEnv stepEnv = env;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    state_.progress = TaskProgress{step, "", 0, 0};
+  }
+  if (events_) events_->emit("task-progress", encoded(TaskProgress{step, "", 0, 0}));
+  stepEnv.progress = [this, step](const std::string& label, int done, int total) {
+    const TaskProgress p{step, label, done, total};
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      state_.progress = p;
+    }
+    if (events_) events_->emit("task-progress", encoded(p));
+  };
+  return stepEnv;
+}
+
+void TaskRunner::finishTask(const std::string& name, const Status& result, bool cancelled) {
+  TaskOutcome outcome{name, "success", ""};
+  if (!result.ok()) {
+    outcome.outcome = cancelled ? "cancelled" : "failed";
+    if (!cancelled) outcome.error = result.error;
+  }
   {
     std::lock_guard<std::mutex> lock(mu_);
     running_ = false;
     cancelFn_ = nullptr;
+    state_.running = false;
+    state_.last = outcome;
   }
-  if (events_) events_->emit("done", toCompactJson(Json(name)));
+  if (events_) {
+    events_->emit("task-outcome", encoded(outcome));
+    events_->emit("done", encoded(name));
+  }
 }
 
-void TaskRunner::startTask(const std::string& name, std::function<void(const WorkEnv&, const CancelToken&)> body) {
+void TaskRunner::startTask(const std::string& name, std::function<Status(const WorkEnv&, const CancelToken&)> body) {
   auto token = std::make_shared<CancelToken>();
+  admit(name);
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (running_) throw UserError("有任务正在执行中");
-    running_ = true;
     cancelFn_ = [token] { token->cancel(); };
   }
-  launchTask([this, name, token, env = env_(), body = std::move(body)] {
+  launchTask([this, name, token, env = taskEnv(), body = std::move(body)] {
+    Status result = Status::success();
     try {
-      body(env, *token);
+      result = body(env, *token);
     } catch (const std::exception& e) {
       env.logf("错误: %s", e.what());
+      result = Status::failure(e.what());
     }
+    const bool cancelled = token->cancelled();
     token->cancel();  // the context ends with the task
-    finishTask(name);
+    finishTask(name, result, cancelled);
   });
 }
 
@@ -58,11 +129,12 @@ void TaskRunner::joinTask() {
 
 void TaskRunner::runSingleStep(const std::string& name,
                                std::function<Status(const WorkEnv&, const CancelToken&)> body) {
-  startTask(name, [body = std::move(body)](const WorkEnv& env, const CancelToken& cancel) {
-    Status s = body(env, cancel);
-    if (s.ok()) return;
+  startTask(name, [this, body = std::move(body)](const WorkEnv& env, const CancelToken& cancel) {
+    Status s = body(inStep(env, ""), cancel);
+    if (s.ok()) return s;
     if (cancel.cancelled()) env.log("⚠ 已取消");
     else env.logf("错误: %s", s.error.c_str());
+    return s;
   });
 }
 
@@ -86,22 +158,27 @@ void TaskRunner::TranslateFilters(bool dryRun) {
 
 void TaskRunner::RunAll() {
   startTask("all", [this](const WorkEnv& env, const CancelToken& cancel) {
+    // The outcome names the step that failed, as the log line does.
     auto failed = [&](const Status& s, const char* what) {
-      if (s.ok()) return false;
-      if (cancel.cancelled()) env.log("⚠ 任务已取消");
-      else env.logf("%s: %s", what, s.error.c_str());
-      return true;
+      if (s.ok()) return Status::success();
+      if (cancel.cancelled()) {
+        env.log("⚠ 任务已取消");
+        return s;
+      }
+      env.logf("%s: %s", what, s.error.c_str());
+      return Status::failure(std::string(what) + ": " + s.error);
     };
     env.log("═══ 步骤 1/3: 爬取映射 ═══");
-    if (failed(taskBodies.fetchMapping(env, cancel, false), "爬取失败")) return;
+    if (Status s = failed(taskBodies.fetchMapping(inStep(env, "步骤 1/3"), cancel, false), "爬取失败"); !s.ok()) return s;
     env.log("");
     env.log("═══ 步骤 2/3: 下载过滤器 ═══");
-    if (failed(taskBodies.download(env, cancel, false, ""), "下载失败")) return;
+    if (Status s = failed(taskBodies.download(inStep(env, "步骤 2/3"), cancel, false, ""), "下载失败"); !s.ok()) return s;
     env.log("");
     env.log("═══ 步骤 3/3: 翻译过滤器 ═══");
-    if (failed(taskBodies.translate(env, cancel, false), "翻译失败")) return;
+    if (Status s = failed(taskBodies.translate(inStep(env, "步骤 3/3"), cancel, false), "翻译失败"); !s.ok()) return s;
     env.log("");
     env.log("✓ 全部完成！");
+    return Status::success();
   });
 }
 
@@ -117,18 +194,14 @@ void TaskRunner::CancelRunning() {
 
 void TaskRunner::PriceRefreshGlobalDB(const std::string& league, int game) {
   if (league.empty()) throw UserError("请先选择赛季");
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (running_) throw UserError("有任务正在执行中");
-    running_ = true;  // no context: a refresh runs to its end
-  }
-  launchTask([this, env = env_(), league, game] {
+  admit("price-refresh");  // no context: a refresh runs to its end
+  launchTask([this, env = taskEnv(), league, game] {
     try {
       taskBodies.priceRefresh(env, league, game);
     } catch (const std::exception& e) {
       env.logf("错误: %s", e.what());
     }
-    finishTask("price-refresh");
+    finishTask("price-refresh", Status::success(), false);
   });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The runner of background tasks: at most one at a time, cancellable, each
-// ending with "done" and its name. The bodies are replaceable so the runner
-// can be exercised without network or disk.
+// ending with "task-outcome" (how it ended) and "done" (its name). It keeps
+// the current run's log and progress for a page that arrives mid-run. The
+// bodies are replaceable so the runner can be exercised without network or
+// disk.
 
 #include <functional>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "common/cancel.h"
+#include "app/task_state.h"
 #include "common/status.h"
 #include "workspace/work_env.h"
 
@@ -47,9 +50,14 @@ class TaskRunner {
   void TranslateFilters(bool dryRun);
   void PriceRefreshGlobalDB(const std::string& league, int game);
 
+  // The running or last task, with the run's log so far.
+  TaskState GetTaskState();
+
   // Admits a task or throws "有任务正在执行中"; the task runs `body` on its
-  // own thread, then clears the running flag and raises "done".
-  void startTask(const std::string& name, std::function<void(const WorkEnv&, const CancelToken&)> body);
+  // own thread, then clears the running flag and raises "task-outcome" and
+  // "done". The body's failure is the outcome: cancelled when the task was
+  // cancelled, else failed with its text (which the body has logged).
+  void startTask(const std::string& name, std::function<Status(const WorkEnv&, const CancelToken&)> body);
   // Cancels a running task and waits for its thread (shut-down, tests).
   void joinTask();
 
@@ -58,13 +66,20 @@ class TaskRunner {
  private:
   void runSingleStep(const std::string& name, std::function<Status(const WorkEnv&, const CancelToken&)> body);
   void launchTask(std::function<void()> fn);
-  void finishTask(const std::string& name);
+  // Admits a task and starts its log; throws "有任务正在执行中".
+  void admit(const std::string& name);
+  // The environment of a task: its log lines are kept here too.
+  WorkEnv taskEnv();
+  // `env` whose progress is kept and announced under `step`.
+  WorkEnv inStep(const WorkEnv& env, const std::string& step);
+  void finishTask(const std::string& name, const Status& result, bool cancelled);
 
   std::function<WorkEnv()> env_;
   EventSink* events_;
-  std::mutex mu_;  // guards running_ and cancelFn_
+  std::mutex mu_;  // guards running_, cancelFn_ and state_
   bool running_ = false;
   std::function<void()> cancelFn_;
+  TaskState state_;
   std::mutex threadMu_;
   std::thread thread_;
 };

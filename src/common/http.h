@@ -24,11 +24,18 @@ struct HttpResponse {
   std::string body;
 };
 
-// A transport failure (no connection, time-out, cancelled); an answer with
-// any status code is a response, not an error.
+// A transport failure (no connection, time-out, cancelled, a broken
+// transfer); an answer with any status code is a response, not an error.
 class HttpError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit HttpError(const std::string& what, bool unreachable = false)
+      : std::runtime_error(what), unreachable_(unreachable) {}
+  // No answer at all: refused, no such host, or nothing within the time-out.
+  // Another request to the same host would most likely fail the same way.
+  bool unreachable() const { return unreachable_; }
+
+ private:
+  bool unreachable_;
 };
 
 class HttpClient {
@@ -38,6 +45,11 @@ class HttpClient {
   // the transfer soon after it is cancelled.
   virtual HttpResponse get(const HttpRequest& request, const CancelToken* cancel = nullptr) = 0;
 };
+
+// What a player reads when a service cannot be reached (refused, no answer
+// in time, name not found): the host and what to do about it. The raw cause
+// belongs in the log.
+std::string unreachableText(const std::string& url);
 
 // The libcurl client; follows redirects.
 std::unique_ptr<HttpClient> makeCurlHttpClient();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -40,6 +41,9 @@ class CurlHttpClient : public HttpClient {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeout.count()));
+    // A host that drops the connection attempt should not hold a step for
+    // the whole request time-out.
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min<long long>(req.timeout.count(), 10000)));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &resp.body);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -50,7 +54,11 @@ class CurlHttpClient : public HttpClient {
     curl_slist_free_all(headers);
     curl_easy_cleanup(h);
     if (rc == CURLE_ABORTED_BY_CALLBACK) throw HttpError(kCancelledError);
-    if (rc != CURLE_OK) throw HttpError(std::string("Get \"") + req.url + "\": " + curl_easy_strerror(rc));
+    if (rc != CURLE_OK) {
+      const bool noAnswer = rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST ||
+                            rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_OPERATION_TIMEDOUT;
+      throw HttpError(std::string("Get \"") + req.url + "\": " + curl_easy_strerror(rc), noAnswer);
+    }
     return resp;
   }
 };

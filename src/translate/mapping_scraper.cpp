@@ -1,5 +1,6 @@
 #include "translate/mapping_scraper.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -28,6 +29,7 @@ struct catResult {
   json twItems;
   bool twChanged = false;
   std::string err;  // when set, the other fields are empty
+  bool skipped = false;  // not tried: the site was found unreachable first
 };
 
 // At most `n` categories in progress; a waiter gives up on cancellation.
@@ -71,6 +73,12 @@ struct Run {
   std::string today;
   bool force;
   FetchTimings timings;
+  // Set by the first category that gets no answer at all from the site:
+  // the categories after it would wait out the same time-outs for nothing.
+  std::atomic<bool> unreachable{false};
+  std::mutex progressMu;  // keeps the counts the page sees in order
+  int finished = 0;
+  int total = 0;
 };
 
 // Compares the new pairs of one script with what its database holds. Returns
@@ -130,21 +138,26 @@ json pairUp(const NameTable& en, const NameTable& zh) {
 }
 
 // Scrapes one category in English and both Chinese scripts.
-void fetchCategoryAllLangs(const Run& run, catResult& out) {
+void fetchCategoryAllLangs(Run& run, catResult& out) {
   const std::string& category = out.category;
   const char* cat = category.c_str();
   const auto& t = run.timings;
+  if (run.unreachable) {
+    out.skipped = true;
+    return;
+  }
   run.env.logf("[%s] 爬取中 ...", cat);
   PageResult us = fetchPage(run.http, run.site, "us", category, t.retryPause, run.cancel, t.requestTimeout);
   if (!us.err.empty()) {
     out.err = "EN 网络错误: " + us.err;
+    if (us.unreachable) run.unreachable = true;
     return;
   }
   if (run.cancel.waitFor(t.langPause)) {
     out.err = kCancelledError;
     return;
   }
-  auto fetchLang = [&](const char* lang) {
+  auto fetchLang = [&run, &category, &t](const char* lang) {
     return fetchPage(run.http, run.site, lang, category, t.retryPause, run.cancel, t.requestTimeout);
   };
   auto twFuture = std::async(std::launch::async, fetchLang, "tw");
@@ -190,12 +203,14 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   // One client for the whole run; each request has its own handle.
   std::unique_ptr<HttpClient> http = makeCurlHttpClient();
   Run run{env, cancel, *http, cnDb, twDb, itemDbSite(c), env.today(), force, timings};
+  run.total = static_cast<int>(categories.size());
+  env.reportProgress("爬取", 0, run.total);
   SlotPool slots(5);
   std::vector<catResult> results(categories.size());
   std::vector<std::thread> tasks;
   tasks.reserve(categories.size());
   for (size_t i = 0; i < categories.size(); ++i) {
-    if (cancel.cancelled()) break;
+    if (cancel.cancelled() || run.unreachable) break;
     results[i].category = categories[i];
     tasks.emplace_back([&run, &slots, &slot = results[i]] {
       if (!slots.acquire(run.cancel)) {
@@ -204,20 +219,34 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
       }
       fetchCategoryAllLangs(run, slot);
       slots.release();
+      std::lock_guard<std::mutex> lock(run.progressMu);
+      run.env.reportProgress("爬取", ++run.finished, run.total);
     });
     cancel.waitFor(timings.startGap);
   }
   for (std::thread& t : tasks) t.join();
   if (cancel.cancelled()) return Status::failure(kCancelledError);
+  if (run.unreachable) {
+    // One line for the cause, not one per category; nothing is stored.
+    for (const catResult& r : results) {
+      if (!r.err.empty()) {
+        env.logf("  [%s] 错误: %s", r.category.c_str(), r.err.c_str());
+        break;
+      }
+    }
+    return Status::failure(unreachableText(run.site));
+  }
 
   json& cnCats = cnDb["categories"];
   if (!cnCats.is_object()) cnCats = json::object();
   json& twCats = twDb["categories"];
   if (!twCats.is_object()) twCats = json::object();
   bool cnStored = false, twStored = false;
+  size_t failedCount = 0;
   for (catResult& r : results) {
     if (!r.err.empty()) {
       env.logf("  [%s] 错误: %s", r.category.c_str(), r.err.c_str());
+      ++failedCount;
       continue;
     }
     if (r.cnChanged) {
@@ -228,6 +257,9 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
       twCats[r.category] = std::move(r.twItems);
       twStored = true;
     }
+  }
+  if (!results.empty() && failedCount == results.size()) {
+    return Status::failure("物品数据库网站的所有分类都未能爬取，请稍后重试");
   }
   // Each script is stored on its own: a failure of one does not hold back the other.
   Status cnSaved = Status::success(), twSaved = Status::success();

@@ -20,7 +20,9 @@ struct FetchTimings {
 };
 
 // Returns kCancelledError when stopped by `cancel`; nothing is saved then.
-// Other problems are per category and only logged; the run succeeds.
+// A site that gives no answer at all fails the run at once with
+// unreachableText; other problems are per category and logged, and fail the
+// run only when no category could be read.
 Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force, const FetchTimings& timings = {});
 
 }  // namespace ls

@@ -19,18 +19,19 @@ PageResult fetchPage(HttpClient& http, const std::string& site, const std::strin
   req.headers = {{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"}};
   req.timeout = timeout;
   constexpr int kAttempts = 3;
-  std::string err;
+  PageResult failed;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0 && cancel.waitFor(retryPause)) return {"", kCancelledError};
     try {
-      HttpResponse resp = http.get(req);
+      HttpResponse resp = http.get(req, &cancel);
       if (resp.status == 200) return {std::move(resp.body), ""};
-      err = "status code " + std::to_string(resp.status);
+      failed = {"", "status code " + std::to_string(resp.status), false};
     } catch (const HttpError& e) {
-      err = e.what();
+      if (cancel.cancelled()) return {"", kCancelledError};
+      failed = {"", e.what(), e.unreachable()};
     }
   }
-  return {"", err};
+  return failed;
 }
 
 }  // namespace ls

@@ -11,7 +11,8 @@ namespace ls {
 
 struct PageResult {
   std::string html;
-  std::string err;  // empty on success
+  std::string err;           // empty on success
+  bool unreachable = false;  // the last attempt got no answer at all (refused, time-out, no such host)
 };
 
 // Base address of the item database site of the configured game.
@@ -19,9 +20,8 @@ std::string itemDbSite(const struct Config& c);
 
 // GETs {site}/{language}/{category}: up to three attempts, `retryPause`
 // before the second and the third. A status other than 200 fails the attempt
-// with "status code %d". The requests themselves are not cancelled (only the
-// client's time-out limits them), but a cancellation cuts a retry pause and
-// returns kCancelledError.
+// with "status code %d". A cancellation aborts the request in flight or cuts
+// a retry pause and returns kCancelledError.
 PageResult fetchPage(HttpClient& http, const std::string& site, const std::string& language,
                      const std::string& category, std::chrono::milliseconds retryPause, const CancelToken& cancel,
                      std::chrono::milliseconds timeout = std::chrono::seconds(30));

@@ -28,6 +28,7 @@ struct Job {
   bool dryRun;
   Totals totals;
   int filesRead = 0;
+  int failedFiles = 0;  // sources that could not be read or outputs not written
 };
 
 // Annotates one file; zero counts when the source cannot be read.
@@ -36,6 +37,7 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
   auto text = readFile(source);
   if (!text) {
     job.env.logf("  读取失败: open %s: 无法读取文件", source.c_str());
+    ++job.failedFiles;
     return counts;
   }
   ++job.filesRead;
@@ -43,7 +45,10 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
   if (!job.dryRun) {
     Status s = makeDirs(target.substr(0, target.rfind('/')));
     if (s.ok()) s = writeFileAtomic(target, out);
-    if (!s.ok()) job.env.logf("  写入失败: %s", s.error.c_str());
+    if (!s.ok()) {
+      job.env.logf("  写入失败: %s", s.error.c_str());
+      ++job.failedFiles;
+    }
   }
   if (counts.sectionNotes > 0 || counts.ruleNotes > 0) {
     job.env.logf("    注释: 章节 %d, 规则 %d", counts.sectionNotes, counts.ruleNotes);
@@ -60,7 +65,9 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   const Config c = loadConfig(env.workDir);
   const std::string mappingPath = translationMappingPath(env.workDir, c);
   auto mappingText = readFile(mappingPath);
-  if (!mappingText) return Status::failure("映射文件不存在: " + mappingPath);
+  if (!mappingText) {
+    return Status::failure("映射文件不存在: " + mappingPath + "。请先爬取物品名映射（一键生成会先完成这一步）");
+  }
   StrictMapping mapping = decodeMappingStrict(*mappingText);
   mappingText.reset();
   if (!mapping.error.empty()) return Status::failure("映射文件格式错误: " + mapping.error);
@@ -75,22 +82,36 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   const char* marker = dryRun ? "[dry-run] " : "";
   Job job{env, mapping.table, labels, dryRun, {}};
 
+  // The standard levels in order, then the player's own files.
   std::vector<std::string> standardNames;
+  std::vector<int> levels;
   for (int level = 0; level < kLevelCount; ++level) {
+    standardNames.push_back(standardFilterName(c, level));
+    if (pathExists(joinPath({sourceDir, standardNames.back()}))) levels.push_back(level);
+  }
+  std::vector<std::string> localNames;
+  for (const std::string& name : filterFilesIn(sourceDir)) {
+    if (std::find(standardNames.begin(), standardNames.end(), name) == standardNames.end()) localNames.push_back(name);
+  }
+  const int total = static_cast<int>(levels.size() + localNames.size());
+  if (total == 0) return Status::failure("没有找到要翻译的过滤器: " + sourceDir + "。请先下载过滤器");
+  int done = 0;
+  env.reportProgress("翻译", 0, total);
+
+  for (int level : levels) {
     if (cancel.cancelled()) return Status::failure(kCancelledError);
-    const std::string name = standardFilterName(c, level);
-    standardNames.push_back(name);
-    const std::string source = joinPath({sourceDir, name});
-    if (!pathExists(source)) continue;
-    const AnnotationCounts n = translateFile(job, source, joinPath({outputDir, name}));
+    const std::string& name = standardNames[static_cast<size_t>(level)];
+    const AnnotationCounts n = translateFile(job, joinPath({sourceDir, name}), joinPath({outputDir, name}));
     env.logf("  %s%s: 已翻译 %d, 未映射 %d, 总计 %d", marker, kLevelNames[level], n.translated, n.unmapped,
              n.translated + n.unmapped);
+    env.reportProgress("翻译", ++done, total);
   }
 
-  for (const std::string& name : filterFilesIn(sourceDir)) {
-    if (std::find(standardNames.begin(), standardNames.end(), name) != standardNames.end()) continue;
+  for (const std::string& name : localNames) {
+    if (cancel.cancelled()) return Status::failure(kCancelledError);
     const AnnotationCounts n = translateFile(job, joinPath({sourceDir, name}), joinPath({outputDir, name}));
     env.logf("  %s[本地] %s: 已翻译 %d, 未映射 %d", marker, name.c_str(), n.translated, n.unmapped);
+    env.reportProgress("翻译", ++done, total);
   }
 
   env.logf("汇总: 已翻译 %lld, 未映射 %lld, 唯一未映射 %zu", job.totals.translated, job.totals.unmapped,
@@ -111,6 +132,9 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   }
   env.logf("无中文注释: 章节 %zu, 标签 %zu", labels.sectionRecord().unlabelled.size(),
            labels.tokenRecord().unlabelled.size());
+  if (job.failedFiles > 0) {
+    return Status::failure("有 " + std::to_string(job.failedFiles) + " 个过滤器未能翻译或写入，详见日志");
+  }
   return Status::success();
 }
 

@@ -11,9 +11,10 @@ namespace ls {
 // The report of composed and missing labels beside the translated filters.
 inline constexpr const char* kAnnotationReportName = "annotation_report.json";
 
-// Fails with "映射文件不存在: %s" / "映射文件格式错误: %v" before touching any
-// file, or with kCancelledError when cancelled before a standard level.
-// With `dryRun` nothing is written.
+// Fails with "映射文件不存在: %s…" / "映射文件格式错误: %v" or when there is
+// no filter to translate, before touching any file; with kCancelledError
+// when cancelled before a file; and, after the run, when a file could not be
+// read or written. With `dryRun` nothing is written.
 Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dryRun);
 
 }  // namespace ls

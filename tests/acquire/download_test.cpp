@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/files.h"
+#include "common/http.h"
 #include "support/code_host_world.h"
 
 namespace ls {
@@ -192,7 +193,7 @@ TEST_F(Download, FailingFileIsRetriedTwiceThenWarned) {
   const std::string bad = realFilterName("poe1", 0), good = realFilterName("poe1", 1);
   host.failFile(kPoe1Repo, "v1", bad, 500);
 
-  ASSERT_TRUE(run().ok()) << "a failed file does not fail the run";
+  EXPECT_EQ(run().error, "有 1 个过滤器文件未能下载，请稍后重试") << "a failed file fails the run; the others stay";
 
   const auto log = lines();
   EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.end()),
@@ -233,7 +234,7 @@ TEST_F(Download, BrokenTransferKeepsThePreviousFile) {
   work.write("source_filters/poe1/" + name, previous);
   host.truncateFile(kPoe1Repo, "v1", name);
 
-  ASSERT_TRUE(run(true).ok());
+  EXPECT_EQ(run(true).error, "有 1 个过滤器文件未能下载，请稍后重试") << "a broken transfer is no unreachable host";
 
   const auto log = lines();
   ASSERT_EQ(log.size(), 11u);
@@ -253,7 +254,7 @@ TEST_F(Download, FileThatCannotBeWrittenIsWarnedNotCounted) {
   const std::string blocked = realFilterName("poe1", 1);
   ASSERT_TRUE(makeDirs(sourceDir() + "/" + blocked + "/inner").ok());  // a folder where the file goes
 
-  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(run().error, "有 1 个过滤器文件未能下载，请稍后重试");
 
   const auto log = lines();
   EXPECT_EQ(log[6], "  [下载] " + blocked + " ...");
@@ -266,7 +267,7 @@ TEST_F(Download, FileThatCannotBeWrittenIsWarnedNotCounted) {
 
 TEST_F(Download, NothingFetchedStillWritesTheRecord) {
   configure("POE1", profile(kPoe1Repo, "v1", {}));  // the host serves no file
-  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(run().error, "有 7 个过滤器文件未能下载，请稍后重试");
   const auto log = lines();
   EXPECT_EQ(std::count(log.begin(), log.end(), "    -> [警告] 下载失败 (HTTP 404)"), 7);
   EXPECT_EQ(std::count(log.begin(), log.end(), "    -> 重试 (2/3) ..."), 7);
@@ -306,7 +307,7 @@ TEST_F(Download, NoReleaseTagFailsBeforeAnyFile) {
       {"not an object", 200, R"(["v1"])", "无法获取最新版本: 未找到 tag_name"},
       {"not JSON", 200, "<html>rate limited</html>", "无法获取最新版本: [json.exception.parse_error*"},
       {"tag_name that would climb the path", 200, R"({"tag_name":".."})", "无法获取最新版本: 无效的 tag_name: \"..\""},
-      {"no connection", 0, "", "无法获取最新版本: Get \"" + closedApi + "/repos/*"},
+      {"no connection", 0, "", "无法获取最新版本: " + unreachableText(closedApi)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,7 +326,13 @@ TEST_F(Download, NoReleaseTagFailsBeforeAnyFile) {
     } else {
       EXPECT_EQ(s.error, c.error);
     }
-    EXPECT_EQ(lines().back(), "目标: " + sourceDir()) << "no version line, no file";
+    auto log = lines();
+    if (c.status == 0) {
+      // The player reads where and what to do; the transport's words stay in the log.
+      EXPECT_TRUE(startsWith(log.back(), "  原因: Get \"" + closedApi + "/repos/")) << log.back();
+      log.pop_back();
+    }
+    EXPECT_EQ(log.back(), "目标: " + sourceDir()) << "no version line, no file";
     EXPECT_EQ(host.countRequests("/raw/"), 0);
     EXPECT_FALSE(pathExists(sourceDir() + "/.version.json"));
   }

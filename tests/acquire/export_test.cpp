@@ -164,10 +164,10 @@ TEST_F(Export, Poe2UsesItsOwnFoldersAndProtonPrefix) {
   EXPECT_EQ(config().gameDirs.poe1, "");
 }
 
-TEST_F(Export, UnreadableOutputFolderFails) {
+TEST_F(Export, NothingTranslatedYetNamesTheNextStep) {
   fs::remove_all(output());
   ASSERT_TRUE(makeDirs(documents("Path of Exile")).ok());
-  EXPECT_EQ(exportError(), "无法读取输出目录: open " + output() + ": No such file or directory");
+  EXPECT_EQ(exportError(), "还没有可导出的过滤器，请先运行「一键生成」");
   EXPECT_EQ(config().gameDirs.poe1, "");
 }
 

@@ -127,7 +127,10 @@ TEST_F(WorkspaceOps, VersionAndLanguageSwitches) {
 
 TEST_F(WorkspaceOps, SwitchesRefusedWhileTaskRuns) {
   // A task that runs until cancelled, so the switches meet a running task.
-  app.tasks().startTask("hold", [](const WorkEnv&, const CancelToken& cancel) { cancel.waitFor(std::chrono::minutes(1)); });
+  app.tasks().startTask("hold", [](const WorkEnv&, const CancelToken& cancel) {
+    cancel.waitFor(std::chrono::minutes(1));
+    return Status::success();
+  });
   try {
     app.SetGameVersion("POE2");
     ADD_FAILURE();

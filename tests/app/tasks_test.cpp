@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,91 @@ TEST_F(TaskRunner, RunAllStopsOnFailureOrCancel) {
     for (const auto& l : lines) EXPECT_EQ(l.find("步骤 3/3"), std::string::npos);
     EXPECT_EQ(doneNames(), std::vector<std::string>{"\"all\""});
   }
+}
+
+// The page learns how a task ended just before "done": a failure is never
+// announced as a success, and a cancel is neither.
+TEST_F(TaskRunner, OutcomeComesBeforeDoneAndNamesTheFailedStep) {
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    std::function<Status(const WorkEnv&, const CancelToken&)> download;  // null: released gate
+    bool cancel;
+    std::string outcome;
+  } cases[] = {
+      {"full run, success", [&] { app.RunAll(); }, nullptr, false, R"({"name":"all","outcome":"success","error":""})"},
+      {"full run, failed download", [&] { app.RunAll(); },
+       [](const WorkEnv&, const CancelToken&) { return Status::failure("无法连接 x，请检查网络"); }, false,
+       R"({"name":"all","outcome":"failed","error":"下载失败: 无法连接 x，请检查网络"})"},
+      {"single step, failed", [&] { app.DownloadFilters(false, ""); },
+       [](const WorkEnv&, const CancelToken&) { return Status::failure("有 2 个过滤器文件未能下载"); }, false,
+       R"({"name":"download","outcome":"failed","error":"有 2 个过滤器文件未能下载"})"},
+      {"full run, cancelled", [&] { app.RunAll(); }, nullptr, true, R"({"name":"all","outcome":"cancelled","error":""})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    Gate gate;
+    gate.released = !c.cancel;
+    fetch.released = translate.released = true;
+    app.tasks().taskBodies.download = [&](const WorkEnv& a, const CancelToken& tok, bool, const std::string&) {
+      return c.download ? c.download(a, tok) : gate.run(a, tok, "download");
+    };
+    c.start();
+    if (c.cancel) {
+      gate.waitEntered();
+      app.CancelRunning();
+    }
+    ASSERT_TRUE(events.waitFor("done"));
+    app.tasks().joinTask();
+    std::vector<std::pair<std::string, std::string>> ends;
+    for (const auto& [n, arg] : events.events()) {
+      if (n == "task-outcome" || n == "done") ends.emplace_back(n, arg);
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0], (std::pair<std::string, std::string>{"task-outcome", c.outcome}));
+    EXPECT_EQ(ends[1].first, "done");
+    EXPECT_FALSE(app.GetTaskState().running);
+  }
+}
+
+// A page loaded mid-run gets the run's log so far and where the work is.
+TEST_F(TaskRunner, RunningTaskKeepsItsLogAndProgress) {
+  fetch.released = translate.released = true;
+  app.tasks().taskBodies.download = [&](const WorkEnv& a, const CancelToken& tok, bool, const std::string&) {
+    a.reportProgress("下载", 3, 7);
+    return download.run(a, tok, "download");
+  };
+  app.RunAll();
+  download.waitEntered();
+  const TaskState mid = app.GetTaskState();
+  EXPECT_TRUE(mid.running);
+  EXPECT_EQ(mid.name, "all");
+  EXPECT_EQ(mid.progress.step, "步骤 2/3");
+  EXPECT_EQ(mid.progress.label, "下载");
+  EXPECT_EQ(mid.progress.done, 3);
+  EXPECT_EQ(mid.progress.total, 7);
+  EXPECT_EQ(mid.log, (std::vector<std::string>{"═══ 步骤 1/3: 爬取映射 ═══", "fetch", "", "═══ 步骤 2/3: 下载过滤器 ═══",
+                                               "download"}));
+  std::vector<std::string> progress;
+  for (const auto& [n, arg] : events.events()) {
+    if (n == "task-progress") progress.push_back(arg);
+  }
+  EXPECT_EQ(progress.back(), R"({"step":"步骤 2/3","label":"下载","done":3,"total":7})");
+
+  download.released = true;
+  ASSERT_TRUE(events.waitFor("done"));
+  app.tasks().joinTask();
+  const TaskState after = app.GetTaskState();
+  EXPECT_FALSE(after.running);
+  EXPECT_EQ(after.last.outcome, "success");
+  EXPECT_EQ(after.log.back(), "✓ 全部完成！") << "the last run's log stays until the next starts";
+
+  fetch.entered = false;
+  app.FetchMapping(false);
+  ASSERT_TRUE(events.waitFor("done", 2));
+  app.tasks().joinTask();
+  EXPECT_EQ(app.GetTaskState().log, std::vector<std::string>{"fetch"}) << "a new run starts a new log";
 }
 
 TEST_F(TaskRunner, NewTaskAdmittedRightAfterDone) {

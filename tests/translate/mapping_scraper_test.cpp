@@ -11,6 +11,7 @@
 #include "workspace/paths.h"
 #include "common/clock.h"
 #include "common/files.h"
+#include "common/http.h"
 #include "translate/fake_item_site.h"
 #include "translate/log_recorder.h"
 #include "translate/mapping_db.h"
@@ -299,16 +300,19 @@ TEST_F(Scraper, CancellationLeavesEveryFileAsItWas) {
   EXPECT_EQ(log.countContaining("已保存"), 0);
 }
 
-TEST_F(Scraper, UnreachableSiteFailsEveryCategoryButNotTheRun) {
+TEST_F(Scraper, UnreachableSiteStopsTheRunAfterTheCategoriesInFlight) {
   // POE2 uses its own endpoint; a port where nothing listens.
   work.write("config.json", json{{"game_version", "POE2"}, {"endpoints", {{"itemdb_poe2", "http://127.0.0.1:1"}}}}.dump());
-  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  Status s = doFetchMapping(env, CancelToken(), false, kFast);
+  EXPECT_EQ(s.error, unreachableText("http://127.0.0.1:1"));
   EXPECT_EQ(site.requestCount(), 0u);
   const auto lines = log.lines();
-  ASSERT_EQ(lines.size(), 49u * 2 + 2) << "one start and one error line per category, and the two summaries";
-  EXPECT_EQ(lines[49], "  [Crossbows] 错误: EN 网络错误: Get \"http://127.0.0.1:1/us/Crossbows\": Couldn't connect to server");
-  EXPECT_EQ(lines[97].rfind("  [Breachstones] 错误: EN 网络错误: ", 0), 0u) << lines[97];
-  EXPECT_EQ(lines[98], "CN 所有分类均无变化，共 0 条映射");
+  const auto started = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("爬取中") != std::string::npos; });
+  EXPECT_GE(started, 1);
+  EXPECT_LE(started, 5) << "only the categories already in flight (five at a time) are tried";
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "  [Crossbows] 错误: EN 网络错误: Get \"http://127.0.0.1:1/us/Crossbows\": Couldn't connect to server")
+      << "one line with the cause, not one per category";
   EXPECT_FALSE(pathExists(work.file("mappings/poe2/cn/mapping_db.json")));
 }
 

@@ -215,7 +215,7 @@ TEST_F(TranslateFilters, AlternativeMappingFileAndUnreadableSource) {
   work.write("config.json", R"({"translation": {"mapping_file": "extra/names.json"}})");
   work.write("extra/names.json", R"({"Gold": "黄金"})");
   (void)makeDirs(work.file("source_filters/poe1/Quellmark's filter - 1-REGULAR.filter"));  // a folder: unreadable
-  ASSERT_TRUE(doTranslateFilters(env, CancelToken(), false).ok());
+  EXPECT_EQ(doTranslateFilters(env, CancelToken(), false).error, "有 1 个过滤器未能翻译或写入，详见日志");
   EXPECT_EQ(*readFile(work.file("output/poe1/Quellmark's filter - 0-SOFT.filter")),
             "# >>> 金币\nShow # $type->gold\n  BaseType \"Gold\"\n  # >> 黄金\n");
   EXPECT_EQ(log.countContaining("  读取失败: "), 1);
@@ -262,7 +262,8 @@ TEST_F(TranslateFilters, OutputThatCannotBeWrittenIsLogged) {
   work.write("source_filters/poe1/Quellmark's filter - 1-REGULAR.filter", "Show\n  BaseType \"Gold\"\n");
   const std::string blocked = work.file("output/poe1/Quellmark's filter - 0-SOFT.filter");
   ASSERT_TRUE(makeDirs(blocked).ok());  // a folder where the file goes
-  ASSERT_TRUE(doTranslateFilters(env, CancelToken(), false).ok());
+  EXPECT_EQ(doTranslateFilters(env, CancelToken(), false).error, "有 1 个过滤器未能翻译或写入，详见日志")
+      << "a file not written is not a success";
   EXPECT_EQ(log.countContaining("  写入失败: "), 1);
   EXPECT_EQ(log.countContaining(blocked), 1);
   EXPECT_TRUE(pathExists(work.file("output/poe1/Quellmark's filter - 1-REGULAR.filter")));

@@ -19,6 +19,7 @@ export const EditorGetRuleStyle = (index: number): Promise<T.RuleStyle> => call(
 export const RunAll = (): Promise<null> => call('RunAll', []);
 export const IsRunning = (): Promise<boolean> => call('IsRunning', []);
 export const CancelRunning = (): Promise<null> => call('CancelRunning', []);
+export const GetTaskState = (): Promise<T.TaskState> => call('GetTaskState', []);
 export const DownloadFilters = (force: boolean, tag: string): Promise<null> => call('DownloadFilters', [force, tag]);
 export const FetchMapping = (force: boolean): Promise<null> => call('FetchMapping', [force]);
 export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);

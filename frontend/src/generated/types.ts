@@ -77,6 +77,36 @@ export interface ConditionEntry {
   values: string[];
 }
 
+/** Answer of GetTaskState: the running or last task and its log. */
+export interface TaskState {
+  running: boolean;
+  name: string;
+  progress: TaskProgress;
+  last: TaskOutcome;
+  /** The current (or last) run's log lines. */
+  log: string[];
+}
+
+/** Progress of the running task: the event "task-progress". */
+export interface TaskProgress {
+  /** "步骤 2/3" in a full run, empty for a single step. */
+  step: string;
+  /** What is counted: "下载", "爬取" or "翻译". */
+  label: string;
+  done: number;
+  /** 0 while the amount of work is unknown. */
+  total: number;
+}
+
+/** How a task ended: the event "task-outcome", raised just before "done". */
+export interface TaskOutcome {
+  name: string;
+  /** "success", "failed" or "cancelled"; empty before any task ended. */
+  outcome: string;
+  /** The first error of a failed task. */
+  error: string;
+}
+
 /** Answer of EditorGetStats: the loaded filter and its rule counts (rules with Continue are not counted). */
 export interface EditorStats {
   loaded: boolean;

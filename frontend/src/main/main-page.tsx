@@ -7,6 +7,7 @@ import { LogPanel } from '../ui/log-panel';
 import { Page } from '../ui/page';
 import { ProgressBar } from '../ui/progress';
 import { MainHeader } from './main-header';
+import { NextStep } from './next-step';
 import { refreshStatus } from './status-refresh';
 import { onPrimaryCard } from './task-runner';
 
@@ -58,6 +59,7 @@ export function MainPage() {
           <CardContent face={EDITOR} />
         </button>
       </div>
+      <NextStep />
       <LogPanel />
     </Page>
   );

@@ -40,16 +40,31 @@ async function selectWorkDir(): Promise<void> {
   }
 }
 
-async function exportToGame(): Promise<void> {
+/** The backend logs the count and the folder; the page only confirms. */
+export async function exportToGame(): Promise<void> {
   try {
     const dir = await backend.ExportToGame();
     if (!dir) return;
-    appendLog(`已导出到游戏目录: ${dir}`);
     toast('已导出到游戏目录', 'success');
   } catch (err) {
-    const text = `导出失败: ${errorText(err)}`;
+    const reason = errorText(err);
+    // A closed folder picker is the player's choice, not a failure.
+    if (reason === '未选择游戏目录') {
+      appendLog('已取消导出（未选择游戏目录）');
+      toast('已取消导出', 'info');
+      return;
+    }
+    const text = `导出失败: ${reason}`;
     appendLog(text);
     toast(text, 'error');
+  }
+}
+
+export async function openOutputDir(): Promise<void> {
+  try {
+    await backend.OpenOutputDir();
+  } catch (err) {
+    toast(`无法打开输出目录: ${errorText(err)}`, 'error');
   }
 }
 
@@ -101,7 +116,6 @@ function openMapping(): void {
 const fetchMapping = () =>
   startTask({
     start: () => backend.FetchMapping(false),
-    steps: 10,
     firstLine: '--- 开始爬取映射 ---',
     errorPrefix: '爬取失败: ',
   });
@@ -109,7 +123,6 @@ const fetchMapping = () =>
 const downloadFilters = () =>
   startTask({
     start: () => backend.DownloadFilters(false, ''),
-    steps: 5,
     firstLine: '--- 开始下载过滤器 ---',
     errorPrefix: '下载失败: ',
   });
@@ -117,7 +130,6 @@ const downloadFilters = () =>
 const translateFilters = () =>
   startTask({
     start: () => backend.TranslateFilters(false),
-    steps: 8,
     firstLine: '--- 开始翻译过滤器 ---',
     errorPrefix: '翻译失败: ',
   });

@@ -26,6 +26,12 @@ export function showDialog<V>(title: string, body: ComponentChildren, buttons: D
   return answer;
 }
 
+/** Escape: the dialog's non-primary answer ("取消"), or its only one. */
+export function cancelDialog(): void {
+  const choices = store.dialog.value?.choices ?? [];
+  (choices.find((c) => !c.primary) ?? (choices.length === 1 ? choices[0] : undefined))?.choose();
+}
+
 /** Asks a yes/no question; resolves true for "确定". */
 export function confirmDialog(body: string, title = '确认'): Promise<boolean> {
   return showDialog(title, body, [

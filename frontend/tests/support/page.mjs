@@ -28,9 +28,10 @@ export function colourOf(locator) {
   return locator.evaluate((el) => getComputedStyle(el).color);
 }
 
-/** Waits for a toast with exactly this text and returns its kind. */
+/** Waits for a toast with exactly this text (or matching this pattern) and returns its kind. */
 export async function waitForToast(page, text, options = WAIT) {
-  const toast = page.locator('#toast-container .toast').filter({ hasText: new RegExp(`^${escapeRegExp(text)}$`) }).last();
+  const pattern = text instanceof RegExp ? text : new RegExp(`^${escapeRegExp(text)}$`);
+  const toast = page.locator('#toast-container .toast').filter({ hasText: pattern }).last();
   await toast.waitFor(options);
   return toast.evaluate((el) => [...el.classList].find((c) => c.startsWith('toast-'))?.slice(6));
 }
@@ -68,6 +69,58 @@ export function primaryCard(page) {
     desc: card.querySelector('.card-desc').textContent,
     running: card.classList.contains('running'),
   }));
+}
+
+/** The progress bar as the player sees it: shown or not, its state, label and filled width. */
+export function progressBar(page) {
+  return page.$eval('#progress', (bar) => ({
+    shown: getComputedStyle(bar).visibility !== 'hidden',
+    state: bar.dataset.state,
+    label: bar.querySelector('#progress-label').textContent,
+    percent: parseFloat(bar.querySelector('#progress-fill').style.width),
+  }));
+}
+
+/**
+ * Starts recording the progress bar in the page: every change of its label,
+ * width or state as {label, percent, state, shown}, consecutive repeats
+ * dropped. Observed in the page, so nothing depends on when the test looks.
+ */
+export function recordProgress(page) {
+  return page.evaluate(() => {
+    window.__progress = [];
+    const bar = document.getElementById('progress');
+    const note = () => {
+      const entry = {
+        label: bar.querySelector('#progress-label').textContent,
+        percent: parseFloat(bar.querySelector('#progress-fill').style.width),
+        state: bar.dataset.state,
+        shown: getComputedStyle(bar).visibility !== 'hidden',
+      };
+      const last = window.__progress.at(-1);
+      if (!last || Object.keys(entry).some((k) => entry[k] !== last[k])) window.__progress.push(entry);
+    };
+    new MutationObserver(note).observe(bar, { subtree: true, attributes: true, childList: true, characterData: true });
+  });
+}
+
+/** What recordProgress saw so far. */
+export function recordedProgress(page) {
+  return page.evaluate(() => window.__progress);
+}
+
+/** The next-step panel under the cards, or null: its outcome, text and buttons. */
+export function nextStep(page) {
+  return page.evaluate(() => {
+    const panel = document.getElementById('next-step');
+    if (!panel) return null;
+    return {
+      outcome: panel.dataset.outcome,
+      title: panel.querySelector('strong')?.textContent ?? '',
+      hint: panel.querySelector('.next-step-hint')?.textContent ?? '',
+      buttons: [...panel.querySelectorAll('button')].map((b) => [b.id, b.textContent.trim()]),
+    };
+  });
 }
 
 export function drawerButtonsDisabled(page) {
