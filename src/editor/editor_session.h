@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workspace/work_env.h"
@@ -21,6 +22,7 @@ struct catDef;
 struct CategoryInfo;
 struct CategoryTreeNode;
 struct ChangeInfo;
+struct ClipboardItemInfo;
 struct EditorRule;
 struct EditorStats;
 struct PatchResult;
@@ -67,7 +69,13 @@ class EditorSession {
 
   // ---- Category views and tier list: read only; null lists when no filter
   // is loaded or nothing is found ----
-  std::vector<catDef> getActiveCategories() const;  // the game version's table, copied
+  // The categories a name is looked up among: the game version's table,
+  // copied, and with a filter loaded the rows derived from it (see
+  // category_derived.h). Callers hold `mu`.
+  std::vector<catDef> getActiveCategories() const;
+  // The first active category named `name`, byte for byte; every operation
+  // that takes a category name looks it up here. Callers hold `mu`.
+  std::optional<catDef> activeCategory(std::string_view name) const;
   std::optional<std::vector<CategoryInfo>> EditorGetCategories();
   std::optional<std::vector<CategoryTreeNode>> EditorGetCategoryTree();
   // `categoryOrText`: a category name, else a text searched in the rules' tags.
@@ -76,6 +84,15 @@ class EditorSession {
   std::string EditorGetRuleContent(int index);
   std::optional<std::vector<ChangeInfo>> EditorGetChanges();
   std::optional<std::vector<TierListTier>> EditorGetTierList(const std::string& category);
+
+  // ---- Rule search: read only; null when no filter is loaded or nothing
+  // matches ----
+  // Rules whose tags or item names, in English or either script, match
+  // `query`; block order. Null for an empty query.
+  std::optional<std::vector<EditorRule>> EditorSearch(const std::string& query);
+  // The rules that would catch a copied item, best match first. Null when
+  // the item has neither base type nor class.
+  std::optional<std::vector<EditorRule>> EditorSearchItem(const ClipboardItemInfo& item);
 
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;
