@@ -99,6 +99,9 @@ class App {
   std::string EditorGetRuleContent(int index);
   std::optional<std::vector<struct ChangeInfo>> EditorGetChanges();
   std::optional<std::vector<struct TierListTier>> EditorGetTierList(const std::string& category);
+  // ---- Rule search ----
+  std::optional<std::vector<struct EditorRule>> EditorSearch(const std::string& query);
+  std::optional<std::vector<struct EditorRule>> EditorSearchItem(const struct ClipboardItemInfo& item);
 
   // ---- Acquisition ----
   std::optional<std::vector<std::string>> ImportLocalFilters();

@@ -6,6 +6,7 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
+#include "editor/search_records.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
 #include "translate/mapping_records.h"
@@ -63,6 +64,9 @@ const Dispatcher& appDispatcher() {
       bind("EditorGetRuleContent", &App::EditorGetRuleContent, {"index"}),
       bind("EditorGetChanges", &App::EditorGetChanges),
       bind("EditorGetTierList", &App::EditorGetTierList, {"category"}),
+      // Rule search
+      bind("EditorSearch", &App::EditorSearch, {"query"}),
+      bind("EditorSearchItem", &App::EditorSearchItem, {"item"}),
 
       // Acquisition
       bind("ImportLocalFilters", &App::ImportLocalFilters),

@@ -42,6 +42,8 @@ export const EditorGetRules = (categoryOrText: string, tierOp: string, tierValue
 export const EditorGetRuleContent = (index: number): Promise<string> => call('EditorGetRuleContent', [index]);
 export const EditorGetChanges = (): Promise<T.ChangeInfo[] | null> => call('EditorGetChanges', []);
 export const EditorGetTierList = (category: string): Promise<T.TierListTier[] | null> => call('EditorGetTierList', [category]);
+export const EditorSearch = (query: string): Promise<T.EditorRule[] | null> => call('EditorSearch', [query]);
+export const EditorSearchItem = (item: T.ClipboardItemInfo): Promise<T.EditorRule[] | null> => call('EditorSearchItem', [item]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
 export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[]> => call('GetMappingCategories', []);

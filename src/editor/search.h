@@ -1,0 +1,45 @@
+#pragma once
+// The two rule searches: a typed text against a rule's tags and item names
+// in English and both Chinese scripts, and an item copied in the game
+// against the rules that would catch it. Both look at the view rules only
+// (see category_match.h) and return full summary rows except StartLine and
+// EndLine, which stay 0.
+
+#include <string_view>
+#include <vector>
+
+#include "editor/block_list.h"
+#include "editor/category_records.h"
+#include "editor/search_records.h"
+#include "filter/tags.h"
+#include "translate/name_table.h"
+
+namespace ls {
+
+// The editor state's translation tables that the searches read.
+struct SearchTables {
+  const NameTable& mapping;     // English -> the chosen script
+  const NameTable& altMapping;  // English -> the other script
+  const TagMap& altTagsMap;     // tag value -> the other script
+};
+
+// Rules whose translated type or tier, type path or tier tag, translation of
+// those by `altTagsMap`, BaseType values (or their translation by `mapping`,
+// else by `altMapping`) or Class values (or their translation by `mapping`)
+// match `query`, ignoring case. A value matches when it contains the query
+// or the query contains it. Block order; empty for an empty query.
+std::vector<EditorRule> searchRules(const BlockList& blocks, std::string_view query, const SearchTables& tables);
+
+struct scoredRule {
+  EditorRule Rule;
+  // 3: a BaseType value equal to the item's base type, ignoring case;
+  // 2: a partial or translated base-type match; 1: only the class matches.
+  int score = 0;
+};
+
+// The rules that would catch `item` (its BaseType and ItemClass only), best
+// score first, then block order. Empty when both are empty.
+std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardItemInfo& item,
+                                       const SearchTables& tables);
+
+}  // namespace ls
