@@ -35,10 +35,15 @@ struct scoredRule {
   // 3: a BaseType value equal to the item's base type, ignoring case;
   // 2: a partial or translated base-type match; 1: only the class matches.
   int score = 0;
+  // A value of the rule is the copied base type under a translation (its
+  // English name, or its translation in either script, equals it ignoring
+  // case). Ranks the rule first among those of score 2.
+  bool named = false;
 };
 
 // The rules that would catch `item` (its BaseType and ItemClass only), best
-// score first, then block order. Empty when both are empty.
+// score first, named before unnamed among equal scores, then block order.
+// Empty when both are empty.
 std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardItemInfo& item,
                                        const SearchTables& tables);
 

@@ -23,13 +23,16 @@ class ItemScore {
     if (!b_.empty()) englishNames();
   }
 
-  int operator()(const RuleNode& node) {
+  // The rule's score; `named` tells whether one of its values is the copied
+  // base type itself under a translation.
+  int operator()(const RuleNode& node, bool& named) {
     int s = 0;
+    named = false;
     if (!b_.empty()) {
       if (auto it = node.Conditions.find("BaseType"); it != node.Conditions.end()) {
         for (std::string_view v : it->second.Values()) {
           if (s >= 3) break;
-          s = baseTypeScore(unquoted(v), s);
+          s = std::max(s, valueScore(unquoted(v), named));
         }
       }
     }
@@ -56,34 +59,41 @@ class ItemScore {
     }
   }
 
-  int baseTypeScore(std::string_view v, int s) {
-    const std::string_view lv = folded(v, buf_);
-    if (contains(b_, lv)) s = lv == b_ ? 3 : 2;
-    if (s >= 2) return s;
-    if (contains(lv, b_)) return 2;
+  // 3: the value is the copied base type; 2: either holds the other, directly,
+  // through the English names of a Chinese base type, or through the value's
+  // translation in either script; else 0.
+  int valueScore(std::string_view v, bool& named) {
+    const std::string_view lv = folded(v, valueBuf_);
+    if (lv == b_) return 3;
+    int s = overlaps(b_, lv) ? 2 : 0;
     for (const std::string& e : english_) {
-      if (overlaps(lv, e)) return 2;
+      if (lv == e) named = true;
+      if (overlaps(lv, e)) s = 2;
     }
-    if (translatedOverlaps(t_.mapping, v, b_)) return 2;
-    if (!t_.altMapping.empty() && translatedOverlaps(t_.altMapping, v, b_)) return 2;
+    s = std::max(s, translated(t_.mapping, v, named));
+    if (!t_.altMapping.empty()) s = std::max(s, translated(t_.altMapping, v, named));
     return s;
+  }
+
+  int translated(const NameTable& table, std::string_view v, bool& named) {
+    auto it = table.find(v);
+    if (it == table.end()) return 0;
+    const std::string_view t = folded(it->second, buf_);
+    if (t == b_) named = true;
+    return overlaps(t, b_) ? 2 : 0;
   }
 
   bool classMatches(std::string_view v) {
     if (overlaps(c_, folded(v, buf_))) return true;
-    return translatedOverlaps(t_.mapping, v, c_);
-  }
-
-  bool translatedOverlaps(const NameTable& table, std::string_view v, std::string_view text) {
-    auto it = table.find(v);
-    return it != table.end() && overlaps(folded(it->second, buf_), text);
+    auto it = t_.mapping.find(v);
+    return it != t_.mapping.end() && overlaps(folded(it->second, buf_), c_);
   }
 
   const std::string b_;
   const std::string c_;
   const SearchTables& t_;
   std::vector<std::string> english_;
-  std::string buf_;
+  std::string valueBuf_, buf_;
 };
 
 }  // namespace
@@ -95,14 +105,21 @@ std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardI
   ItemScore score(item, tables);
   PreviewTextCache previews;
   forEachViewRule(blocks, [&](size_t i, const RuleNode& node) {
-    const int s = score(node);
+    bool isNamed = false;
+    const int s = score(node, isNamed);
     if (s == 0) return;
     EditorRule row = editorRuleOf(node, static_cast<int>(i), previews);
     row.StartLine = row.EndLine = 0;
-    out.push_back({std::move(row), s});
+    out.push_back({std::move(row), s, isNamed});
   });
   // Rules were collected in block order; a stable sort keeps it among equals.
-  std::stable_sort(out.begin(), out.end(), [](const scoredRule& a, const scoredRule& b) { return a.score > b.score; });
+  // Among translated matches, a rule holding the copied base type itself
+  // goes before rules holding names that merely contain it ("丝绸手套" is
+  // "Silk Gloves", not "Fingerless Silk Gloves").
+  std::stable_sort(out.begin(), out.end(), [](const scoredRule& a, const scoredRule& b) {
+    if (a.score != b.score) return a.score > b.score;
+    return a.named && !b.named;
+  });
   return out;
 }
 

@@ -122,6 +122,12 @@ std::string scores(const std::string& filter, const ClipboardItemInfo& item, con
   return out.empty() ? "none" : out;
 }
 
+// "Divine Orb" translated, and "Chaos Orb" under a name that contains it.
+const NameTable& NameTableWithShard() {
+  static const NameTable t = {{"Divine Orb", "神圣石"}, {"Chaos Orb", "神圣石碎片"}};
+  return t;
+}
+
 TEST(SearchItem, ScoresAndOrder) {
   // Blocks 0 "Chaos Orb", 2 "Chaos Orb Shard", 4 "Orb", 6 class only,
   // 8 continuing "Chaos Orb", 10 "Divine Orb", 12 "Chaos Orb" after "Orb".
@@ -152,8 +158,10 @@ TEST(SearchItem, ScoresAndOrder) {
       {"class not through the other script", {"", "通貨"}, &cn, &tw, "none"},
       {"nothing to search", {"", ""}, &cn, &tw, "none"},
       {"only values inside the copied name", {"Exalted Orb x", ""}, nullptr, nullptr, "4:2 12:2"},
-      {"Chinese client: the reverse table finds the English name", {"混沌石", ""}, &cn, nullptr,
-       "0:2 2:2 4:2 12:2"},
+      {"Chinese client: the English name; rules holding it first, then those holding a longer or shorter name",
+       {"混沌石", ""}, &cn, nullptr, "0:2 12:2 2:2 4:2"},
+      {"Chinese client: a rule's own translation equal to the copied name goes first", {"神圣石", ""},
+       &NameTableWithShard(), nullptr, "10:2 0:2 4:2 12:2"},
       {"Chinese client: a rule's own translation inside the copied name", {"完美的神圣石", ""}, &cn, nullptr, "10:2"},
       {"Traditional client while Simplified is chosen", {"神聖石", ""}, &cn, &tw, "10:2"},
       {"the other script alone", {"神聖石", ""}, nullptr, &tw, "10:2"},
