@@ -27,6 +27,7 @@ struct EditorRule;
 struct EditorStats;
 struct PatchResult;
 struct RuleStyle;
+class SearchIndex;
 struct TierListTier;
 
 class EditorSession {
@@ -107,6 +108,13 @@ class EditorSession {
   // the earlier state stays.
   void load(const Config& config, const std::string& path);
   std::function<WorkEnv()> env_;
+
+  // ---- Rule search ----
+  // The loaded filter's search index, made anew when another filter was
+  // loaded since. Callers hold `mu`.
+  SearchIndex& searchIndex();
+  std::shared_ptr<SearchIndex> searchIndex_;  // shared: its type stays incomplete here
+  std::weak_ptr<astEditorState> searchIndexState_;  // the state it was made for
 };
 
 }  // namespace ls

@@ -10,6 +10,7 @@
 
 #include "editor/block_list.h"
 #include "editor/category_records.h"
+#include "editor/search_index.h"
 #include "editor/search_records.h"
 #include "filter/tags.h"
 #include "translate/name_table.h"
@@ -28,6 +29,10 @@ struct SearchTables {
 // else by `altMapping`) or Class values (or their translation by `mapping`)
 // match `query`, ignoring case. A value matches when it contains the query
 // or the query contains it. Block order; empty for an empty query.
+// `index` must have been made with the same tables; the overload without
+// one prepares the names for this call only.
+std::vector<EditorRule> searchRules(const BlockList& blocks, std::string_view query, const SearchTables& tables,
+                                    SearchIndex& index);
 std::vector<EditorRule> searchRules(const BlockList& blocks, std::string_view query, const SearchTables& tables);
 
 struct scoredRule {
@@ -44,6 +49,8 @@ struct scoredRule {
 // The rules that would catch `item` (its BaseType and ItemClass only), best
 // score first, named before unnamed among equal scores, then block order.
 // Empty when both are empty.
+std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardItemInfo& item,
+                                       const SearchTables& tables, SearchIndex& index);
 std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardItemInfo& item,
                                        const SearchTables& tables);
 

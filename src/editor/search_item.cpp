@@ -11,10 +11,8 @@
 namespace ls {
 namespace {
 
-using search::contains;
 using search::folded;
 using search::overlaps;
-using search::unquoted;
 
 class ItemScore {
  public:
@@ -25,22 +23,20 @@ class ItemScore {
 
   // The rule's score; `named` tells whether one of its values is the copied
   // base type itself under a translation.
-  int operator()(const RuleNode& node, bool& named) {
+  int operator()(const SearchNames& names, bool& named) {
     int s = 0;
     named = false;
     if (!b_.empty()) {
-      if (auto it = node.Conditions.find("BaseType"); it != node.Conditions.end()) {
-        for (std::string_view v : it->second.Values()) {
-          if (s >= 3) break;
-          s = std::max(s, valueScore(unquoted(v), named));
-        }
+      for (const SearchName* name : names.baseTypes) {
+      const SearchName& n = *name;
+        if (s >= 3) break;
+        s = std::max(s, valueScore(n, named));
       }
     }
     if (s == 0 && !c_.empty()) {
-      if (auto it = node.Conditions.find("Class"); it != node.Conditions.end()) {
-        for (std::string_view v : it->second.Values()) {
-          if (classMatches(unquoted(v))) return 1;
-        }
+      for (const SearchName* name : names.classes) {
+      const SearchName& n = *name;
+        if (overlaps(c_, n.folded) || (n.hasMapped && overlaps(n.mapped, c_))) return 1;
       }
     }
     return s;
@@ -62,56 +58,47 @@ class ItemScore {
   // 3: the value is the copied base type; 2: either holds the other, directly,
   // through the English names of a Chinese base type, or through the value's
   // translation in either script; else 0.
-  int valueScore(std::string_view v, bool& named) {
-    const std::string_view lv = folded(v, valueBuf_);
-    if (lv == b_) return 3;
-    int s = overlaps(b_, lv) ? 2 : 0;
+  int valueScore(const SearchName& n, bool& named) const {
+    if (n.folded == b_) return 3;
+    int s = overlaps(b_, n.folded) ? 2 : 0;
     for (const std::string& e : english_) {
-      if (lv == e) named = true;
-      if (overlaps(lv, e)) s = 2;
+      if (n.folded == e) named = true;
+      if (overlaps(n.folded, e)) s = 2;
     }
-    s = std::max(s, translated(t_.mapping, v, named));
-    if (!t_.altMapping.empty()) s = std::max(s, translated(t_.altMapping, v, named));
+    if (n.hasMapped) s = std::max(s, translated(n.mapped, named));
+    if (!t_.altMapping.empty() && n.hasAltMapped) s = std::max(s, translated(n.altMapped, named));
     return s;
   }
 
-  int translated(const NameTable& table, std::string_view v, bool& named) {
-    auto it = table.find(v);
-    if (it == table.end()) return 0;
-    const std::string_view t = folded(it->second, buf_);
+  int translated(const std::string& t, bool& named) const {
     if (t == b_) named = true;
     return overlaps(t, b_) ? 2 : 0;
-  }
-
-  bool classMatches(std::string_view v) {
-    if (overlaps(c_, folded(v, buf_))) return true;
-    auto it = t_.mapping.find(v);
-    return it != t_.mapping.end() && overlaps(folded(it->second, buf_), c_);
   }
 
   const std::string b_;
   const std::string c_;
   const SearchTables& t_;
   std::vector<std::string> english_;
-  std::string valueBuf_, buf_;
 };
 
 }  // namespace
 
 std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardItemInfo& item,
-                                       const SearchTables& tables) {
+                                       const SearchTables& tables, SearchIndex& index) {
   std::vector<scoredRule> out;
   if (item.BaseType.empty() && item.ItemClass.empty()) return out;
   ItemScore score(item, tables);
   PreviewTextCache previews;
-  forEachViewRule(blocks, [&](size_t i, const RuleNode& node) {
-    bool isNamed = false;
-    const int s = score(node, isNamed);
+  blocks.forEach([&](size_t i, const FilterBlock& b) {
+    if (!isViewRule(b)) return;
+    bool named = false;
+    const int s = score(index.of(b.RuleData), named);
     if (s == 0) return;
-    EditorRule row = editorRuleOf(node, static_cast<int>(i), previews);
+    EditorRule row = editorRuleOf(*b.RuleData, static_cast<int>(i), previews);
     row.StartLine = row.EndLine = 0;
-    out.push_back({std::move(row), s, isNamed});
+    out.push_back({std::move(row), s, named});
   });
+  index.prune(blocks);
   // Rules were collected in block order; a stable sort keeps it among equals.
   // Among translated matches, a rule holding the copied base type itself
   // goes before rules holding names that merely contain it ("丝绸手套" is
@@ -121,6 +108,12 @@ std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardI
     return a.named && !b.named;
   });
   return out;
+}
+
+std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardItemInfo& item,
+                                       const SearchTables& tables) {
+  SearchIndex index(tables.mapping, tables.altMapping);
+  return scoreItemRules(blocks, item, tables, index);
 }
 
 }  // namespace ls

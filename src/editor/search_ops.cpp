@@ -13,10 +13,18 @@ SearchTables tablesOf(const astEditorState& s) { return {s.mapping, s.altMapping
 
 }  // namespace
 
+SearchIndex& EditorSession::searchIndex() {
+  if (!searchIndex_ || searchIndexState_.lock() != astState) {
+    searchIndex_ = std::make_shared<SearchIndex>(astState->mapping, astState->altMapping);
+    searchIndexState_ = astState;
+  }
+  return *searchIndex_;
+}
+
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearch(const std::string& query) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
-  std::vector<EditorRule> rows = searchRules(astState->Blocks, query, tablesOf(*astState));
+  std::vector<EditorRule> rows = searchRules(astState->Blocks, query, tablesOf(*astState), searchIndex());
   if (rows.empty()) return std::nullopt;
   return rows;
 }
@@ -24,7 +32,7 @@ std::optional<std::vector<EditorRule>> EditorSession::EditorSearch(const std::st
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearchItem(const ClipboardItemInfo& item) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
-  std::vector<scoredRule> scored = scoreItemRules(astState->Blocks, item, tablesOf(*astState));
+  std::vector<scoredRule> scored = scoreItemRules(astState->Blocks, item, tablesOf(*astState), searchIndex());
   if (scored.empty()) return std::nullopt;
   std::vector<EditorRule> rows;
   rows.reserve(scored.size());

@@ -147,11 +147,11 @@ TEST_F(DerivedRows, FollowTheConfiguredScript) {
   EXPECT_TRUE(app.EditorGetTierList("魔法已鑑定"));
 }
 
-struct RealFilters : test::EditorViewsTest {};
+struct DerivedRowsOnRealFilters : test::EditorViewsTest {};
 
 // The aim of the derived rows: on every real file of both games, every rule
 // without Continue is in at least one category and is counted in the tree.
-TEST_F(RealFilters, EveryRuleIsInACategory) {
+TEST_F(DerivedRowsOnRealFilters, EveryRuleIsInACategory) {
   for (const std::string& path : test::realFilterFiles()) {
     SCOPED_TRACE(path);
     const bool poe2 = path.find("/poe2/") != std::string::npos;

@@ -22,6 +22,9 @@ struct Search : test::EditorViewsTest {
   // value next to "Cartographer's Chisel" after an unterminated search term.
   void SetUp() override {
     EditorViewsTest::SetUp();
+    installFixture();
+  }
+  void installFixture() {
     const TagMap tags = {{"currency", "通货"}, {"stackable", "堆叠"}, {"t1", "第一阶"}, {"uniques", "传奇"}};
     install(ruleText("currency", "t1", "show", {R"(BaseType == "Divine Orb" "Mirror of Kalandra")"}) +
                 ruleText("currency->stackable", "stack_t2", "hide", {R"(BaseType "Chaos Orb")"}) +
@@ -82,8 +85,10 @@ TEST_F(Search, OtherScriptThroughItsTables) {
       {"手襪", "8"},        // classes are not looked up in the other script
   };
   for (const Case& c : cases) EXPECT_EQ(found(c.query), c.want) << c.query;
-  alt({}, {});
+  // A new filter without the other script's tables.
+  installFixture();
   EXPECT_EQ(found("傳奇"), "8");
+  EXPECT_EQ(found("神聖石"), "8");
 }
 
 TEST_F(Search, RowsAreFullButForTheirLines) {
