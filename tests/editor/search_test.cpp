@@ -105,6 +105,28 @@ TEST_F(Search, RowsAreFullButForTheirLines) {
   EXPECT_EQ(call("EditorSearch", {""}), nullptr);
 }
 
+TEST_F(Search, SeesEditsAndNewlyLoadedFilters) {
+  EXPECT_EQ(found("Mirror"), "0,8");
+  // An edit replaces the node; the search must see the new values, also
+  // after many edits have come and gone.
+  for (int round = 0; round < 30; ++round) {
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    state().editRule(0, [&](RuleNode& n) {
+      n.Conditions["BaseType"].set("==", {round % 2 ? "\"Exalted Orb\"" : "\"Mirror Shard\""});
+    });
+  }
+  EXPECT_EQ(found("Mirror"), "8");
+  EXPECT_EQ(found("exalted"), "0,8");
+  EXPECT_EQ(found("神圣"), "8") << "the old value's translation is gone with it";
+  const auto item = app.EditorSearchItem(ClipboardItemInfo{"Exalted Orb", "", "", "", "en"});
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->front().Index, 0);
+
+  install(ruleText("gold", "t1", "show", {R"(BaseType "Gold")"}), {}, NameTable{{"Gold", "金币"}});
+  EXPECT_EQ(found("金币"), "0");
+  EXPECT_EQ(found("exalted"), "null");
+}
+
 TEST_F(Search, NothingLoadedIsNull) {
   app.EditorDiscardChanges();
   {
