@@ -1,6 +1,7 @@
 #include "editor/search_index.h"
 
 #include "editor/search_text.h"
+#include "translate/lower_case.h"
 
 namespace ls {
 
@@ -37,6 +38,23 @@ const SearchNames& SearchIndex::of(const std::shared_ptr<const RuleNode>& node) 
     for (std::string_view v : c->second.Values()) names.classes.push_back(prepare(v));
   }
   return names;
+}
+
+std::vector<std::string> SearchIndex::englishNames(std::string_view folded) {
+  if (!reverseMade_) {
+    reverseMade_ = true;
+    reverse_.reserve(mapping_.size());
+    std::string buf;
+    for (const auto& [en, tr] : mapping_) {
+      std::string_view key = search::folded(tr, buf);
+      if (key.data() == buf.data()) key = folded_.emplace_back(buf);
+      reverse_.emplace(key, en);
+    }
+  }
+  std::vector<std::string> out;
+  auto [first, last] = reverse_.equal_range(folded);
+  for (auto it = first; it != last; ++it) out.push_back(lowerCaseText(it->second));
+  return out;
 }
 
 void SearchIndex::prune(const BlockList& blocks) {

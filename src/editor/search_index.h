@@ -45,6 +45,10 @@ class SearchIndex {
   const SearchNames& of(const std::shared_ptr<const RuleNode>& node);
   // Forgets nodes that `blocks` no longer holds, once they outnumber it.
   void prune(const BlockList& blocks);
+  // The English names, folded, whose translation in the chosen script folds
+  // to `folded`: a base type copied from a Chinese client. The reverse table
+  // is made on first use.
+  std::vector<std::string> englishNames(std::string_view folded);
 
  private:
   struct Entry {
@@ -60,6 +64,11 @@ class SearchIndex {
   std::unordered_map<const RuleNode*, Entry> nodes_;
   std::deque<SearchName> names_;  // stable addresses; kept when nodes go
   std::unordered_map<std::string_view, const SearchName*> byValue_;  // keys view names_
+  // Folded translation -> English name; both view the mapping or, for a
+  // translation that folds, folded_.
+  std::unordered_multimap<std::string_view, std::string_view> reverse_;
+  std::deque<std::string> folded_;
+  bool reverseMade_ = false;
 };
 
 }  // namespace ls

@@ -11,14 +11,17 @@
 namespace ls {
 namespace {
 
-using search::folded;
 using search::overlaps;
 
 class ItemScore {
  public:
-  ItemScore(const ClipboardItemInfo& item, const SearchTables& tables)
+  // The English names whose translation in the chosen script is the copied
+  // base type, ignoring case, stand for a base type copied from a Chinese
+  // client. Every such name counts, so the answer does not depend on which
+  // one a reverse table would keep.
+  ItemScore(const ClipboardItemInfo& item, const SearchTables& tables, SearchIndex& index)
       : b_(lowerCaseText(item.BaseType)), c_(lowerCaseText(item.ItemClass)), t_(tables) {
-    if (!b_.empty()) englishNames();
+    if (!b_.empty()) english_ = index.englishNames(b_);
   }
 
   // The rule's score; `named` tells whether one of its values is the copied
@@ -43,18 +46,6 @@ class ItemScore {
   }
 
  private:
-  // The English names whose translation in the chosen script is the copied
-  // base type, ignoring case: a base type copied from a Chinese client. Every
-  // such name counts, so the answer does not depend on which one a table
-  // would keep. Folding keeps a text's length, so most entries are passed
-  // over by their length alone.
-  void englishNames() {
-    std::string buf;
-    for (const auto& [en, tr] : t_.mapping) {
-      if (tr.size() == b_.size() && folded(tr, buf) == b_) english_.push_back(lowerCaseText(en));
-    }
-  }
-
   // 3: the value is the copied base type; 2: either holds the other, directly,
   // through the English names of a Chinese base type, or through the value's
   // translation in either script; else 0.
@@ -87,7 +78,7 @@ std::vector<scoredRule> scoreItemRules(const BlockList& blocks, const ClipboardI
                                        const SearchTables& tables, SearchIndex& index) {
   std::vector<scoredRule> out;
   if (item.BaseType.empty() && item.ItemClass.empty()) return out;
-  ItemScore score(item, tables);
+  ItemScore score(item, tables, index);
   PreviewTextCache previews;
   blocks.forEach([&](size_t i, const FilterBlock& b) {
     if (!isViewRule(b)) return;
