@@ -125,6 +125,10 @@ class App {
   // stops at the first step that fails, undoing none before it.
   void QuickFilterAction(const std::vector<int>& indices, const std::string& state);
 
+  // ---- Rule search ----
+  std::optional<std::vector<struct EditorRule>> EditorSearch(const std::string& query);
+  std::optional<std::vector<struct EditorRule>> EditorSearchItem(const struct ClipboardItemInfo& item);
+
   // ---- Acquisition ----
   std::optional<std::vector<std::string>> ImportLocalFilters();
   std::string ExportToGame();

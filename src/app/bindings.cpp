@@ -8,6 +8,7 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
+#include "editor/search_records.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
 #include "translate/mapping_records.h"
@@ -86,6 +87,10 @@ const Dispatcher& appDispatcher() {
       bind("EditorApplyPreset", &App::EditorApplyPreset, {"name"}),
       bind("EditorRedo", &App::EditorRedo),
       bind("QuickFilterAction", &App::QuickFilterAction, {"indices", "state"}),
+
+      // Rule search
+      bind("EditorSearch", &App::EditorSearch, {"query"}),
+      bind("EditorSearchItem", &App::EditorSearchItem, {"item"}),
 
       // Acquisition
       bind("ImportLocalFilters", &App::ImportLocalFilters),

@@ -6,6 +6,7 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
+#include "editor/search_records.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
 #include "translate/mapping_manager.h"
@@ -56,6 +57,11 @@ std::string App::EditorGetRuleContent(int index) { return editor_.EditorGetRuleC
 std::optional<std::vector<ChangeInfo>> App::EditorGetChanges() { return editor_.EditorGetChanges(); }
 std::optional<std::vector<TierListTier>> App::EditorGetTierList(const std::string& category) {
   return editor_.EditorGetTierList(category);
+}
+// ---- Rule search ----
+std::optional<std::vector<EditorRule>> App::EditorSearch(const std::string& query) { return editor_.EditorSearch(query); }
+std::optional<std::vector<EditorRule>> App::EditorSearchItem(const ClipboardItemInfo& item) {
+  return editor_.EditorSearchItem(item);
 }
 
 // ---- Editor: rule structure, source view and base-type moves ----

@@ -7,10 +7,12 @@
 
 #include "editor/editor_session.h"
 #include "editor/category_changes.h"
+#include "editor/category_derived.h"
 #include "editor/category_rules.h"
 #include "editor/category_views.h"
 #include "editor/state.h"
 #include "editor/tier_list.h"
+#include "workspace/paths.h"
 
 namespace ls {
 namespace {
@@ -27,7 +29,22 @@ std::optional<std::vector<T>> nullWhenEmpty(std::vector<T> v) {
 // Read afresh on every call, so switching the game version changes the next
 // query at once. Reading the configuration does not take App.mu, which the
 // callers hold.
-std::vector<catDef> EditorSession::getActiveCategories() const { return categoryTable(env_().config().gameVersion); }
+std::vector<catDef> EditorSession::getActiveCategories() const {
+  const Config config = env_().config();
+  std::vector<catDef> rows = categoryTable(config.gameVersion);
+  if (astState) {
+    const TagMap& vocabulary = categoryVocabulary(isPoe2(config), languageOf(config) == "tw");
+    std::vector<catDef> derived = derivedCategories(astState->Blocks, rows, vocabulary);
+    rows.insert(rows.end(), std::make_move_iterator(derived.begin()), std::make_move_iterator(derived.end()));
+  }
+  return rows;
+}
+
+std::optional<catDef> EditorSession::activeCategory(std::string_view name) const {
+  const std::vector<catDef> rows = getActiveCategories();
+  if (const catDef* c = findCategory(rows, name)) return *c;
+  return std::nullopt;
+}
 
 std::optional<std::vector<CategoryInfo>> EditorSession::EditorGetCategories() {
   std::lock_guard<std::mutex> lock(mu);
@@ -45,9 +62,9 @@ std::optional<std::vector<EditorRule>> EditorSession::EditorGetRules(const std::
                                                            int tierValue, const std::string& ilvlOp, int ilvlValue) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
-  const std::vector<catDef> table = getActiveCategories();
+  const std::optional<catDef> category = activeCategory(categoryOrText);
   RuleFilter filter;
-  filter.category = findCategory(table, categoryOrText);
+  filter.category = category ? &*category : nullptr;
   filter.text = categoryOrText;
   filter.tierOp = tierOp;
   filter.tierValue = tierValue;
@@ -71,8 +88,7 @@ std::optional<std::vector<ChangeInfo>> EditorSession::EditorGetChanges() {
 std::optional<std::vector<TierListTier>> EditorSession::EditorGetTierList(const std::string& category) {
   std::lock_guard<std::mutex> lock(mu);
   if (!astState) return std::nullopt;
-  const std::vector<catDef> table = getActiveCategories();
-  const catDef* c = findCategory(table, category);
+  const std::optional<catDef> c = activeCategory(category);
   if (!c) return std::nullopt;
   return nullWhenEmpty(buildTierList(astState->Blocks, *c, &astState->mapping));
 }

@@ -13,6 +13,9 @@ struct catDef {
   std::string Name;    // Chinese display name; the page selects a category by it
   std::string Path;    // type path or prefix, levels separated by "->"
   bool Exact = false;  // true: only rules of exactly this path belong
+  // Made from the loaded filter's type paths for rules no table row takes
+  // (see category_derived.h), listed after the table's rows.
+  bool Derived = false;
 };
 
 // The table of a game version: "POE2" selects the second game's; any other

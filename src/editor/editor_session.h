@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workspace/work_env.h"
@@ -21,11 +22,13 @@ struct catDef;
 struct CategoryInfo;
 struct CategoryTreeNode;
 struct ChangeInfo;
+struct ClipboardItemInfo;
 struct EditorRule;
 struct EditItemResult;
 struct EditorStats;
 struct PatchResult;
 struct RuleStyle;
+class SearchIndex;
 struct TierListTier;
 
 class EditorSession {
@@ -68,7 +71,13 @@ class EditorSession {
 
   // ---- Category views and tier list: read only; null lists when no filter
   // is loaded or nothing is found ----
-  std::vector<catDef> getActiveCategories() const;  // the game version's table, copied
+  // The categories a name is looked up among: the game version's table,
+  // copied, and with a filter loaded the rows derived from it (see
+  // category_derived.h). Callers hold `mu`.
+  std::vector<catDef> getActiveCategories() const;
+  // The first active category named `name`, byte for byte; every operation
+  // that takes a category name looks it up here. Callers hold `mu`.
+  std::optional<catDef> activeCategory(std::string_view name) const;
   std::optional<std::vector<CategoryInfo>> EditorGetCategories();
   std::optional<std::vector<CategoryTreeNode>> EditorGetCategoryTree();
   // `categoryOrText`: a category name, else a text searched in the rules' tags.
@@ -103,6 +112,15 @@ class EditorSession {
   // The redone entry's description.
   std::string EditorRedo();
 
+  // ---- Rule search: read only; null when no filter is loaded or nothing
+  // matches ----
+  // Rules whose tags or item names, in English or either script, match
+  // `query`; block order. Null for an empty query.
+  std::optional<std::vector<EditorRule>> EditorSearch(const std::string& query);
+  // The rules that would catch a copied item, best match first. Null when
+  // the item has neither base type nor class.
+  std::optional<std::vector<EditorRule>> EditorSearchItem(const ClipboardItemInfo& item);
+
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;
 
@@ -116,6 +134,13 @@ class EditorSession {
   // the earlier state stays.
   void load(const Config& config, const std::string& path);
   std::function<WorkEnv()> env_;
+
+  // ---- Rule search ----
+  // The loaded filter's search index, made anew when another filter was
+  // loaded since. Callers hold `mu`.
+  SearchIndex& searchIndex();
+  std::shared_ptr<SearchIndex> searchIndex_;  // shared: its type stays incomplete here
+  std::weak_ptr<astEditorState> searchIndexState_;  // the state it was made for
 };
 
 }  // namespace ls

@@ -3,6 +3,7 @@
 // category_text_scan.h.
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ struct RealFilters : test::EditorViewsTest {
     }
     install(std::move(text), translated ? test::shippedTags(l.poe2) : TagMap{});
     return l;
+  }
+  // The rows a category name is looked up among: the table's, then those
+  // derived from the loaded filter.
+  std::vector<catDef> activeRows() {
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    return app.editor().getActiveCategories();
   }
 };
 
@@ -92,7 +99,14 @@ TEST_F(RealFilters, FlatCountsPerCategory) {
     SCOPED_TRACE(path);
     const Loaded l = load(path);
     std::vector<std::pair<std::string, Count>> want;
-    for (const catDef& c : categoryTable(l.poe2 ? "POE2" : "POE1")) {
+    const std::vector<catDef> rows = activeRows();
+    const std::vector<catDef>& table = categoryTable(l.poe2 ? "POE2" : "POE1");
+    ASSERT_GT(rows.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+      EXPECT_EQ(rows[i].Name, table[i].Name);
+      EXPECT_FALSE(rows[i].Derived);
+    }
+    for (const catDef& c : rows) {
       Count n;
       for (const ScannedRule* r : l.viewRules) {
         if (belongs(*r, c)) n.add(r->state);
@@ -142,7 +156,7 @@ TEST_F(RealFilters, TreeCountsEachRuleWhereItBelongsMostNarrowly) {
   for (const std::string& path : test::realFilterFiles()) {
     SCOPED_TRACE(path);
     const Loaded l = load(path);
-    const auto& table = categoryTable(l.poe2 ? "POE2" : "POE1");
+    const std::vector<catDef> table = activeRows();
     // Children of a row: the rows whose path continues its path with "->".
     auto childrenOf = [&](const catDef& p) {
       std::vector<const catDef*> out;
@@ -275,7 +289,10 @@ TEST_F(RealFilters, TierListOfEveryCategory) {
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
       SCOPED_TRACE(name);
-      const catDef& c = *findCategory(categoryTable(l.poe2 ? "POE2" : "POE1"), name);
+      const std::vector<catDef> rows = activeRows();
+      const catDef* found = findCategory(rows, name);
+      ASSERT_NE(found, nullptr);
+      const catDef c = *found;
       std::vector<int> members;
       for (const ScannedRule* r : l.viewRules) {
         if (belongs(*r, c)) members.push_back(r->block);

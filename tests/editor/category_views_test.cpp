@@ -90,24 +90,30 @@ TEST_F(CategoryViews, PrefixOfAnotherPathIsNotAParent) {
 
 TEST_F(CategoryViews, SecondGameHasNoCraftingParent) {
   useGame("POE2");
-  install(ruleText("crafting->generalgear", "a") + ruleText("maps", "b") + ruleText("crafting->other", "c"));
+  install(ruleText("crafting->generalgear", "a") + ruleText("maps", "b"));
   EXPECT_EQ(tree(app), "界石(1) 制作底材(1)");
   EXPECT_EQ(flat(app), (std::vector<Counts>{{"界石", 1, 0, 0, 1}, {"制作底材", 1, 0, 0, 1}}));
+  // Another crafting type gets a row of its own, made from the filter: it
+  // takes the whole type, so the table's row becomes its child, as under the
+  // first game's "制作".
+  install(ruleText("crafting->generalgear", "a") + ruleText("maps", "b") + ruleText("crafting->other", "c"));
+  EXPECT_EQ(tree(app), "界石(1) 制作(1)[制作底材(1)]");
+  EXPECT_EQ(flat(app), (std::vector<Counts>{{"界石", 1, 0, 0, 1}, {"制作底材", 1, 0, 0, 1}, {"制作", 2, 0, 0, 2}}));
 }
 
 TEST_F(CategoryViews, GameSwitchAppliesToTheLoadedFilterAtOnce) {
   install(ruleText("maps", "a") + ruleText("sockets->general", "b"));
-  EXPECT_EQ(tree(app), "地图(1)[枯萎地图(0)]");
+  EXPECT_EQ(tree(app), "地图(1)[枯萎地图(0)] 插槽(1)") << "the first game's table has no sockets row";
   work.write("config.json", R"({"game_version": "POE2"})");  // as a switch leaves it, without dropping the filter
   EXPECT_EQ(tree(app), "界石(1) 符文与灵魂核心(1)");
 }
 
-TEST_F(CategoryViews, ContinuingAndUntaggedRulesAreInNoCategory) {
+TEST_F(CategoryViews, ContinuingRulesAreInNoCategoryUntypedOnesInTheirOwn) {
   install(ruleText("maps", "t1", "show", {"SetBorderColor 0 0 0", "Continue"}) +
           ruleText("maps", "t1", "disabled", {"Continue"}) + ruleText("", "t1") + "Show\n\tBaseType \"x\"\n\n" +
           ruleText("gold", "t1"));
-  EXPECT_EQ(flat(app), (std::vector<Counts>{{"金币", 1, 0, 0, 1}}));
-  EXPECT_EQ(tree(app), "金币(1)");
+  EXPECT_EQ(flat(app), (std::vector<Counts>{{"金币", 1, 0, 0, 1}, {"未分类", 1, 0, 0, 1}}));
+  EXPECT_EQ(tree(app), "金币(1) 未分类(1)");
 }
 
 TEST_F(CategoryViews, StateOutsideTheThreeCountsOnlyInTotal) {
@@ -123,8 +129,11 @@ TEST_F(CategoryViews, StateOutsideTheThreeCountsOnlyInTotal) {
 TEST_F(CategoryViews, NothingLoadedOrNothingInAnyCategoryIsNull) {
   EXPECT_EQ(call("EditorGetCategories"), nullptr);
   EXPECT_EQ(call("EditorGetCategoryTree"), nullptr);
-  install(ruleText("unknownpath", "t1") + "# just a comment\n");
+  install("# just a comment\n");
   EXPECT_EQ(call("EditorGetCategories"), nullptr);
+  EXPECT_EQ(call("EditorGetCategoryTree"), nullptr);
+  install(ruleText("maps", "t1", "show", {"Continue"}) + "# just a comment\n");
+  EXPECT_EQ(call("EditorGetCategories"), nullptr) << "a continuing rule is in no category";
   EXPECT_EQ(call("EditorGetCategoryTree"), nullptr);
 }
 

@@ -60,6 +60,8 @@ export const EditorGetPresets = (): Promise<string[]> => call('EditorGetPresets'
 export const EditorApplyPreset = (name: string): Promise<number> => call('EditorApplyPreset', [name]);
 export const EditorRedo = (): Promise<string> => call('EditorRedo', []);
 export const QuickFilterAction = (indices: number[], state: string): Promise<null> => call('QuickFilterAction', [indices, state]);
+export const EditorSearch = (query: string): Promise<T.EditorRule[] | null> => call('EditorSearch', [query]);
+export const EditorSearchItem = (item: T.ClipboardItemInfo): Promise<T.EditorRule[] | null> => call('EditorSearchItem', [item]);
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
 export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[]> => call('GetMappingCategories', []);

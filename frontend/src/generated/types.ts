@@ -211,6 +211,18 @@ export interface EditItemResult {
   style: RuleStyle;
 }
 
+/** The header of an item copied in the game. */
+export interface ClipboardItemInfo {
+  /** The base type as the game prints it, in the client's language. */
+  baseType: string;
+  itemClass: string;
+  rarity: string;
+  /** The item's own name; "" when the header has only one name line. */
+  name: string;
+  /** "en", "cn", "tw", or "". */
+  lang: string;
+}
+
 /** One row of the mapping manager's category list. */
 export interface MappingCategoryInfo {
   name: string;
