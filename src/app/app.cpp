@@ -14,7 +14,6 @@
 #include "common/status.h"
 #include "common/text.h"
 #include "translate/mapping_paths.h"
-#include "translate/shipped_annotations.h"
 #include "workspace/paths.h"
 #include "workspace/settings.h"
 
@@ -87,11 +86,11 @@ void App::setBaseDir(const std::string& dir) {
     baseDir_ = dir;
   }
   // Done once per work directory taken into use, so that reads never write:
-  // a fresh directory gets the shipped vocabularies, and an older mapping
-  // set is moved to where this version looks for it.
+  // an older mapping set is moved to where this version looks for it. The
+  // shipped vocabularies are read from the program itself, so a fresh folder
+  // gets nothing before the player's first action.
   const LogSink logLine = [this](const std::string& line) { log(line); };
   if (const int n = removeLeftoverTempFiles(dir); n > 0) logf("已清理中断的保存留下的临时文件 %d 个", n);
-  if (Status s = installShippedAnnotations(dir); !s.ok()) log("[警告] 无法写入注释文件: " + s.error);
   moveOlderMappingSets(dir, logLine);
 }
 

@@ -8,6 +8,7 @@
 #include "common/shell.h"
 #include "common/status.h"
 #include "translate/mapping_paths.h"
+#include "translate/shipped_annotations.h"
 #include "workspace/paths.h"
 #include "workspace/settings.h"
 
@@ -34,7 +35,9 @@ StatusInfo App::GetStatus() {
     }
     if (allText) s.mappingCount = static_cast<int>(j->size());
   }
-  s.hasAnnotation = pathExists(annotationFilePath(dir, c));
+  // The program ships a vocabulary for every game and script; a file of the
+  // player's own only adds to it.
+  s.hasAnnotation = pathExists(annotationFilePath(dir, c)) || !shippedAnnotationText(isPoe2(c), languageOf(c) == "tw").empty();
   s.filterCount = countFilterFiles(sourceFilterDir(dir, c));
   s.outputCount = countFilterFiles(outputFilterDir(dir, c));
   return s;

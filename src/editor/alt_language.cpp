@@ -15,7 +15,8 @@ AltLanguageData loadAltLanguageData(const std::string& workDir, const Config& c)
   NameTable mapping = cachedStrictMapping(joinPath({workDir, "mappings", version, other, "mapping.json"}));
   for (auto& [en, cn] : mapping) alt.altMapping.insert_or_assign(en, std::move(cn));
   const NameTable tags =
-      cachedAnnotationTags(joinPath({workDir, "annotations", version, other, "filter_annotations.json"}));
+      cachedAnnotationTags(joinPath({workDir, "annotations", version, other, "filter_annotations.json"}), isPoe2(c),
+                           other == "tw");
   alt.altTagsMap = TagMap(tags.begin(), tags.end());
   return alt;
 }

@@ -37,7 +37,7 @@ std::string readFilterText(const std::string& path) {
 
 std::shared_ptr<astEditorState> readEditorState(const std::string& workDir, const Config& config,
                                                 const std::string& path) {
-  const NameTable tags = cachedAnnotationTags(annotationFilePath(workDir, config));
+  const NameTable tags = cachedAnnotationTags(annotationFilePath(workDir, config), isPoe2(config), languageOf(config) == "tw");
   auto state = std::make_shared<astEditorState>();
   state->tagsMap = TagMap(tags.begin(), tags.end());
   state->mapping = cachedTable("mapping", translationMappingPath(workDir, config),

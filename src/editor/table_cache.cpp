@@ -1,11 +1,13 @@
 #include "editor/table_cache.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <mutex>
 
 #include "common/files.h"
 #include "translate/translation_tables.h"
+#include "translate/shipped_annotations.h"
 
 namespace ls {
 namespace {
@@ -51,11 +53,30 @@ NameTable cachedStrictMapping(const std::string& path) {
   });
 }
 
-NameTable cachedAnnotationTags(const std::string& path) {
-  return cachedTable("annotation tags", path, [&] {
+namespace {
+
+// The shipped tables never change while the program runs: decoded once.
+const NameTable& shippedTags(bool poe2, bool traditional) {
+  static const std::array<NameTable, 4> tables = [] {
+    std::array<NameTable, 4> t;
+    for (int i = 0; i < 4; ++i) {
+      auto decoded = decodeAnnotations(shippedAnnotationText(i >= 2, i % 2 == 1));
+      if (decoded && decoded->tags) t[static_cast<size_t>(i)] = std::move(*decoded->tags);
+    }
+    return t;
+  }();
+  return tables[(poe2 ? 2 : 0) + (traditional ? 1 : 0)];
+}
+
+}  // namespace
+
+NameTable cachedAnnotationTags(const std::string& path, bool poe2, bool traditional) {
+  NameTable tags = cachedTable("annotation tags", path, [&] {
     auto file = readAnnotationFile(path);
     return file && file->tags ? std::move(*file->tags) : NameTable();
   });
+  for (const auto& [token, label] : shippedTags(poe2, traditional)) tags.emplace(token, label);  // the user's stay
+  return tags;
 }
 
 }  // namespace ls

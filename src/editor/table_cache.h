@@ -19,8 +19,10 @@ NameTable cachedTable(const std::string& kind, const std::string& path, const st
 
 // A mapping file that must be a JSON object of texts; empty when it is not.
 NameTable cachedStrictMapping(const std::string& path);
-// The "tags" of an annotation file; empty when the file is missing, does not
-// decode or has none.
-NameTable cachedAnnotationTags(const std::string& path);
+// The tag labels the editor shows: the "tags" of the work directory's
+// annotation file at `path` (the user's, they win) over those shipped in the
+// program for the game and script. A file that is missing or does not decode
+// adds nothing.
+NameTable cachedAnnotationTags(const std::string& path, bool poe2, bool traditional);
 
 }  // namespace ls

@@ -54,7 +54,6 @@ NameTable loadMapping(const std::string& workDir, const Config& c) {
 
 
 NameTable loadTagsMap(const std::string& workDir, const Config& c) {
-  (void)installShippedAnnotations(workDir);  // the editor shows names without tags then
   auto file = readAnnotationFile(annotationFilePath(workDir, c));
   if (!file || !file->tags) return {};
   return std::move(*file->tags);

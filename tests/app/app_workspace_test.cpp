@@ -61,8 +61,7 @@ std::set<std::string> treeOf(const std::string& dir) {
 }
 
 TEST_F(WorkspaceOps, StatusOfFreshFolderWritesNothing) {
-  EXPECT_TRUE(pathExists(work.file("annotations/poe1/cn/filter_annotations.json")))
-      << "taking the folder into use installs the shipped vocabularies";
+  EXPECT_TRUE(treeOf(work.path()).empty()) << "taking a fresh folder into use creates nothing";
   const std::set<std::string> before = treeOf(work.path());
   StatusInfo s = app.GetStatus();
   EXPECT_EQ(s.filterCount + s.outputCount + s.mappingCount, 0);

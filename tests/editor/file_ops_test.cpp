@@ -11,9 +11,20 @@
 #include "editor/editor_stats.h"
 #include "editor_fixture.h"
 #include "translate/builtin_class_names.h"
+#include "translate/shipped_annotations.h"
+#include "translate/translation_tables.h"
 
 namespace ls {
 namespace {
+
+// The tag labels the program ships for a game and script, with `mine` (a
+// work directory's file) over them.
+TagMap shippedTagsWith(bool poe2, bool traditional, const TagMap& mine = {}) {
+  TagMap tags = mine;
+  const auto shipped = decodeAnnotations(shippedAnnotationText(poe2, traditional));
+  if (shipped && shipped->tags) tags.insert(shipped->tags->begin(), shipped->tags->end());
+  return tags;
+}
 
 using test::EditorTest;
 using test::errorOf;
@@ -202,8 +213,9 @@ TEST_F(LoadFilter, TagTranslationsAndTheMappingOfTheCurrentLanguage) {
   loadText();
   EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, "通货");
   EXPECT_EQ(node(test::kShowRule).Meta.TierCn, "一阶");
-  EXPECT_EQ(node(test::kHideRule).Meta.TierCn, "t2");
-  EXPECT_EQ(state().tagsMap, (TagMap{{"currency", "通货"}, {"t1", "一阶"}}));
+  const TagMap expected = shippedTagsWith(false, false, {{"currency", "通货"}, {"t1", "一阶"}});
+  EXPECT_EQ(node(test::kHideRule).Meta.TierCn, expected.at("t2")) << "what the file lacks, the program ships";
+  EXPECT_EQ(state().tagsMap, expected) << "the work directory's entries win";
   EXPECT_EQ(state().mapping, (NameTable{{"Chaos Orb", "混沌石"}})) << "values that are not texts are skipped";
   EXPECT_EQ(state().altMapping, builtinClassNames(false, true)) << "no Traditional files: the built-in table";
 }
@@ -231,11 +243,13 @@ TEST_F(LoadFilter, EveryLoadSeesTheTranslationFilesAsTheyAreNow) {
     }
     loadText();
     EXPECT_EQ(state().mapping, v.present ? NameTable({{"Chaos Orb", l}}) : NameTable());
-    EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, v.present ? l : "currency") << "a removed file labels nothing";
+    EXPECT_EQ(node(test::kShowRule).Meta.TypeCn, v.present ? l : shippedTagsWith(false, false).at("currency"))
+        << "without the file, the shipped label";
     const auto alt = state().altMapping.find("Chaos Orb");
     EXPECT_EQ(alt == state().altMapping.end() ? "" : alt->second, v.present ? "tw" + l : "");
     const auto altTag = state().altTagsMap.find("currency");
-    EXPECT_EQ(altTag == state().altTagsMap.end() ? "" : altTag->second, v.present ? "tw" + l : "");
+    EXPECT_EQ(altTag == state().altTagsMap.end() ? "" : altTag->second,
+              v.present ? "tw" + l : shippedTagsWith(false, true).at("currency"));
   }
 }
 
@@ -286,7 +300,7 @@ TEST_F(AltLanguage, BuiltInNamesOverlaidByTheOtherLanguagesFiles) {
 
   AltLanguageData alt = app.editor().loadAltLanguageData();
   EXPECT_EQ(alt.altMapping, builtin);
-  EXPECT_EQ(alt.altTagsMap.at("currency"), "通貨") << "the shipped vocabulary, installed with the work directory";
+  EXPECT_EQ(alt.altTagsMap.at("currency"), "通貨") << "the vocabulary shipped in the program";
 
   work.write("mappings/poe1/tw/mapping.json", R"({")" + someKey + R"(":"自訂","Chaos Orb":"混沌石（繁）"})");
   work.write("annotations/poe1/tw/filter_annotations.json", R"({"sections":{},"tags":{"currency":"通貨"}})");
@@ -295,7 +309,7 @@ TEST_F(AltLanguage, BuiltInNamesOverlaidByTheOtherLanguagesFiles) {
   EXPECT_EQ(alt.altMapping.at(someKey), "自訂") << "a file entry replaces the built-in one";
   EXPECT_EQ(alt.altMapping.at("Chaos Orb"), "混沌石（繁）");
   EXPECT_EQ(alt.altMapping.size(), builtin.size() + 1);
-  EXPECT_EQ(alt.altTagsMap, (TagMap{{"currency", "通貨"}}));
+  EXPECT_EQ(alt.altTagsMap, shippedTagsWith(false, true, {{"currency", "通貨"}}));
 }
 
 TEST_F(AltLanguage, BadFilesAddNothing) {
@@ -306,7 +320,7 @@ TEST_F(AltLanguage, BadFilesAddNothing) {
     work.write("annotations/poe1/tw/filter_annotations.json", text);
     AltLanguageData alt = app.editor().loadAltLanguageData();
     EXPECT_EQ(alt.altMapping, builtin);
-    EXPECT_TRUE(alt.altTagsMap.empty());
+    EXPECT_EQ(alt.altTagsMap, shippedTagsWith(false, true)) << "only the shipped labels";
   }
 }
 
@@ -320,7 +334,7 @@ TEST_F(AltLanguage, TheOtherOfTraditionalIsSimplifiedAndTheGameChoosesTheFolder)
   NameTable expected = builtinClassNames(true, false);
   expected["Uncut Gem"] = "未切割宝石";
   EXPECT_EQ(alt.altMapping, expected);
-  EXPECT_EQ(alt.altTagsMap, (TagMap{{"gems", "宝石"}}));
+  EXPECT_EQ(alt.altTagsMap, shippedTagsWith(true, false, {{"gems", "宝石"}}));
 }
 
 }  // namespace

@@ -98,23 +98,22 @@ TEST(ShippedAnnotations, EmbeddedTextIsTheDataFile) {
   }
 }
 
-TEST(ShippedAnnotations, CopiedIntoAWorkDirectoryWhenTakenIntoUse) {
+// The vocabularies are read from the program itself: taking a folder into
+// use writes nothing there, and a file of the player's stays as it is.
+TEST(ShippedAnnotations, ReadFromTheProgramNotCopiedIntoTheWorkDirectory) {
   test::TempDir exe, work;
   test::RecordingEvents events;
   App app{AppPlatform{nullptr, &events}};
   work.write("annotations/poe2/tw/filter_annotations.json", R"({"tags": {"mine": "我的"}})");
 
-  // Taking the folder into use installs what is missing.
   app.startup(exe.path(), work.path());
-  EXPECT_TRUE(app.GetStatus().hasAnnotation);
-  const NameTable tags = loadTagsMap(work.path(), loadConfig(work.path()));
-  EXPECT_EQ(tags.at("currency"), json::parse(shippedAnnotationText(false, false))["tags"]["currency"]);
+  EXPECT_TRUE(app.GetStatus().hasAnnotation) << "the program ships a vocabulary";
+  EXPECT_FALSE(pathExists(work.file("annotations/poe1")));
   EXPECT_EQ(*readFile(work.file("annotations/poe2/tw/filter_annotations.json")), R"({"tags": {"mine": "我的"}})");
   app.SetGameVersion("POE2");
   app.SetLanguage("tw");
   EXPECT_EQ(loadTagsMap(work.path(), loadConfig(work.path())), (NameTable{{"mine", "我的"}}));
-  EXPECT_EQ(*readFile(work.file("annotations/poe1/tw/filter_annotations.json")),
-            std::string(shippedAnnotationText(false, true)));
+  EXPECT_FALSE(pathExists(work.file("annotations/poe1")));
 }
 
 TEST(TranslationTables, LoadMappingSkipsWhatIsNotText) {

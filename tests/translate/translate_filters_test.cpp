@@ -93,7 +93,7 @@ struct TranslateRealFilters : ::testing::TestWithParam<const char*> {
   void SetUp() override {
     work.write("config.json", json{{"game_version", game == "poe2" ? "POE2" : "POE1"}}.dump());
     work.write("mappings/" + game + "/cn/mapping.json", kMapping.dump());
-    ASSERT_TRUE(installShippedAnnotations(work.path()).ok());  // as the program does with every work directory
+    ASSERT_TRUE(installShippedAnnotations(work.path()).ok());  // a folder set up by an earlier version
     const Config c = loadConfig(work.path());
     for (int level = 0; level < kLevelCount; ++level) {
       const std::string name = standardFilterName(c, level);
