@@ -3,8 +3,8 @@
 import { SettingsDrawer } from './main/settings-drawer';
 import { MainPage } from './main/main-page';
 import { Overlay } from './overlay/overlay';
-import { EditorPage } from './pages/editor-page';
-import { MappingPage } from './pages/mapping-page';
+import { EditorPage } from './pages/editor/editor-page';
+import { MappingPage } from './pages/mapping/mapping-page';
 import { Dialog } from './ui/dialog';
 import { Toasts } from './ui/toast';
 

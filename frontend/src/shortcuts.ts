@@ -10,7 +10,7 @@ import {
   focusEditorSearch,
   hideItemMenu,
   inspectorHasRule,
-} from './pages/editor-page';
+} from './pages/editor/editor-page';
 import { currentPage } from './router';
 
 function isTypingTarget(target: EventTarget | null): boolean {

@@ -1,5 +1,5 @@
 // The main page: header, progress bar, the two workspace cards and the log.
-import { openEditorPage } from '../pages/editor-page';
+import { openEditorPage } from '../pages/editor/editor-page';
 import type { PageHooks } from '../router';
 import { store } from '../store';
 import { Icon, type IconName } from '../ui/icon';

@@ -3,7 +3,7 @@
 // runs, so every one of them is disabled meanwhile.
 import { useSignalEffect } from '@preact/signals';
 import * as backend from '../generated/backend';
-import { openMappingPage } from '../pages/mapping-page';
+import { openMappingPage } from '../pages/mapping/mapping-page';
 import { store } from '../store';
 import { ChoiceSelect } from '../ui/choice-select';
 import { Icon, type IconName } from '../ui/icon';

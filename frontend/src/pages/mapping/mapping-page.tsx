@@ -1,7 +1,7 @@
 // The mapping manager page. The manager is not part of the page yet: opening
 // shows its empty shell with the way back.
-import { navigate, type PageHooks } from '../router';
-import { Page, SubpageHeader } from '../ui/page';
+import { navigate, type PageHooks } from '../../router';
+import { Page, SubpageHeader } from '../../ui/page';
 
 export const mappingPage: PageHooks = {};
 

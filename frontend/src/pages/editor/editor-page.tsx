@@ -1,7 +1,8 @@
 // The editor page. The editor itself is not part of the page yet: opening
 // shows its empty shell, and the editor actions do nothing.
-import { navigate, type PageHooks } from '../router';
-import { Page, SubpageHeader } from '../ui/page';
+import { navigate, type PageHooks } from '../../router';
+import { Page, SubpageHeader } from '../../ui/page';
+import { closeInspector } from './editor-bus';
 
 export const editorPage: PageHooks = {
   leave: () => {
@@ -23,12 +24,7 @@ export function editorUndo(): void {}
 /** "/" on the editor page. */
 export function focusEditorSearch(): void {}
 
-/** Whether the inspector has a rule selected (Escape closes it first). */
-export function inspectorHasRule(): boolean {
-  return false;
-}
-
-export function closeInspector(): void {}
+export { closeInspector, inspectorHasRule } from './editor-bus';
 
 export function hideItemMenu(): void {}
 
