@@ -1,5 +1,6 @@
 // One tier box: tinted like the drop in the game, its header naming the tier
 // and switching its state, its body the item chips.
+import { Icon } from '../../ui/icon';
 import { inspectorTarget, livePreview } from './editor-bus';
 import { inspect, scrollToEntry } from './editor-actions';
 import { editor, setExpanded, type TierEntry } from './editor-state';
@@ -84,7 +85,7 @@ export function TierBox({ entry, expanded, match }: Props) {
         </span>
         {icon && (
           <span class="badge badge-icon" style={{ color: icon.colour }} title={icon.title}>
-            {icon.symbol}
+            {icon.shape === 'Raindrop' ? <Icon name="drop" size={12} /> : icon.symbol}
           </span>
         )}
         {beam && <span class="badge badge-beam" style={{ background: beam.colour }} title={beam.title} />}
