@@ -9,12 +9,14 @@ import { extractItem, moveItem, removeItem, STATE_LABEL, tierLabel } from './edi
 /** Keeps this far inside the window. */
 const MARGIN = 4;
 
+/** Closes the item menu and the rule menu. */
 export function hideItemMenu(): void {
   editor.menu.value = null;
+  editor.ruleMenu.value = null;
 }
 
 export function isItemMenuOpen(): boolean {
-  return editor.menu.value !== null;
+  return editor.menu.value !== null || editor.ruleMenu.value !== null;
 }
 
 type Targets = { kind: 'loading' } | { kind: 'failed' } | { kind: 'ready'; rules: EditorRule[] };

@@ -7,7 +7,7 @@ import { editor, setExpanded, type TierEntry } from './editor-state';
 import { badgesOf, sampleFontPx } from './badges';
 import { changeState, STATE_LABEL, tierLabel, type RuleState } from './edit-actions';
 import { ChipList } from './item-chip';
-import { RuleMenu } from './rule-menu';
+import { RuleMenuButton } from './rule-menu';
 
 const DEFAULT_BG = 'rgba(0,0,0,0.7)';
 const DEFAULT_BORDER = 'rgba(100,100,100,0.8)';
@@ -119,7 +119,7 @@ export function TierBox({ entry, expanded, match }: Props) {
             </button>
           ))}
         </span>
-        <RuleMenu entry={entry} />
+        <RuleMenuButton entry={entry} />
       </div>
       {expanded && (
         <div class="tier-body">

@@ -1,0 +1,221 @@
+// The editor page against the real program with real filters of both games:
+// the category tree, tier boxes, pointer and keyboard moves, state switches,
+// undo/redo, search, rule creation/duplication/deletion, the changes dialog
+// and a save whose file is read back.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { launchBrowser, withPage } from './support/browser.mjs';
+import { editorFiles, LARGEST_POE1, openEditor, pickCategory, POE1_FILE, POE2_FILE, realFilter, tierBox } from './support/editor.mjs';
+import { logLine, waitForToast } from './support/page.mjs';
+
+const browser = await launchBrowser();
+test.after(() => browser.close());
+
+/** Names of the chips of a box, in order. */
+function chipsOf(box) {
+  return box.locator('.item-chip').evaluateAll((chips) => chips.map((c) => c.dataset.name));
+}
+
+/** Drags `source` onto `target` with real mouse events in steps; checks the ghost and the highlight on the way. */
+async function dragTo(page, source, target) {
+  const a = await source.boundingBox();
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(a.x + a.width / 2 + 8, a.y + a.height / 2 + 8, { steps: 3 });
+  await page.locator('.drag-ghost').waitFor();
+  const b = await target.boundingBox();
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 10 });
+  assert.match(await target.evaluate((el) => el.closest('.tier-box').className), /drop-target/);
+  await page.mouse.up();
+  await page.locator('.drag-ghost').waitFor({ state: 'detached' });
+}
+
+async function unsaved(page) {
+  return (await page.locator('#editor-counts').textContent()).includes('[未保存]');
+}
+
+/** The filter's rule blocks: each starts at a Show/Hide line (commented out or not). */
+function blocks(text) {
+  const lines = text.split(/\r?\n/);
+  const out = [];
+  let cur = null;
+  for (const line of lines) {
+    if (/^#?\s*(Show|Hide|Minimal)\b/.test(line)) {
+      cur = [line];
+      out.push(cur);
+    } else if (cur) cur.push(line);
+  }
+  return out.map((b) => b.join('\n').trimEnd());
+}
+
+test('without translated filters the editor card keeps the main page and logs why', async () => {
+  await withPage(browser, { files: { 'output/poe1/': '' } }, async (page) => {
+    await page.click('#card-editor');
+    assert.equal(await waitForToast(page, '没有找到已翻译的过滤器，请先执行翻译'), 'warn');
+    await logLine(page, '错误: 没有找到已翻译的过滤器文件，请先执行翻译').waitFor();
+    assert.equal(await page.locator('#page-main').isVisible(), true);
+    assert.equal(await page.locator('#page-editor').isVisible(), false);
+  });
+});
+
+test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exactly in the saved file', async () => {
+  const original = realFilter('poe1', POE1_FILE).toString('utf8');
+  await withPage(browser, { files: editorFiles('poe1', [POE1_FILE]) }, async (page, backend) => {
+    await openEditor(page);
+    assert.equal(await page.locator('#editor-title').textContent(), POE1_FILE);
+    assert.match(await page.locator('#editor-counts').textContent(), /^显示 \d+ \| 隐藏 \d+ \| 禁用 \d+ \| 合计 835$/);
+    assert.equal(await page.locator('#tier-title').textContent(), '选择一个类别');
+    assert.equal(await page.locator('#tier-list').textContent(), '选择左侧类别查看规则');
+
+    await pickCategory(page, '通货');
+    assert.equal(await page.locator('#tier-title').textContent(), '通货 (14 层级, 138 物品)');
+    assert.equal(await page.locator('#category-tree .tree-row.selected .tree-name').textContent(), '通货');
+    // The first three boxes start expanded; the fourth is expanded by its toggle.
+    const expandedAtStart = await page.locator('#tier-list .tier-box').evaluateAll((boxes) => boxes.map((b) => !!b.querySelector('.tier-body')));
+    assert.deepEqual(expandedAtStart.slice(0, 5), [true, true, true, false, false]);
+    const t4 = tierBox(page, 3);
+    const t5 = tierBox(page, 4);
+    assert.equal(await t4.locator('.tier-num').textContent(), 'T4');
+    await t4.locator('.tier-toggle').click();
+    const t4Before = await chipsOf(t4);
+    assert.ok(t4Before.length > 5);
+
+    // A chip dragged with the mouse onto the next box's header moves there.
+    const moved = t4Before[0];
+    await t4.scrollIntoViewIfNeeded();
+    await dragTo(page, t4.locator(`.item-chip[data-name="${moved}"]`), t5.locator('.tier-header'));
+    assert.equal(await waitForToast(page, `已移动「${moved}」`), 'success');
+    await t5.locator('.tier-toggle').click();
+    await t5.locator(`.item-chip[data-name="${moved}"]`).waitFor();
+    assert.equal(await t4.locator(`.item-chip[data-name="${moved}"]`).count(), 0);
+    assert.equal(await unsaved(page), true);
+
+    // Undo and redo, by button and by key.
+    const inT4 = () => t4.locator(`.item-chip[data-name="${moved}"]`).count();
+    await page.click('#btn-undo');
+    assert.equal(await waitForToast(page, '已撤销'), 'info');
+    await t4.locator(`.item-chip[data-name="${moved}"]`).waitFor();
+    await page.keyboard.press('Control+Shift+Z');
+    await t4.locator(`.item-chip[data-name="${moved}"]`).waitFor({ state: 'detached' });
+    await page.keyboard.press('Control+Z');
+    await t4.locator(`.item-chip[data-name="${moved}"]`).waitFor();
+    await page.keyboard.press('Control+Y');
+    await t4.locator(`.item-chip[data-name="${moved}"]`).waitFor({ state: 'detached' });
+    await page.click('#btn-redo');
+    assert.equal(await waitForToast(page, /^重做失败: /), 'error', 'nothing left to redo');
+    assert.equal(await inT4(), 0);
+
+    // States: the H button, then the D key on a focused box header.
+    const t6 = tierBox(page, 5);
+    const t7 = tierBox(page, 6);
+    await t6.locator('.state-btn', { hasText: 'H' }).click();
+    assert.equal(await waitForToast(page, 'T6 已设为「隐藏」'), 'success');
+    await t6.locator('.state-tag', { hasText: '隐藏' }).waitFor();
+    await t7.locator('.tier-header').focus();
+    await page.keyboard.press('d');
+    assert.equal(await waitForToast(page, 'T7 已设为「禁用」'), 'success');
+    await t7.locator('.state-tag', { hasText: '禁用' }).waitFor();
+    // Typing an S into the search box changes no state.
+    // Showing a box that already shows changes nothing: no toast.
+    const toasts = await page.locator('#toast-container .toast').count();
+    await tierBox(page, 0).locator('.state-btn', { hasText: 'S' }).click();
+    await page.waitForTimeout(400);
+    assert.equal(await page.locator('#toast-container .toast', { hasText: 'T1 已设为' }).count(), 0);
+    assert.ok((await page.locator('#toast-container .toast').count()) <= toasts);
+
+    // Keyboard move: ] sends a focused chip of T1 into T2 and it keeps the focus there.
+    const t1 = tierBox(page, 0);
+    const t2 = tierBox(page, 1);
+    const kbChip = (await chipsOf(t1))[0];
+    await t1.locator(`.item-chip[data-name="${kbChip}"]`).focus();
+    await page.keyboard.press(']');
+    assert.equal(await waitForToast(page, `已移动「${kbChip}」`), 'success');
+    await t2.locator(`.item-chip[data-name="${kbChip}"]`).waitFor();
+    await page.waitForFunction((name) => document.activeElement?.dataset?.name === name, kbChip);
+    assert.equal(await page.evaluate(() => document.activeElement.closest('.tier-box').querySelector('.tier-num').textContent), 'T2');
+
+    // Search: hits are entries of their own with the matching chips marked; typing
+    // letters that are state keys into the box changes no state.
+    await page.fill('#editor-search', 'exalted');
+    await page.waitForFunction(() => document.getElementById('tier-title').textContent.startsWith('搜索结果 ('));
+    const marked = await page.locator('#tier-list .item-chip.match').evaluateAll((chips) => chips.map((c) => c.dataset.name));
+    assert.ok(marked.length > 3 && marked.every((n) => n.toLowerCase().includes('exalted')), marked.join(', '));
+    assert.equal(await page.locator('#category-tree .tree-row.selected').count(), 0);
+    await page.fill('#editor-search', '');
+    await page.waitForFunction(() => document.getElementById('tier-title').textContent === '通货 (14 层级, 138 物品)');
+
+    // A new rule opens in the inspector; deleting it from its box's menu takes it away again.
+    await page.click('#btn-new-rule');
+    assert.equal(await waitForToast(page, '已在「通货」中创建新规则'), 'success');
+    await page.locator('#tier-list .tier-box').nth(14).waitFor();
+    const created = page.locator('#tier-list .tier-box.active');
+    assert.equal(await created.count(), 1);
+    await created.locator('.rule-menu-btn').click();
+    await page.locator('#rule-menu .menu-row', { hasText: '删除规则' }).click();
+    await page.locator('#dialog-buttons button', { hasText: '确定' }).click();
+    assert.match(await page.locator('#toast-container .toast', { hasText: '已删除规则' }).last().textContent(), /^已删除规则 /);
+    await page.locator('#tier-list .tier-box').nth(14).waitFor({ state: 'detached' });
+
+    // Duplicating the T8 rule puts a copy into the same tier.
+    const t8 = tierBox(page, 7);
+    await t8.locator('.rule-menu-btn').click();
+    await page.locator('#rule-menu .menu-row', { hasText: '复制规则' }).click();
+    assert.equal(await waitForToast(page, '已复制规则 T8'), 'success');
+    assert.match(await t8.getAttribute('class'), /active/);
+
+    await page.click('#btn-changes');
+    assert.equal(await page.locator('#dialog-title').textContent(), '未保存的修改 (3 条)');
+    assert.deepEqual(await page.locator('#dialog-body li').allTextContents(), [
+      '[T6] 通货/T6幻色石: 显示 → 隐藏',
+      '[T7] 通货/T7机会石: 显示 → 禁用',
+      '[T8] 通货/T8蜕变石: — → 隐藏',
+    ]);
+    await page.locator('#dialog-buttons button', { hasText: '关闭' }).click();
+
+    await page.keyboard.press('Control+s');
+    assert.equal(await waitForToast(page, '已保存'), 'success');
+    await page.waitForFunction(() => !document.getElementById('editor-counts').textContent.includes('[未保存]'));
+    const savedText = readFileSync(join(backend.workdir, 'output', 'poe1', POE1_FILE), 'utf8');
+    // Rule for rule, the saved file is the original with exactly these edits.
+    const expected = blocks(original).map(ruleOf);
+    const at = (tier) => {
+      const found = expected.flatMap((r, k) => (new RegExp(`\\$type->currency \\$tier->${tier}(\\s|$)`).test(r.head) ? [k] : []));
+      assert.equal(found.length, 1, tier);
+      return expected[found[0]];
+    };
+    const t1exalted = at('t1exalted');
+    const t2divine = at('t2divine');
+    const t4chaos = at('t4chaos');
+    const t5alchemy = at('t5alchemy');
+    const t6chrom = at('t6chrom');
+    const t7chance = at('t7chance');
+    const t8trans = at('t8trans');
+    t1exalted.values = t1exalted.values.filter((v) => v !== kbChip);
+    t2divine.values = [...t2divine.values, kbChip].sort();
+    t4chaos.values = t4chaos.values.filter((v) => v !== moved);
+    t5alchemy.values = [...t5alchemy.values, moved].sort();
+    t6chrom.head = t6chrom.head.replace(/^Show/, 'Hide');
+    t7chance.disabled = true;
+    expected.splice(expected.indexOf(t8trans), 0, { ...t8trans });
+    assert.deepEqual(blocks(savedText).map(ruleOf), expected);
+  });
+});
+
+/**
+ * A rule block as compared after a save: the backend rewrites an edited
+ * block in its own line order, so lines are compared as a set and the base
+ * types as a sorted list; a disabled block is the same block commented out.
+ */
+function ruleOf(block) {
+  const disabled = block.startsWith('#');
+  const [head, ...body] = block
+    .split('\n')
+    .map((line) => (disabled ? line.replace(/^#/, '') : line).trim())
+    .filter(Boolean);
+  const baseType = body.find((line) => line.startsWith('BaseType'));
+  const values = baseType ? [...baseType.matchAll(/"([^"]*)"/g)].map((m) => m[1]).sort() : [];
+  return { disabled, head, body: body.filter((line) => line !== baseType).sort(), values };
+}
