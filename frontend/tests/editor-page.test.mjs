@@ -140,7 +140,7 @@ test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exact
     // Search: hits are entries of their own with the matching chips marked; typing
     // letters that are state keys into the box changes no state.
     await page.fill('#editor-search', 'exalted');
-    await page.waitForFunction(() => document.getElementById('tier-title').textContent.startsWith('搜索结果 ('));
+    await page.locator('#tier-list .tier-box .tier-type').first().waitFor();
     const marked = await page.locator('#tier-list .item-chip.match').evaluateAll((chips) => chips.map((c) => c.dataset.name));
     assert.ok(marked.length > 3 && marked.every((n) => n.toLowerCase().includes('exalted')), marked.join(', '));
     assert.equal(await page.locator('#category-tree .tree-row.selected').count(), 0);
@@ -219,3 +219,86 @@ function ruleOf(block) {
   const values = baseType ? [...baseType.matchAll(/"([^"]*)"/g)].map((m) => m[1]).sort() : [];
   return { disabled, head, body: body.filter((line) => line !== baseType).sort(), values };
 }
+
+test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edits guarded on switch and leave', async () => {
+  const SOFT = "Quellmark's filter 2 - 0-SOFT.filter";
+  const originals = { [POE2_FILE]: realFilter('poe2', POE2_FILE), [SOFT]: realFilter('poe2', SOFT) };
+  await withPage(browser, { files: editorFiles('poe2', [SOFT, POE2_FILE]) }, async (page, backend) => {
+    const onDisk = (name) => readFileSync(join(backend.workdir, 'output', 'poe2', name));
+    await openEditor(page);
+    assert.deepEqual(await page.locator('#editor-filter option').allTextContents(), ['0-SOFT', '3-STRICT']);
+    await page.selectOption('#editor-filter', '3-STRICT');
+    await page.waitForFunction((f) => document.getElementById('editor-title').textContent === f, POE2_FILE);
+    await pickCategory(page, '通货');
+    assert.equal(await tierBox(page, 1).locator('.tier-num').textContent(), '--', 'POE2 tiers carry no numbers');
+
+    // The item menu lists the move targets; a row moves the chip into that rule.
+    const a = tierBox(page, 1);
+    const [first, second, third] = await chipsOf(a);
+    await a.locator(`.item-chip[data-name="${first}"]`).click({ button: 'right' });
+    const menu = page.locator('#item-menu');
+    await menu.locator('.menu-target').first().waitFor();
+    const row = menu.locator('.menu-target').nth(1);
+    const targetRule = Number(await row.getAttribute('data-index'));
+    await row.click();
+    assert.equal(await waitForToast(page, `已移动「${first}」`), 'success');
+    await menu.waitFor({ state: 'detached' });
+    await page.locator(`.tier-box[data-rule="${targetRule}"] .item-chip[data-name="${first}"]`).waitFor();
+
+    // Removing asks first; a no keeps the chip.
+    await a.locator(`.item-chip[data-name="${second}"]`).click({ button: 'right' });
+    await menu.locator('.menu-row', { hasText: '从此层级移除' }).click();
+    assert.equal(await page.locator('#dialog-body').textContent(), `确认从此层级移除「${second}」？`);
+    await page.locator('#dialog-buttons button', { hasText: '取消' }).click();
+    await page.waitForTimeout(200);
+    assert.equal(await a.locator(`.item-chip[data-name="${second}"]`).count(), 1);
+    await a.locator(`.item-chip[data-name="${second}"]`).click({ button: 'right' });
+    await menu.locator('.menu-row', { hasText: '从此层级移除' }).click();
+    await page.locator('#dialog-buttons button', { hasText: '确定' }).click();
+    assert.equal(await waitForToast(page, `已移除「${second}」`), 'success');
+    await a.locator(`.item-chip[data-name="${second}"]`).waitFor({ state: 'detached' });
+
+    // A click on a chip of a shared rule splits it off and inspects the new rule's box.
+    await a.locator(`.item-chip[data-name="${third}"]`).click();
+    assert.equal(await waitForToast(page, `已提取「${third}」为独立规则`), 'success');
+    await page.locator('.tier-box.active').first().waitFor();
+
+    // In search mode an edit re-runs the search instead of showing a category.
+    await page.fill('#editor-search', 'orb');
+    await page.waitForFunction(() => document.getElementById('tier-title').textContent.startsWith('搜索结果 ('));
+    const hit = tierBox(page, 0);
+    await hit.locator('.tier-type').waitFor();
+    await hit.locator('.state-btn', { hasText: 'D' }).click();
+    await hit.locator('.state-tag', { hasText: '禁用' }).waitFor();
+    assert.match(await page.locator('#tier-title').textContent(), /^搜索结果 \(\d+ 条规则, \d+ 物品\)$/);
+
+    // A backend refusal ends in a toast with the action's prefix: the generic chip has no base type.
+    await page.fill('#editor-search', '');
+    await pickCategory(page, '其余全部');
+    await page.locator('.item-chip[data-name="通用条件规则"]').click({ button: 'right' });
+    await menu.locator('.menu-row', { hasText: '单独编辑' }).click();
+    assert.equal(await waitForToast(page, /^提取失败: .+/), 'error');
+
+    // Unsaved edits: switching the filter or leaving asks; a no keeps everything.
+    assert.equal(await unsaved(page), true);
+    await page.selectOption('#editor-filter', '0-SOFT');
+    assert.equal(await page.locator('#dialog-title').textContent(), '未保存的修改');
+    await page.locator('#dialog-buttons button', { hasText: '取消' }).click();
+    await page.waitForFunction(() => document.getElementById('editor-filter').value === '3-STRICT');
+    assert.equal(await page.locator('#editor-title').textContent(), POE2_FILE);
+    await page.click('#editor-back');
+    await page.locator('#dialog-buttons button', { hasText: '取消' }).click();
+    assert.equal(await page.locator('#page-editor').isVisible(), true);
+    assert.equal(await unsaved(page), true);
+    // A yes drops the edits: the other filter loads and nothing was written.
+    await page.selectOption('#editor-filter', '0-SOFT');
+    await page.locator('#dialog-buttons button', { hasText: '确定' }).click();
+    await page.waitForFunction((f) => document.getElementById('editor-title').textContent === f, SOFT);
+    assert.equal(await unsaved(page), false);
+    assert.equal(await page.locator('#tier-title').textContent(), '选择一个类别');
+    assert.ok(onDisk(POE2_FILE).equals(originals[POE2_FILE]));
+    assert.ok(onDisk(SOFT).equals(originals[SOFT]));
+    await page.click('#editor-back');
+    await page.locator('#page-main').waitFor({ state: 'visible' });
+  });
+});
