@@ -302,3 +302,70 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     await page.locator('#page-main').waitFor({ state: 'visible' });
   });
 });
+
+test('largest real filter: gems tier list timings, keyed re-reads and the splitter width kept', async () => {
+  await withPage(browser, { files: editorFiles('poe1', [LARGEST_POE1]) }, async (page) => {
+    await openEditor(page);
+    // From the click to the painted boxes, measured inside the page.
+    const openMs = await page.evaluate(async () => {
+      const row = [...document.querySelectorAll('#category-tree .tree-row')].find((r) => r.dataset.name === '宝石');
+      const t0 = performance.now();
+      row.click();
+      while (!document.getElementById('tier-title').textContent.startsWith('宝石 (') || !document.querySelector('#tier-list .item-chip')) {
+        await new Promise(requestAnimationFrame);
+      }
+      await new Promise(requestAnimationFrame);
+      return performance.now() - t0;
+    });
+    assert.equal(await page.locator('#tier-title').textContent(), '宝石 (36 层级, 1285 物品)');
+    const expandMs = await page.evaluate(async () => {
+      const t0 = performance.now();
+      document.getElementById('btn-expand-all').click();
+      while (document.querySelectorAll('#tier-list .item-chip').length < 1285) await new Promise(requestAnimationFrame);
+      await new Promise(requestAnimationFrame);
+      return performance.now() - t0;
+    });
+    assert.equal(await page.locator('#tier-list .item-chip').count(), 1285);
+
+    // A re-read after an edit keeps every chip element that did not change.
+    const box = tierBox(page, 1);
+    const reread = await page.evaluate(async () => {
+      const chips = [...document.querySelectorAll('#tier-list .item-chip')];
+      const header = document.querySelectorAll('#tier-list .tier-box')[1];
+      const before = header.querySelector('.state-tag').textContent;
+      const t0 = performance.now();
+      header.querySelector('.state-btn-hide').click();
+      while (header.querySelector('.state-tag').textContent === before) await new Promise(requestAnimationFrame);
+      await new Promise(requestAnimationFrame);
+      const ms = performance.now() - t0;
+      const kept = chips.filter((c) => c.isConnected).length;
+      return { ms, kept, total: chips.length };
+    });
+    assert.equal(await box.locator('.state-tag').textContent(), '隐藏');
+    assert.equal(reread.kept, reread.total, 'every chip element survives the re-read');
+    console.log(
+      `gems tier list of ${LARGEST_POE1}: open ${openMs.toFixed(1)} ms (first three boxes expanded), ` +
+        `expand all 1285 chips ${expandMs.toFixed(1)} ms, re-read after a state change ${reread.ms.toFixed(1)} ms`,
+    );
+
+    // The splitter: a drag sets the category pane's width, the layout holds it within 140..400, and it is stored.
+    const bar = await page.locator('#editor-splitter').boundingBox();
+    await page.mouse.move(bar.x + 2, bar.y + 100);
+    await page.mouse.down();
+    await page.mouse.move(bar.x + 62, bar.y + 100, { steps: 5 });
+    await page.mouse.up();
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('editor-panel-widths')));
+    assert.deepEqual(stored, { cat: Math.round((await page.locator('#category-pane').boundingBox()).width) });
+    assert.ok(stored.cat >= 255 && stored.cat <= 265, `stored ${stored.cat}`);
+    await page.mouse.move(bar.x + 62, bar.y + 100);
+    await page.mouse.down();
+    await page.mouse.move(bar.x + 600, bar.y + 100, { steps: 5 });
+    await page.mouse.up();
+    assert.equal((await page.evaluate(() => JSON.parse(localStorage.getItem('editor-panel-widths')))).cat, 400);
+    // A new page session restores it on opening the editor.
+    await page.reload();
+    await page.locator('html[data-events="open"]').waitFor({ state: 'attached' });
+    await openEditor(page);
+    assert.equal(Math.round((await page.locator('#category-pane').boundingBox()).width), 400);
+  });
+});

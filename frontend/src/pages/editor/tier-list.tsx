@@ -9,11 +9,14 @@ import { TierBox } from './tier-box';
 
 function title(): string {
   const entries = editor.entries.value;
+  const loaded = editor.listLoaded.value;
   if (editor.searchMode.value) {
+    if (!loaded) return '搜索中…';
     const items = entries.reduce((n, e) => n + e.items.length, 0);
     return `搜索结果 (${entries.length} 条规则, ${items} 物品)`;
   }
   if (!editor.category.value) return '选择一个类别';
+  if (!loaded) return editor.category.value;
   const items = entries.reduce((n, e) => n + e.itemCount, 0);
   return `${editor.category.value} (${entries.length} 层级, ${items} 物品)`;
 }
