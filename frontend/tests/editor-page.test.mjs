@@ -263,6 +263,20 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     assert.equal(await waitForToast(page, `已提取「${third}」为独立规则`), 'success');
     await page.locator('.tier-box.active').first().waitFor();
 
+    // The inspected box stays selected when an edit renumbers its rule: a rule split off above it.
+    const t5 = tierBox(page, 5);
+    const t5Id = await t5.getAttribute('data-id');
+    await t5.locator('.tier-name').click();
+    await page.locator(`.tier-box.active[data-id="${t5Id}"]`).waitFor();
+    const leadBefore = Number(await t5.getAttribute('data-rule'));
+    const top = tierBox(page, 0);
+    const [split] = await chipsOf(top);
+    await top.locator(`.item-chip[data-name="${split}"]`).click({ button: 'right' });
+    await menu.locator('.menu-row', { hasText: '单独编辑' }).click();
+    assert.equal(await waitForToast(page, `已提取「${split}」为独立规则`), 'success');
+    await page.waitForFunction(([id, lead]) => document.querySelector(`.tier-box[data-id="${id}"]`)?.dataset.rule === String(lead + 1), [t5Id, leadBefore]);
+    assert.deepEqual(await page.locator('.tier-box.active').evaluateAll((boxes) => boxes.map((b) => b.dataset.id)), [t5Id]);
+
     // In search mode an edit re-runs the search instead of showing a category.
     await page.fill('#editor-search', 'orb');
     await page.waitForFunction(() => document.getElementById('tier-title').textContent.startsWith('搜索结果 ('));

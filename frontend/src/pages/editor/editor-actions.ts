@@ -63,6 +63,20 @@ function show(entries: readonly TierEntry[], fresh: boolean, open: number): void
   if (fresh) editor.expanded.value = new Set(entries.slice(0, open).map((e) => e.id));
   editor.entries.value = fresh ? entries : keepUnchangedItems(entries, editor.entries.value);
   editor.listLoaded.value = true;
+  followInspectedRule();
+}
+
+/**
+ * Keeps the inspected rule selected when an edit renumbered it (a rule added
+ * or removed before it): its entry is found again by the lead rule's id.
+ */
+function followInspectedRule(): void {
+  const target = inspectorTarget.value;
+  if (!target) return;
+  const entry = editor.entries.value.find((e) => e.id === target.entry.id);
+  if (entry && entry.ruleIndex !== target.ruleIndex) {
+    openInspector({ ruleIndex: entry.ruleIndex, entry, category: target.category, searchMode: target.searchMode, tab: target.tab });
+  }
 }
 
 function sameItems(a: TierEntry['items'], b: TierEntry['items']): boolean {
@@ -121,6 +135,7 @@ export async function selectCategory(name: string): Promise<void> {
   // The last category's boxes must not pass for this one's while they are read.
   editor.entries.value = [];
   editor.listLoaded.value = false;
+  document.getElementById('tier-list')?.scrollTo(0, 0);
   await refreshList(true);
 }
 
