@@ -1,5 +1,6 @@
 // The middle pane: the selected category's tier boxes, or the search hits,
 // and the price panel over them while it is open.
+import { Icon } from '../../ui/icon';
 import { editor } from './editor-state';
 import { refreshHeader, refreshList } from './editor-actions';
 import { hideItemMenu } from './item-menu';
@@ -47,7 +48,7 @@ export function TierPane() {
           </button>
         )}
         <span class="key-hint" title={KEY_HINT}>
-          ⌨ 快捷键
+          <Icon name="keyboard" size={12} /> 快捷键
         </span>
         {category && !searching && <PriceButton category={category} onOpen={() => (editor.priceOpen.value = true)} />}
       </div>
