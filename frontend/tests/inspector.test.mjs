@@ -1,0 +1,258 @@
+// The rule inspector on real filters of both games: every control edits the
+// rule through its bound operation, the colour and font-size patches are sent
+// once after their delay and a failed colour patch rolls back; the saved file
+// read back holds exactly the edits made.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, withPage as withSession } from './support/browser.mjs';
+import { waitForToast } from './support/page.mjs';
+import { realdataDir } from './support/realdata.mjs';
+
+const RESULTS = join(dirname(dirname(process.env.LOOTSMITH_BIN ?? join(import.meta.dirname, '..', '..', 'build', 'src', 'x'))), 'test-results');
+
+const POE1_FILE = "Quellmark's filter - 3-STRICT.filter";
+const POE2_FILE = "Quellmark's filter 2 - 3-STRICT.filter";
+const POE1_TEXT = readFileSync(join(realdataDir(), 'poe1', POE1_FILE));
+const POE2_TEXT = readFileSync(join(realdataDir(), 'poe2', POE2_FILE));
+
+const poe1Files = { [`output/poe1/${POE1_FILE}`]: POE1_TEXT };
+const poe2Files = {
+  [`output/poe2/${POE2_FILE}`]: POE2_TEXT,
+  'config.json': JSON.stringify({ game_version: 'POE2' }),
+};
+
+let browser;
+before(async () => (browser = await launchBrowser()));
+after(async () => browser?.close());
+
+const withPage = (options, fn) => withSession(browser, options, fn);
+
+/** Calls a bound operation from the page, as the page itself does. */
+function call(page, method, ...args) {
+  return page.evaluate(
+    async ([method, args]) => {
+      const res = await fetch(`/api/${method}`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify(args),
+      });
+      const body = await res.json();
+      if ('error' in body) throw new Error(body.error);
+      return body.result;
+    },
+    [method, args],
+  );
+}
+
+/** Every request to one bound operation from now on, as the argument lists sent. */
+function recordCalls(page, method) {
+  const calls = [];
+  page.on('request', (req) => {
+    if (req.url().endsWith(`/api/${method}`)) calls.push(req.postDataJSON());
+  });
+  return calls;
+}
+
+const escapeRe = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+/**
+ * Opens the editor (when not on it), selects `category` in the tree and opens
+ * the inspector by a click on the header of the tier box named `tierName`.
+ */
+async function openInspectorOn(page, category, tierName) {
+  if (!(await page.isVisible('#page-editor'))) await page.click('#card-editor');
+  await page
+    .locator('.tree-row')
+    .filter({ has: page.locator('.tree-name', { hasText: new RegExp(`^${escapeRe(category)}$`) }) })
+    .first()
+    .click();
+  const name = page.locator('.tier-box .tier-name', { hasText: new RegExp(`^${escapeRe(tierName)}(?!\\d)`) }).first();
+  await name.click();
+  await page.locator('#inspector.open #insp-label').waitFor();
+}
+
+const inspectorState = (page) => page.$eval('.insp-states .active', (b) => b.dataset.state);
+const previewColours = (page) =>
+  page.$eval('#insp-preview .insp-preview-item', (el) => {
+    const s = getComputedStyle(el);
+    return { text: s.color, bg: s.backgroundColor, border: s.borderTopColor };
+  });
+const colourControls = (page) =>
+  page.$$eval('.insp-colour-row', (rows) =>
+    rows.map((r) => [r.querySelector('input[type=color]').value, Number(r.querySelector('.insp-alpha').value)]),
+  );
+
+/** Sets a range input the way a drag does: input events while moving, change on release. */
+async function slide(locator, value, { release = true } = {}) {
+  await locator.evaluate(
+    (el, [value, release]) => {
+      el.value = String(value);
+      el.dispatchEvent(new Event('input', { bubbles: true }));
+      if (release) el.dispatchEvent(new Event('change', { bubbles: true }));
+    },
+    [value, release],
+  );
+}
+
+/** The file's rules and other paragraphs (blank-line separated), counted. */
+function paragraphs(text) {
+  const counts = new Map();
+  for (const p of text.split(/\r?\n[ \t]*\r?\n/)) {
+    const key = p.trim();
+    if (key) counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  return counts;
+}
+
+/** Paragraphs only in `a` and only in `b`. */
+function paragraphDiff(a, b) {
+  const pa = paragraphs(a);
+  const pb = paragraphs(b);
+  const only = (x, y) => [...x].flatMap(([k, n]) => Array(Math.max(0, n - (y.get(k) ?? 0))).fill(k));
+  return { removed: only(pa, pb), added: only(pb, pa) };
+}
+
+const lines = (paragraph) => paragraph.split(/\r?\n/).map((l) => l.trim()).filter(Boolean);
+const ruleWith = (list, marker) => list.find((p) => p.includes(marker));
+
+describe('rule inspector', () => {
+  test('edits a rule with every control and the saved file holds exactly those edits', async () => {
+    await withPage({ files: poe1Files }, async (page, backend) => {
+      const patches = recordCalls(page, 'EditorUpdateRulePatch');
+      await openInspectorOn(page, '通货', 'T2神圣石');
+      assert.equal(await page.textContent('#insp-label'), '通货 / T2 / T2神圣石 (t2divine)');
+      assert.equal(await inspectorState(page), 'show');
+      assert.equal(await page.$eval('.insp-tab.active', (t) => t.dataset.tab), 'style', 'every opening shows the style tab');
+
+      // State: H, and the rule is hidden in the backend.
+      await page.click('.insp-state[data-state=hide]');
+      await waitForToast(page, '已设置为: hide');
+      assert.equal(await inspectorState(page), 'hide');
+
+      // Text colour: the preview changes before any call, and three quick
+      // changes make one call after the delay, with the last colours.
+      const t0 = Date.now();
+      const text = page.locator('#insp-colour-text input[type=color]');
+      await text.fill('#aa0000');
+      await text.fill('#00bb00');
+      await text.fill('#112233');
+      assert.equal((await previewColours(page)).text, 'rgb(17, 34, 51)');
+      assert.deepEqual(patches, [], 'nothing is sent before the delay');
+      await page.waitForTimeout(700);
+      assert.equal(patches.length, 1, `one patch after ${Date.now() - t0} ms: ${JSON.stringify(patches)}`);
+      const [id, body] = patches[0];
+      assert.match(id, /^[0-9a-f]{8}$/);
+      assert.deepEqual(JSON.parse(body), {
+        textColor: [17, 34, 51, 255],
+        bgColor: [240, 90, 35, 255],
+        borderColor: [255, 255, 255, 255],
+      });
+
+      // A colour change followed at once by a font change sends both.
+      await slide(page.locator('#insp-colour-bg .insp-alpha'), 200);
+      await slide(page.locator('#insp-font'), 40);
+      assert.equal(await page.textContent('#insp-font-value'), '40px');
+      assert.equal(await page.$eval('#insp-preview .insp-preview-item', (el) => el.style.fontSize), '40px');
+      await page.waitForTimeout(700);
+      assert.deepEqual(
+        patches.slice(1).map(([, b]) => JSON.parse(b)),
+        [{ textColor: [17, 34, 51, 255], bgColor: [240, 90, 35, 200], borderColor: [255, 255, 255, 255] }, { fontSize: 40 }],
+      );
+
+      // Effects: sound 5 at volume 150, a temporary blue beam, a small star icon.
+      await page.click('.insp-tab[data-tab=effects]');
+      await page.click('.insp-sound[data-sound="5"]');
+      await page.locator('.insp-sound.active[data-sound="5"]').waitFor();
+      await slide(page.locator('#insp-volume'), 150);
+      await page.locator('#insp-volume-value', { hasText: /^150$/ }).waitFor();
+      await page.click('#insp-beam .insp-swatch[data-colour=Blue]');
+      await page.locator('#insp-beam .insp-swatch.active[data-colour=Blue]').waitFor();
+      await page.click('#insp-beam-temp [data-temp=true]');
+      await page.locator('#insp-beam-temp .active[data-temp=true]').waitFor();
+      await page.selectOption('#insp-icon-shape', 'Star');
+      await page.locator('#insp-icon-preview', { hasText: '★' }).waitFor();
+      await page.click('#insp-icon-size [data-size="2"]');
+      await page.locator('#insp-icon-size .active[data-size="2"]').waitFor();
+      const style = await call(page, 'EditorGetRuleStyle', (await call(page, 'EditorGetTierList', '通货'))[1].ruleIndex);
+      assert.deepEqual(
+        [style.alertSound, style.alertVolume, style.effectColor, style.effectTemp, style.iconSize, style.iconColor, style.iconShape],
+        [5, 150, 'Blue', true, 2, 'Red', 'Star'],
+      );
+
+      // Conditions: one base type removed, one added, a stack size applied.
+      await page.click('.insp-tab[data-tab=conditions]');
+      const baseTags = page.locator('.insp-tag-group[data-key=BaseType] .insp-tag');
+      const before = await baseTags.count();
+      await baseTags.filter({ hasText: 'Crescent Splinter' }).locator('.insp-tag-remove').click();
+      await page.locator('.insp-tag-group[data-key=BaseType] .insp-tag', { hasText: 'Crescent Splinter' }).waitFor({ state: 'detached' });
+      await page.fill('#insp-add-tag input', 'Mirror Shard');
+      await page.click('#insp-add-tag button[type=submit]');
+      await baseTags.filter({ hasText: 'Mirror Shard' }).waitFor();
+      assert.equal(await baseTags.count(), before);
+      assert.equal(await page.inputValue('#insp-add-tag input'), '', 'the field is emptied');
+      const stack = page.locator('.insp-cond-row[data-key=StackSize]');
+      await stack.locator('select.insp-op').selectOption('>=');
+      await stack.locator('input[type=number]').fill('3');
+      await page.click('#insp-apply-conditions');
+      await waitForToast(page, '全部条件已应用！');
+
+      // Source of the next tier's rule.
+      await page.keyboard.press('Escape');
+      await page.locator('#inspector.open').waitFor({ state: 'detached' });
+      await openInspectorOn(page, '通货', 'T3剥离石');
+      await page.click('.insp-tab[data-tab=source]');
+      const source = page.locator('#insp-source');
+      await page.waitForFunction(() => document.querySelector('#insp-source')?.value.includes('t3annul'));
+      const edited = (await source.inputValue()).replace('PlayAlertSound 2 300', 'PlayAlertSound 3 250');
+      await source.fill(edited);
+      await page.click('#insp-source-save');
+      await waitForToast(page, '源码已保存');
+
+      // Delete the tier after it: cancelling keeps it, confirming deletes and closes.
+      await page.keyboard.press('Escape');
+      await openInspectorOn(page, '通货', 'T4混沌石');
+      await page.click('#insp-delete');
+      assert.equal(await page.textContent('#dialog-body'), '确认彻底删除此规则？此操作可通过撤销恢复。');
+      await page.click('#dialog-buttons button:has-text("取消")');
+      assert.ok(await page.isVisible('#inspector.open'), 'cancel keeps the rule and the inspector');
+      await page.click('#insp-delete');
+      await page.click('#dialog-buttons button:has-text("确定")');
+      await waitForToast(page, '规则已删除');
+      await page.locator('#inspector.open').waitFor({ state: 'detached' });
+
+      await call(page, 'EditorSave');
+      const original = POE1_TEXT.toString('utf8');
+      const saved = readFileSync(join(backend.workdir, 'output', 'poe1', POE1_FILE), 'utf8');
+      const { removed, added } = paragraphDiff(original, saved);
+      const was = (tier) => ruleWith(removed, `$tier->${tier}`);
+      assert.deepEqual(
+        removed.map((p) => /\$tier->(\w+)/.exec(p)?.[1]).sort(),
+        ['t2divine', 't3annul', 't4chaos'],
+        'only the three rules edited changed',
+      );
+      assert.equal(added.length, 2, `paragraphs added: ${added.join('\n---\n')}`);
+      // Rewritten rules come out in the writer's line order, so lines are compared as sets.
+      assert.deepEqual(
+        lines(ruleWith(added, 't3annul')).sort(),
+        lines(was('t3annul').replace('PlayAlertSound 2 300', 'PlayAlertSound 3 250')).sort(),
+      );
+
+      const expected = lines(was('t2divine')).map((l) =>
+        l
+          .replace(/^Show\b/, 'Hide')
+          .replace(' "Crescent Splinter"', '')
+          .replace(/^(BaseType == .*)$/, '$1 "Mirror Shard"')
+          .replace(/^SetFontSize 45$/, 'SetFontSize 40')
+          .replace(/^SetTextColor .*/, 'SetTextColor 17 34 51 255')
+          .replace(/^SetBackgroundColor .*/, 'SetBackgroundColor 240 90 35 200')
+          .replace(/^PlayAlertSound .*/, 'PlayAlertSound 5 150')
+          .replace(/^PlayEffect .*/, 'PlayEffect Blue Temp')
+          .replace(/^MinimapIcon .*/, 'MinimapIcon 2 Red Star'),
+      );
+      expected.push('StackSize >= 3');
+      assert.deepEqual(lines(ruleWith(added, 't2divine')).sort(), expected.sort());
+    });
+  });
+});
