@@ -79,6 +79,8 @@ const previewColours = (page) =>
     const s = getComputedStyle(el);
     return { text: s.color, bg: s.backgroundColor, border: s.borderTopColor };
   });
+const activeBoxColour = (page, prop) =>
+  page.$eval('.tier-box.active', (box, prop) => box.style.getPropertyValue(prop), prop);
 const colourControls = (page) =>
   page.$$eval('.insp-colour-row', (rows) =>
     rows.map((r) => [r.querySelector('input[type=color]').value, Number(r.querySelector('.insp-alpha').value)]),
@@ -139,6 +141,7 @@ describe('rule inspector', () => {
       await text.fill('#00bb00');
       await text.fill('#112233');
       assert.equal((await previewColours(page)).text, 'rgb(17, 34, 51)');
+      assert.equal(await activeBoxColour(page, '--tier-text'), 'rgba(17,34,51,1.00)', 'the tier box shows the colour at once');
       assert.deepEqual(patches, [], 'nothing is sent before the delay');
       await page.waitForTimeout(700);
       assert.equal(patches.length, 1, `one patch after ${Date.now() - t0} ms: ${JSON.stringify(patches)}`);
@@ -198,9 +201,16 @@ describe('rule inspector', () => {
       await page.click('#insp-apply-conditions');
       await waitForToast(page, '全部条件已应用！');
 
-      // Source of the next tier's rule.
+      // Closed, the box still shows the patched colours, now as read from the backend.
+      const boxRule = await page.$eval('.tier-box.active', (box) => box.dataset.rule);
       await page.keyboard.press('Escape');
       await page.locator('#inspector.open').waitFor({ state: 'detached' });
+      await page.waitForFunction(
+        (rule) => document.querySelector(`.tier-box[data-rule="${rule}"]`)?.style.getPropertyValue('--tier-text').startsWith('rgba(17,34,51'),
+        boxRule,
+      );
+
+      // Source of the next tier's rule.
       await openInspectorOn(page, '通货', 'T3剥离石');
       await page.click('.insp-tab[data-tab=source]');
       const source = page.locator('#insp-source');
@@ -255,4 +265,217 @@ describe('rule inspector', () => {
       assert.deepEqual(lines(ruleWith(added, 't2divine')).sort(), expected.sort());
     });
   });
+
+  // A failed colour patch puts back the colours of the opening, also after an
+  // earlier change went through, and the rule gets them back too.
+  for (const failure of [
+    { name: 'answered with ok false', body: (id) => ({ result: { id, previewBg: '', previewText: '', previewBorder: '', ok: false } }), toast: '颜色同步失败，已回滚' },
+    { name: 'rejected', body: () => ({ error: '规则已被修改' }), toast: '颜色同步失败: 规则已被修改' },
+  ]) {
+    test(`a colour patch ${failure.name} rolls back to the opening's colours`, async () => {
+      await withPage({ files: poe1Files }, async (page) => {
+        const patches = recordCalls(page, 'EditorUpdateRulePatch');
+        await openInspectorOn(page, '通货', 'T2神圣石');
+        const opening = await colourControls(page);
+        const openingPreview = await previewColours(page);
+        assert.deepEqual(opening, [['#ffffff', 255], ['#f05a23', 255], ['#ffffff', 255]]);
+
+        await page.locator('#insp-colour-text input[type=color]').fill('#112233');
+        await page.waitForTimeout(700);
+        assert.equal(patches.length, 1);
+        const id = patches[0][0];
+
+        let failed = 0;
+        await page.route(
+          '**/api/EditorUpdateRulePatch',
+          (route) => {
+            failed++;
+            return route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(failure.body(id)) });
+          },
+          { times: 1 },
+        );
+        await page.locator('#insp-colour-bg input[type=color]').fill('#010203');
+        assert.equal(await activeBoxColour(page, '--tier-bg'), 'rgba(1,2,3,1.00)');
+        assert.equal(await waitForToast(page, failure.toast), 'error');
+        assert.equal(failed, 1);
+        assert.deepEqual(await colourControls(page), opening, 'the controls hold the colours of the opening');
+        assert.deepEqual(await previewColours(page), openingPreview);
+        assert.equal(await activeBoxColour(page, '--tier-text'), 'rgba(255,255,255,1.00)');
+        assert.equal(await activeBoxColour(page, '--tier-bg'), 'rgba(240,90,35,1.00)');
+        // The first change had reached the rule, so the opening's colours are sent back.
+        await page.waitForTimeout(300);
+        assert.equal(patches.length, 3, JSON.stringify(patches));
+        assert.deepEqual(JSON.parse(patches[2][1]), { textColor: [255, 255, 255, 255], bgColor: [240, 90, 35, 255], borderColor: [255, 255, 255, 255] });
+        const style = await call(page, 'EditorGetRuleStyle', Number(await page.$eval('.tier-box.active', (b) => b.dataset.rule)));
+        assert.deepEqual([style.textColor, style.bgColor], [[255, 255, 255, 255], [240, 90, 35, 255]]);
+      });
+    });
+  }
+
+  test('every failed edit toasts its message with the reason', async () => {
+    await withPage({ files: poe1Files }, async (page) => {
+      await openInspectorOn(page, '通货', 'T2神圣石');
+      const tab = (id) => page.click(`.insp-tab[data-tab=${id}]`);
+      const cases = [
+        { method: 'EditorChangeState', act: () => page.click('.insp-state[data-state=disabled]'), toast: '状态更新失败: ' },
+        { method: 'EditorUpdateRulePatch', act: () => slide(page.locator('#insp-font'), 30), toast: '字号同步失败: ' },
+        { method: 'EditorUpdateSound', act: async () => (await tab('effects'), page.click('.insp-sound[data-sound="7"]')), toast: '音效更新失败: ' },
+        { method: 'EditorUpdateSound', act: () => slide(page.locator('#insp-volume'), 100), toast: '音效更新失败: ' },
+        { method: 'EditorUpdateCustomSound', act: () => page.fill('#insp-custom-sound', 'drop.mp3').then(() => page.press('#insp-custom-sound', 'Enter')), toast: '自定义音效更新失败: ' },
+        { method: 'EditorUpdateCustomSound', act: () => page.click('#insp-custom-clear'), toast: '清除自定义音效失败: ' },
+        { method: 'EditorUpdateEffect', act: () => page.click('#insp-beam .insp-swatch[data-colour=Green]'), toast: '光效更新失败: ' },
+        { method: 'EditorUpdateMinimapIcon', act: () => page.selectOption('#insp-icon-shape', 'Moon'), toast: '图标更新失败: ' },
+        { method: 'EditorUpdateRuleCondition', act: async () => (await tab('conditions'), page.locator('.insp-tag-remove').first().click()), toast: '移除词条失败: ' },
+        { method: 'EditorUpdateRuleCondition', act: () => page.fill('#insp-add-tag input', 'Mirror Shard').then(() => page.click('#insp-add-tag button[type=submit]')), toast: '添加词条失败: ' },
+        { method: 'EditorUpdateRuleCondition', act: () => page.click('.insp-cond-row[data-key=StackSize] .insp-cond-clear'), toast: '重置条件失败: ' },
+        {
+          method: 'EditorUpdateRuleCondition',
+          act: async () => {
+            const row = page.locator('.insp-cond-row[data-key=StackSize]');
+            await row.locator('select.insp-op').selectOption('>');
+            await row.locator('input[type=number]').fill('2');
+            await page.click('#insp-apply-conditions');
+          },
+          toast: '应用高级条件更新失败: ',
+        },
+        { method: 'EditorUpdateRuleSource', act: async () => (await tab('source'), await page.waitForFunction(() => document.querySelector('#insp-source')?.value.length > 0), page.click('#insp-source-save')), toast: '保存源码失败: ' },
+        { method: 'EditorDeleteRule', act: async () => (await page.click('#insp-delete'), page.click('#dialog-buttons button:has-text("确定")')), toast: '删除规则失败: ' },
+      ];
+      for (const c of cases) {
+        await page.route(`**/api/${c.method}`, (route) =>
+          route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ error: '磁盘已满' }) }),
+        );
+        await c.act();
+        assert.equal(await waitForToast(page, c.toast + '磁盘已满'), 'error', c.toast);
+        await page.unroute(`**/api/${c.method}`);
+      }
+      assert.ok(await page.isVisible('#inspector.open'), 'a failed delete keeps the inspector open');
+      assert.equal((await call(page, 'EditorGetStats')).dirty, false, 'nothing reached the filter');
+
+      // A source that cannot be read shows why in the text area.
+      await page.route('**/api/EditorGetRuleSource', (route) =>
+        route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ error: '无效索引' }) }),
+      );
+      await tab('style');
+      await tab('source');
+      await page.waitForFunction(() => document.querySelector('#insp-source')?.value === '# 源码获取失败: 无效索引');
+    });
+  });
+
+  test('edge cases of the conditions, the icon and the sound preview', async () => {
+    await withPage({ files: poe1Files }, async (page) => {
+      const conditionCalls = recordCalls(page, 'EditorUpdateRuleCondition');
+      // One base type and no minimap icon.
+      await openInspectorOn(page, '通货', '传送卷轴');
+      const index = Number(await page.$eval('.tier-box.active', (b) => b.dataset.rule));
+
+      await page.click('.insp-tab[data-tab=effects]');
+      assert.equal(await page.inputValue('#insp-icon-shape'), '', 'no icon: the shape shows none');
+      assert.equal(await page.$eval('#insp-icon-colour .active', (b) => b.dataset.colour), 'Red');
+      assert.equal(await page.$eval('#insp-icon-size .active', (b) => b.dataset.size), '0');
+      assert.equal(await page.textContent('#insp-icon-preview'), '—');
+
+      // Preview: the shipped clip of the chosen number at volume ÷ 300; a new
+      // preview stops the one playing; sound 0 plays nothing.
+      await page.evaluate(() => {
+        window.played = [];
+        HTMLMediaElement.prototype.play = function () {
+          window.played.push({ src: new URL(this.src).pathname, volume: this.volume, paused: [] });
+          this.pause = () => window.played.at(-1) && (window.played.find((p) => p.src === new URL(this.src).pathname).stopped = true);
+          return Promise.resolve();
+        };
+      });
+      const preview = [
+        { sound: 5, volume: 150, expected: { src: '/sounds/AlertSound_5.mp3', volume: 0.5 } },
+        { sound: 16, volume: 300, expected: { src: '/sounds/AlertSound_16.mp3', volume: 1 } },
+        { sound: 3, volume: 0, expected: { src: '/sounds/AlertSound_3.mp3', volume: 0 } },
+        { sound: 0, volume: 200, expected: null },
+      ];
+      for (const { sound, volume, expected } of preview) {
+        await page.click(`.insp-sound[data-sound="${sound}"]`);
+        await page.locator(`.insp-sound.active[data-sound="${sound}"]`).waitFor();
+        await page.waitForFunction((s) => document.querySelector('.insp-sound.active')?.dataset.sound === String(s), sound);
+        await slide(page.locator('#insp-volume'), volume, { release: false });
+        const before = await page.evaluate(() => window.played.length);
+        await page.locator('#insp-play').evaluate((b) => b.click());
+        const played = await page.evaluate(() => window.played);
+        if (expected) assert.deepEqual({ src: played.at(-1).src, volume: played.at(-1).volume }, expected);
+        else assert.equal(played.length, before, 'sound 0 plays nothing');
+      }
+      assert.ok((await page.evaluate(() => window.played))[0].stopped, 'a new preview stops the one playing');
+      const clip = await page.evaluate(async () => {
+        const res = await fetch('/sounds/AlertSound_16.mp3');
+        return [res.status, res.headers.get('content-type'), (await res.arrayBuffer()).byteLength];
+      });
+      assert.equal(clip[0], 200);
+      assert.ok(clip[2] > 1000, `the clip is served: ${clip}`);
+
+      // A custom sound shows its file name.
+      await page.fill('#insp-custom-sound', 'C:\\Sounds\\mirror drop.mp3');
+      await page.press('#insp-custom-sound', 'Enter');
+      await page.locator('#insp-custom-name', { hasText: '♪ mirror drop.mp3' }).waitFor();
+
+      // Conditions: a number row with an operator but no number sends nothing;
+      // removing the last base type sends no operator and no values.
+      await page.click('.insp-tab[data-tab=conditions]');
+      const stack = page.locator('.insp-cond-row[data-key=StackSize]');
+      await stack.locator('select.insp-op').selectOption('>=');
+      await page.click('#insp-apply-conditions');
+      await waitForToast(page, '全部条件已应用！');
+      assert.deepEqual(conditionCalls, [], 'a half-filled row is not sent');
+
+      await page.locator('.insp-tag-group[data-key=BaseType] .insp-tag-remove').click();
+      await page.locator('.insp-tag-group[data-key=BaseType] .insp-empty', { hasText: '无 BaseType 限制' }).waitFor();
+      assert.deepEqual(conditionCalls, [[index, 'BaseType', '', []]]);
+
+      // A cleared condition is reported by its key.
+      await page.click('.insp-cond-row[data-key=StackSize] .insp-cond-clear');
+      assert.equal(await waitForToast(page, '已重置条件: StackSize'), 'success');
+      assert.deepEqual(conditionCalls.at(-1), [index, 'StackSize', '', []]);
+    });
+  });
+
+  // The rows each game offers for a category, filled from the rule, and a
+  // screenshot of the inspector over the editor.
+  const offers = [
+    {
+      game: 'poe1', files: poe1Files, category: '传奇', tier: '例外·超级影响',
+      rows: [['ItemLevel', '', ''], ['Rarity', '==', 'Unique'], ['HasInfluence', '', 'Shaper'], ['Corrupted', '', ''], ['Mirrored', '', ''], ['Replica', '', '']],
+    },
+    {
+      game: 'poe1', files: poe1Files, category: '装备', tier: 'T1',
+      rows: [['ItemLevel', '>=', '68'], ['Quality', '', ''], ['Sockets', '', ''], ['LinkedSockets', '', ''], ['Rarity', '==', 'Rare'], ['Corrupted', '', ''], ['Mirrored', '', '']],
+    },
+    {
+      game: 'poe2', files: poe2Files, category: '装备', tier: 'T1',
+      rows: [['ItemLevel', '>=', '82'], ['Quality', '', ''], ['Rarity', '==', 'Rare'], ['Corrupted', '', ''], ['Mirrored', '', '']],
+    },
+    {
+      game: 'poe2', files: poe2Files, category: '传奇', tier: 'T1', screenshot: true,
+      rows: [['ItemLevel', '', ''], ['Rarity', '==', 'Unique'], ['Corrupted', '', ''], ['Mirrored', '', '']],
+    },
+    { game: 'poe1', files: poe1Files, category: '通货', tier: 'T2神圣石', screenshot: true, rows: [['StackSize', '', '']] },
+  ];
+  for (const { game, files, category, tier, rows, screenshot } of offers) {
+    test(`${game} ${category} ${tier}: the condition rows of the game's table`, async () => {
+      await withPage({ files }, async (page) => {
+        await openInspectorOn(page, category, tier);
+        if (screenshot) {
+          mkdirSync(RESULTS, { recursive: true });
+          await page.waitForTimeout(300); // the slide-in
+          await page.screenshot({ path: join(RESULTS, `inspector-${game}.png`) });
+        }
+        await page.click('.insp-tab[data-tab=conditions]');
+        const shown = await page.$$eval('.insp-cond-row', (list) =>
+          list.map((row) => {
+            const op = row.querySelector('select.insp-op');
+            const value = row.querySelector('input, select:not(.insp-op)');
+            return [row.dataset.key, op ? op.value : '', value.value];
+          }),
+        );
+        assert.deepEqual(shown, rows);
+        if (screenshot) await page.screenshot({ path: join(RESULTS, `inspector-${game}-conditions.png`) });
+      });
+    });
+  }
 });

@@ -25,12 +25,12 @@ async function removeTag(key: TagKey, value: string): Promise<void> {
   });
 }
 
-async function addTag(key: TagKey, text: string): Promise<boolean> {
+async function addTag(key: TagKey, text: string, done: () => void): Promise<void> {
   const value = text.trim();
-  if (!value) return false;
+  if (!value) return;
   const list = rawList(inspector.style.value, key);
   if (!list.includes(value)) list.push(value);
-  return editRule('添加词条失败: ', (index) => api.EditorUpdateRuleCondition(index, key, '==', quoted(list)));
+  await editRule('添加词条失败: ', (index) => api.EditorUpdateRuleCondition(index, key, '==', quoted(list)), done);
 }
 
 function TagList({ tag: tagKey, label }: { tag: TagKey; label: string }) {
@@ -58,9 +58,7 @@ function TagList({ tag: tagKey, label }: { tag: TagKey; label: string }) {
 function AddTag() {
   const [key, setKey] = useState<TagKey>('BaseType');
   const [text, setText] = useState('');
-  const submit = async () => {
-    if (await addTag(key, text)) setText('');
-  };
+  const submit = () => addTag(key, text, () => setText(''));
   return (
     <form
       id="insp-add-tag"

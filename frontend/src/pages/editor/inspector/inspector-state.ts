@@ -115,8 +115,11 @@ export async function reread(): Promise<void> {
   await editorHooks.refreshAll();
 }
 
-/** Runs one edit of the open rule, then re-reads; a failure toasts `failure` and the reason. */
-async function edit(failure: string, call: (index: number) => Promise<unknown>): Promise<boolean> {
+/**
+ * Runs one edit of the open rule, then `done` and the re-read; a failure
+ * toasts `failure` and the reason.
+ */
+async function edit(failure: string, call: (index: number) => Promise<unknown>, done?: () => void): Promise<boolean> {
   const target = opened;
   if (!target) return false;
   try {
@@ -125,6 +128,7 @@ async function edit(failure: string, call: (index: number) => Promise<unknown>):
     toast(failure + errorText(err), 'error');
     return false;
   }
+  done?.();
   await reread();
   return true;
 }
