@@ -312,6 +312,23 @@ describe('rule inspector', () => {
     });
   }
 
+  test('a colour change still waiting when the inspector closes is sent, not lost', async () => {
+    await withPage({ files: poe1Files }, async (page) => {
+      const patches = recordCalls(page, 'EditorUpdateRulePatch');
+      await openInspectorOn(page, '通货', 'T2神圣石');
+      const rule = Number(await page.$eval('.tier-box.active', (b) => b.dataset.rule));
+      await page.locator('#insp-colour-border input[type=color]').fill('#00ff00');
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(
+        (rule) => document.querySelector(`.tier-box[data-rule="${rule}"]`)?.style.getPropertyValue('--tier-border').startsWith('rgba(0,255,0'),
+        rule,
+      );
+      await page.waitForTimeout(500);
+      assert.equal(patches.length, 1);
+      assert.deepEqual((await call(page, 'EditorGetRuleStyle', rule)).borderColor, [0, 255, 0, 255]);
+    });
+  });
+
   test('every failed edit toasts its message with the reason', async () => {
     await withPage({ files: poe1Files }, async (page) => {
       await openInspectorOn(page, '通货', 'T2神圣石');
@@ -368,6 +385,13 @@ describe('rule inspector', () => {
       // One base type and no minimap icon.
       await openInspectorOn(page, '通货', '传送卷轴');
       const index = Number(await page.$eval('.tier-box.active', (b) => b.dataset.rule));
+
+      // The editor's D key changes the inspected rule without the inspector, which follows.
+      assert.equal(await inspectorState(page), 'hide');
+      await page.locator('#insp-label').click();
+      await page.keyboard.press('d');
+      await page.locator('.tier-box.active .state-tag-disabled').waitFor();
+      await page.locator('.insp-state.active[data-state=disabled]').waitFor();
 
       await page.click('.insp-tab[data-tab=effects]');
       assert.equal(await page.inputValue('#insp-icon-shape'), '', 'no icon: the shape shows none');

@@ -9,7 +9,7 @@ export interface ConditionOption {
   readonly label: string;
 }
 
-export interface ConditionSpec {
+export interface ConditionDef {
   readonly key: string;
   readonly label: string;
   readonly kind: ConditionKind;
@@ -20,7 +20,7 @@ export interface ConditionSpec {
   readonly options?: readonly ConditionOption[];
 }
 
-const num = (key: string, label: string, min: number, max: number, placeholder: string): ConditionSpec => ({
+const num = (key: string, label: string, min: number, max: number, placeholder: string): ConditionDef => ({
   key,
   label,
   kind: 'number',
@@ -28,9 +28,9 @@ const num = (key: string, label: string, min: number, max: number, placeholder: 
   max,
   placeholder,
 });
-const bool = (key: string, label: string): ConditionSpec => ({ key, label, kind: 'bool' });
+const bool = (key: string, label: string): ConditionDef => ({ key, label, kind: 'bool' });
 
-export const CATALOGUE: readonly ConditionSpec[] = [
+export const CATALOGUE: readonly ConditionDef[] = [
   num('ItemLevel', '物品等级', 1, 100, '84'),
   num('DropLevel', '掉落等级', 1, 100, '68'),
   num('Quality', '品质', 0, 30, '20'),
@@ -119,7 +119,7 @@ const POE2_OFFERS: readonly OfferRow[] = [
 ];
 const POE2_DEFAULT = ['ItemLevel', 'DropLevel', 'Quality', 'Rarity', 'Corrupted', 'Mirrored'];
 
-export function conditionSpec(key: string): ConditionSpec | undefined {
+export function conditionDef(key: string): ConditionDef | undefined {
   return CATALOGUE.find((c) => c.key === key);
 }
 
@@ -137,10 +137,10 @@ export function conditionRows(
   category: string,
   gameVersion: string,
   ruleConditions: readonly ConditionEntry[] | undefined,
-): ConditionSpec[] {
+): ConditionDef[] {
   const keys = [...offeredKeys(category, gameVersion)];
   for (const c of ruleConditions ?? []) if (!keys.includes(c.key)) keys.push(c.key);
-  return keys.flatMap((k) => conditionSpec(k) ?? []);
+  return keys.flatMap((k) => conditionDef(k) ?? []);
 }
 
 export const KIND_GROUPS: readonly { kinds: readonly ConditionKind[]; title: string }[] = [

@@ -1,6 +1,6 @@
 // One row of the other conditions: number, choice (Rarity with an operator)
 // or yes/no, with its clear button.
-import type { ConditionSpec } from './condition-catalogue';
+import type { ConditionDef } from './condition-catalogue';
 import type { RowValue } from './condition-rows';
 
 const NUMBER_OPS = ['', '==', '>=', '<=', '>', '<'];
@@ -21,45 +21,45 @@ function OpSelect({ ops, value, onChange }: { ops: string[]; value: string; onCh
 }
 
 interface Props {
-  spec: ConditionSpec;
+  def: ConditionDef;
   value: RowValue;
   onChange: (v: RowValue) => void;
   onClear: () => void;
 }
 
-export function ConditionRow({ spec, value, onChange, onClear }: Props) {
+export function ConditionRow({ def, value, onChange, onClear }: Props) {
   let control;
-  if (spec.kind === 'number') {
+  if (def.kind === 'number') {
     control = (
       <>
         <OpSelect ops={NUMBER_OPS} value={value.op} onChange={(op) => onChange({ ...value, op })} />
         <input
           type="number"
           class="insp-input insp-number"
-          aria-label={spec.label}
-          min={spec.min}
-          max={spec.max}
-          placeholder={spec.placeholder}
+          aria-label={def.label}
+          min={def.min}
+          max={def.max}
+          placeholder={def.placeholder}
           value={value.value}
           onInput={(e) => onChange({ ...value, value: e.currentTarget.value })}
         />
       </>
     );
-  } else if (spec.kind === 'bool') {
+  } else if (def.kind === 'bool') {
     control = (
-      <select class="insp-select" aria-label={spec.label} value={value.value} onChange={(e) => onChange({ op: '', value: e.currentTarget.value })}>
+      <select class="insp-select" aria-label={def.label} value={value.value} onChange={(e) => onChange({ op: '', value: e.currentTarget.value })}>
         <option value="">(不限)</option>
         <option value="True">是</option>
         <option value="False">否</option>
       </select>
     );
   } else {
-    const options = spec.options ?? [];
+    const options = def.options ?? [];
     const known = options.some((o) => o.value === value.value);
     control = (
       <>
-        {spec.kind === 'rarity' && <OpSelect ops={RARITY_OPS} value={value.op} onChange={(op) => onChange({ ...value, op })} />}
-        <select class="insp-select" aria-label={spec.label} value={value.value} onChange={(e) => onChange({ ...value, value: e.currentTarget.value })}>
+        {def.kind === 'rarity' && <OpSelect ops={RARITY_OPS} value={value.op} onChange={(op) => onChange({ ...value, op })} />}
+        <select class="insp-select" aria-label={def.label} value={value.value} onChange={(e) => onChange({ ...value, value: e.currentTarget.value })}>
           {options.map((o) => (
             <option key={o.value} value={o.value}>
               {o.value ? `${o.label} (${o.value})` : o.label}
@@ -71,12 +71,12 @@ export function ConditionRow({ spec, value, onChange, onClear }: Props) {
     );
   }
   return (
-    <div class="insp-cond-row" data-key={spec.key}>
-      <span class="insp-cond-label" title={spec.key}>
-        {spec.label}
+    <div class="insp-cond-row" data-key={def.key}>
+      <span class="insp-cond-label" title={def.key}>
+        {def.label}
       </span>
       <div class="insp-cond-controls">{control}</div>
-      <button type="button" class="insp-cond-clear" title={`重置 ${spec.key}`} aria-label={`重置 ${spec.key}`} onClick={onClear}>
+      <button type="button" class="insp-cond-clear" title={`重置 ${def.key}`} aria-label={`重置 ${def.key}`} onClick={onClear}>
         ↺
       </button>
     </div>

@@ -1,6 +1,6 @@
 // What the condition rows hold and which call "应用所有条件" makes for each.
 import type { ConditionEntry } from '../../../generated/types';
-import type { ConditionSpec } from './condition-catalogue';
+import type { ConditionDef } from './condition-catalogue';
 
 /** A row's choices: operator ("" none) and value ("" none; yes/no rows: "", "True", "False"). */
 export interface RowValue {
@@ -17,10 +17,10 @@ export interface ConditionCall {
 const quote = (v: string) => `"${v}"`;
 
 /** The row as the rule has it: operator and first value. */
-export function rowFromRule(spec: ConditionSpec, cond: ConditionEntry | undefined): RowValue {
+export function rowFromRule(def: ConditionDef, cond: ConditionEntry | undefined): RowValue {
   if (!cond) return { op: '', value: '' };
   const first = cond.values[0] ?? '';
-  switch (spec.kind) {
+  switch (def.kind) {
     case 'bool':
       return { op: '', value: first.toLowerCase() === 'true' ? 'True' : 'False' };
     case 'choice':
@@ -32,17 +32,17 @@ export function rowFromRule(spec: ConditionSpec, cond: ConditionEntry | undefine
 }
 
 /** The call that sets the condition to the row's choice; null when the row is half filled. */
-export function rowCall(spec: ConditionSpec, row: RowValue): ConditionCall | null {
-  const key = spec.key;
+export function rowCall(def: ConditionDef, row: RowValue): ConditionCall | null {
+  const key = def.key;
   const value = row.value.trim();
-  switch (spec.kind) {
+  switch (def.kind) {
     case 'bool':
       return value === '' ? { key, op: '', values: ['null'] } : { key, op: '', values: [quote(value)] };
     case 'choice':
       return value === '' ? { key, op: '', values: [] } : { key, op: '==', values: [quote(value)] };
     case 'rarity':
     case 'number': {
-      const wrap = spec.kind === 'rarity' ? quote : (v: string) => v;
+      const wrap = def.kind === 'rarity' ? quote : (v: string) => v;
       if (row.op !== '' && value !== '') return { key, op: row.op, values: [wrap(value)] };
       if (row.op === '' && value === '') return { key, op: '', values: [] };
       return null;

@@ -6,7 +6,7 @@ import type { RuleStyle } from '../../../generated/types';
 import { store } from '../../../store';
 import { toast } from '../../../ui/toast';
 import { errorText } from '../../../util/dom';
-import { KIND_GROUPS, conditionRows, type ConditionSpec } from './condition-catalogue';
+import { KIND_GROUPS, conditionRows, type ConditionDef } from './condition-catalogue';
 import { quoted, rowCall, rowFromRule, type RowValue } from './condition-rows';
 import { currentTarget, editRule, inspector, reread, setCondition } from './inspector-state';
 import { ConditionRow } from './condition-row';
@@ -86,16 +86,16 @@ function AddTag() {
   );
 }
 
-async function applyAll(rows: readonly ConditionSpec[], values: Record<string, RowValue>, read: Record<string, RowValue>) {
+async function applyAll(rows: readonly ConditionDef[], values: Record<string, RowValue>, read: Record<string, RowValue>) {
   const target = currentTarget();
   if (!target) return;
-  for (const spec of rows) {
-    const row = values[spec.key];
-    const was = read[spec.key];
+  for (const def of rows) {
+    const row = values[def.key];
+    const was = read[def.key];
     // Rows left as read are not written again: that would only reduce a
     // condition with several values to its first and add undo steps.
     if (row.op === was.op && row.value === was.value) continue;
-    const call = rowCall(spec, row);
+    const call = rowCall(def, row);
     if (!call) continue;
     try {
       await api.EditorUpdateRuleCondition(target.ruleIndex, call.key, call.op, call.values);
@@ -129,13 +129,13 @@ function OtherConditions() {
       {grouped.map((g) => (
         <div key={g.title} class="insp-cond-group">
           <div class="insp-cond-group-title">{g.title}</div>
-          {g.rows.map((spec) => (
+          {g.rows.map((def) => (
             <ConditionRow
-              key={spec.key}
-              spec={spec}
-              value={values[spec.key] ?? { op: '', value: '' }}
-              onChange={(v) => setValues({ ...values, [spec.key]: v })}
-              onClear={() => void clearCondition(spec.key)}
+              key={def.key}
+              def={def}
+              value={values[def.key] ?? { op: '', value: '' }}
+              onChange={(v) => setValues({ ...values, [def.key]: v })}
+              onClear={() => void clearCondition(def.key)}
             />
           ))}
         </div>

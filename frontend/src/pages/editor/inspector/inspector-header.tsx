@@ -2,6 +2,7 @@
 // the delete button.
 import { confirmDialog } from '../../../ui/dialog';
 import { closeInspector, type InspectorTarget } from '../editor-bus';
+import { editor } from '../editor-state';
 import { changeState, deleteRule, inspector, STATE_LABEL, type RuleState } from './inspector-state';
 
 /** "category / T3 / 中文 (English)", or "规则 #index" when all are empty. */
@@ -20,7 +21,10 @@ async function askDelete(): Promise<void> {
 }
 
 export function InspectorHeader({ target }: { target: InspectorTarget }) {
-  const state = inspector.state.value;
+  // The tier list as last read knows the state best: the box's own S/H/D
+  // buttons and keys change it without the inspector.
+  const listed = editor.entries.value.find((e) => e.ruleIndex === target.ruleIndex);
+  const state = listed?.state ?? inspector.state.value;
   const label = inspectorLabel(target);
   return (
     <div class="insp-header">

@@ -66,14 +66,20 @@ function fill(style: RuleStyle | null): void {
     inspector.style.value = style;
     inspector.styleVersion.value++;
     inspector.colours.value = coloursOf(style);
-    inspector.fontSize.value = style && style.fontSize >= 18 && style.fontSize <= 45 ? style.fontSize : DEFAULT_FONT;
+    // As the rule has it (the preview caps it at 45); 0 means the game's default.
+    inspector.fontSize.value = style?.fontSize || DEFAULT_FONT;
     inspector.sound.value = style?.alertSound ?? 0;
     inspector.volume.value = style?.alertVolume ?? 300;
   });
 }
 
-/** Points the inspector at a new opening (or none) and drops the work of the one before. */
+/** Points the inspector at a new opening (or none), filling the controls from its entry. */
 export function openTarget(target: InspectorTarget | null): void {
+  // A change still waiting for its delay was shown as made, so it is sent now
+  // rather than lost with the opening it belongs to.
+  const previous = opened;
+  if (previous && colourTimer !== undefined) void sendColours(previous, inspector.colours.value);
+  if (previous && fontTimer !== undefined) void sendFontSize(previous, inspector.fontSize.value);
   window.clearTimeout(colourTimer);
   window.clearTimeout(fontTimer);
   colourTimer = fontTimer = undefined;
@@ -195,8 +201,7 @@ async function sendColours(target: InspectorTarget, colours: Colours): Promise<v
     const answer = await api.EditorUpdateRulePatch(target.entry.id, colourPatch(colours));
     if (answer.ok) {
       coloursSent = true;
-      listStale = true;
-      await editorHooks.refreshHeader();
+      await patched(target);
       return;
     }
     failure = '颜色同步失败，已回滚';
@@ -249,12 +254,21 @@ async function sendFontSize(target: InspectorTarget, size: number): Promise<void
       toast('字号同步失败', 'error');
       return;
     }
-    listStale = true;
   } catch (err) {
     toast('字号同步失败: ' + errorText(err), 'error');
     return;
   }
-  await editorHooks.refreshHeader();
+  await patched(target);
+}
+
+/** After a patch: the header; the tier list too once the inspector left that rule. */
+async function patched(target: InspectorTarget): Promise<void> {
+  if (opened === target) {
+    listStale = true;
+    await editorHooks.refreshHeader();
+  } else {
+    await editorHooks.refreshAll();
+  }
 }
 
 // ---- effects
