@@ -39,14 +39,14 @@ export function shapeSymbol(shape: string): string {
 }
 
 export interface Badges {
-  icon: { symbol: string; colour: string; title: string } | null;
+  icon: { shape: string; symbol: string; colour: string; title: string } | null;
   beam: { colour: string; title: string } | null;
 }
 
 export function badgesOf(style: RuleStyle): Badges {
   const icon =
     style.iconSize >= 0 && style.iconShape
-      ? { symbol: shapeSymbol(style.iconShape), colour: badgeColour(style.iconColor), title: `图标: ${style.iconShape}` }
+      ? { shape: style.iconShape, symbol: shapeSymbol(style.iconShape), colour: badgeColour(style.iconColor), title: `图标: ${style.iconShape}` }
       : null;
   const beam = style.effectColor
     ? { colour: badgeColour(style.effectColor), title: `光柱: ${style.effectColor}${style.effectTemp ? ' (临时)' : ''}` }

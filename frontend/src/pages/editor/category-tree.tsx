@@ -1,6 +1,7 @@
 // The left pane: the category tree with each node's show/hide/disabled
 // counts, and the button that creates a rule in the selected category.
 import type { CategoryTreeNode } from '../../generated/types';
+import { Icon } from '../../ui/icon';
 import { selectCategory } from './editor-actions';
 import { editor } from './editor-state';
 import { createRule } from './edit-actions';
@@ -36,7 +37,9 @@ function Node({ node, level }: { node: CategoryTreeNode; level: number }) {
         ) : (
           <span class="tree-toggle" />
         )}
-        <span class="tree-icon">{children.length > 0 ? '📁' : '📄'}</span>
+        <span class="tree-icon">
+          <Icon name={children.length > 0 ? 'folder' : 'file'} size={12} />
+        </span>
         <span class="tree-name">{node.name}</span>
         <span class="tree-counts">
           <span class="count-show">{node.show}</span>/<span class="count-hide">{node.hide}</span>/

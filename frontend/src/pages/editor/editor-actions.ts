@@ -61,8 +61,25 @@ export async function refreshList(fresh = false): Promise<void> {
 
 function show(entries: readonly TierEntry[], fresh: boolean, open: number): void {
   if (fresh) editor.expanded.value = new Set(entries.slice(0, open).map((e) => e.id));
-  editor.entries.value = entries;
+  editor.entries.value = fresh ? entries : keepUnchangedItems(entries, editor.entries.value);
   editor.listLoaded.value = true;
+}
+
+function sameItems(a: TierEntry['items'], b: TierEntry['items']): boolean {
+  return a.length === b.length && a.every((x, i) => x.name === b[i]!.name && x.ruleIndex === b[i]!.ruleIndex && x.en === b[i]!.en);
+}
+
+/**
+ * A re-read gives every entry new item arrays; an entry whose items did not
+ * change keeps its old array, so its chips (memoised on it) are not even
+ * compared again.
+ */
+function keepUnchangedItems(next: readonly TierEntry[], prev: readonly TierEntry[]): readonly TierEntry[] {
+  const old = new Map(prev.map((e) => [e.id, e]));
+  return next.map((e) => {
+    const before = old.get(e.id);
+    return before && before.items !== e.items && sameItems(before.items, e.items) ? { ...e, items: before.items } : e;
+  });
 }
 
 /** Header, tree, then the middle pane, as after every edit. */
@@ -101,6 +118,9 @@ export async function selectCategory(name: string): Promise<void> {
   editor.searchText.value = '';
   editor.priceOpen.value = false;
   editor.category.value = name;
+  // The last category's boxes must not pass for this one's while they are read.
+  editor.entries.value = [];
+  editor.listLoaded.value = false;
   await refreshList(true);
 }
 

@@ -15,6 +15,7 @@ import { DragGhost } from './drag';
 import { EditorHeader } from './header';
 import { Inspector } from './inspector/inspector';
 import { ItemMenu } from './item-menu';
+import { RuleMenu } from './rule-menu';
 import { mayDropEdits, redo, save, undo } from './journal-actions';
 import { CategoryPane } from './category-tree';
 import { restoreSplit, Splitter } from './splitter';
@@ -26,6 +27,7 @@ export const editorPage: PageHooks = {
     if (!(await mayDropEdits())) return false;
     closeInspector();
     editor.menu.value = null;
+    editor.ruleMenu.value = null;
     return true;
   },
 };
@@ -102,6 +104,7 @@ export function EditorPage() {
         <Inspector />
       </div>
       <ItemMenu />
+      <RuleMenu />
       <DragGhost />
     </Page>
   );

@@ -47,7 +47,7 @@ export const editor = {
   /** The item menu's chip and position; null while closed. */
   menu: signal<MenuAt | null>(null),
   /** The box whose rule menu (duplicate/delete) is open. */
-  ruleMenu: signal<string | null>(null),
+  ruleMenu: signal<{ readonly id: string; readonly x: number; readonly y: number } | null>(null),
   priceOpen: signal(false),
   /** Width of the category pane in pixels. */
   catWidth: signal(200),

@@ -9,12 +9,14 @@ import { extractItem, moveItem, removeItem, STATE_LABEL, tierLabel } from './edi
 /** Keeps this far inside the window. */
 const MARGIN = 4;
 
+/** Closes the item menu and the rule menu. */
 export function hideItemMenu(): void {
   editor.menu.value = null;
+  editor.ruleMenu.value = null;
 }
 
 export function isItemMenuOpen(): boolean {
-  return editor.menu.value !== null;
+  return editor.menu.value !== null || editor.ruleMenu.value !== null;
 }
 
 type Targets = { kind: 'loading' } | { kind: 'failed' } | { kind: 'ready'; rules: EditorRule[] };
@@ -76,7 +78,7 @@ function OpenMenu({ menu }: { menu: MenuAt }) {
         {targets.kind === 'ready' && targets.rules.length === 0 && <div class="menu-note">无可移动目标</div>}
         {targets.kind === 'ready' &&
           targets.rules.map((rule) => (
-            <button key={rule.index} type="button" class="menu-row menu-target" onClick={choose(() => moveItem(item, rule.index))}>
+            <button key={rule.index} type="button" class="menu-row menu-target" data-index={rule.index} onClick={choose(() => moveItem(item, rule.index))}>
               <span class="target-tier">{tierLabel(rule.tierNum)}</span>
               <span class="target-name">{rule.tierCn ? `${rule.typeCn}/${rule.tierCn}` : rule.typeCn}</span>
               <span class={`target-state state-tag-${rule.state}`}>{STATE_LABEL[rule.state] ?? rule.state}</span>

@@ -1,12 +1,13 @@
 // One tier box: tinted like the drop in the game, its header naming the tier
 // and switching its state, its body the item chips.
+import { Icon } from '../../ui/icon';
 import { inspectorTarget, livePreview } from './editor-bus';
 import { inspect, scrollToEntry } from './editor-actions';
 import { editor, setExpanded, type TierEntry } from './editor-state';
 import { badgesOf, sampleFontPx } from './badges';
 import { changeState, STATE_LABEL, tierLabel, type RuleState } from './edit-actions';
 import { ChipList } from './item-chip';
-import { RuleMenu } from './rule-menu';
+import { RuleMenuButton } from './rule-menu';
 
 const DEFAULT_BG = 'rgba(0,0,0,0.7)';
 const DEFAULT_BORDER = 'rgba(100,100,100,0.8)';
@@ -84,7 +85,7 @@ export function TierBox({ entry, expanded, match }: Props) {
         </span>
         {icon && (
           <span class="badge badge-icon" style={{ color: icon.colour }} title={icon.title}>
-            {icon.symbol}
+            {icon.shape === 'Raindrop' ? <Icon name="drop" size={12} /> : icon.symbol}
           </span>
         )}
         {beam && <span class="badge badge-beam" style={{ background: beam.colour }} title={beam.title} />}
@@ -118,7 +119,7 @@ export function TierBox({ entry, expanded, match }: Props) {
             </button>
           ))}
         </span>
-        <RuleMenu entry={entry} />
+        <RuleMenuButton entry={entry} />
       </div>
       {expanded && (
         <div class="tier-body">

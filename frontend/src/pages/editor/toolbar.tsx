@@ -12,6 +12,9 @@ let searchTimer = 0;
 export async function runSearch(): Promise<void> {
   window.clearTimeout(searchTimer);
   editor.searchMode.value = editor.searchText.value.trim() !== '';
+  // The old list must not pass for the hits while they are read.
+  editor.entries.value = [];
+  editor.listLoaded.value = false;
   await refreshList(true);
 }
 
