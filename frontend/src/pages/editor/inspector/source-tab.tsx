@@ -1,0 +1,52 @@
+// The "源码" tab: the rule's text, editable as a whole.
+import { useEffect, useState } from 'preact/hooks';
+import * as api from '../../../generated/backend';
+import { toast } from '../../../ui/toast';
+import { errorText } from '../../../util/dom';
+import { currentTarget, reread } from './inspector-state';
+
+export function SourceTab({ ruleIndex }: { ruleIndex: number }) {
+  const [text, setText] = useState('');
+  const [busy, setBusy] = useState(true);
+  useEffect(() => {
+    let live = true;
+    setBusy(true);
+    api.EditorGetRuleSource(ruleIndex).then(
+      (source) => live && setText(source),
+      (err) => live && setText('# 源码获取失败: ' + errorText(err)),
+    ).finally(() => live && setBusy(false));
+    return () => {
+      live = false;
+    };
+  }, [ruleIndex]);
+
+  const save = async () => {
+    const target = currentTarget();
+    if (!target) return;
+    try {
+      await api.EditorUpdateRuleSource(target.ruleIndex, text);
+    } catch (err) {
+      toast('保存源码失败: ' + errorText(err), 'error');
+      return;
+    }
+    toast('源码已保存', 'success');
+    await reread();
+  };
+
+  return (
+    <div id="insp-tab-source" class="insp-tab-body insp-source">
+      <textarea
+        id="insp-source"
+        class="insp-source-text"
+        spellcheck={false}
+        placeholder="# 无内容"
+        value={text}
+        disabled={busy}
+        onInput={(e) => setText(e.currentTarget.value)}
+      />
+      <button id="insp-source-save" type="button" class="btn btn-primary" disabled={busy} onClick={() => void save()}>
+        保存
+      </button>
+    </div>
+  );
+}
