@@ -150,11 +150,20 @@ ClipboardItemInfo ParseClipboardItemFull(std::string_view text) {
 
   if (!separator) return info;
   const size_t s = *separator;
-  if (rarityLine && s - *rarityLine >= 2) {
-    const size_t r = *rarityLine;
-    info.BaseType = withoutMarkup(lines[s - 1]);
-    if (s - r > 2) info.Name = withoutMarkup(lines[r + 1]);
-  } else if (s > 0 && !labelOf(lines[s - 1])) {
+  if (rarityLine) {
+    // The name lines between the rarity line and the separator; a label line
+    // printed among them (an item class after the rarity) is none.
+    std::vector<size_t> names;
+    for (size_t i = *rarityLine + 1; i < s; ++i) {
+      if (!labelOf(lines[i])) names.push_back(i);
+    }
+    if (!names.empty()) {
+      info.BaseType = withoutMarkup(lines[names.back()]);
+      if (names.size() >= 2) info.Name = withoutMarkup(lines[names.front()]);
+      return info;
+    }
+  }
+  if (s > 0 && !labelOf(lines[s - 1])) {
     // A label line right above the separator names no base type.
     info.BaseType = withoutMarkup(lines[s - 1]);
   }

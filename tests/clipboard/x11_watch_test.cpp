@@ -115,6 +115,8 @@ TEST_F(X11Watch, EachCopyOfANewItemTextRaisesOneLookupLedByItsBaseType) {
   // fourth event the time to show.
   std::this_thread::sleep_for(300ms);
 
+  app->SetOverlayEnabled(false);  // the monitor has ended: its window calls can be read
+
   const auto found = lookups();
   ASSERT_EQ(found.size(), 3u);
   const char* bases[] = {"Assassin's Mitts", "Assassin's Mitts", "Silken Hood"};
