@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "clipboard/x11_clipboard.h"
 #include "support/fake_platform.h"
 #include "support/test_support.h"
 
@@ -64,6 +65,13 @@ class Copy {
   pid_t pid_ = -1;
   bool ended_ = false;
 };
+
+bool lookupsNone(const test::RecordingEvents& events) {
+  for (const auto& e : events.events()) {
+    if (e.first == "overlay-item") return false;
+  }
+  return true;
+}
 
 struct X11Watch : ::testing::Test {
   test::TempDir exe, work;
@@ -164,6 +172,70 @@ TEST_F(X11Watch, SwitchingOffEndsTheWatchAndSwitchingOnStartsAfresh) {
   EXPECT_TRUE(pending.readWithin(10s));
   ASSERT_TRUE(events.waitFor("overlay-item", 2));
   EXPECT_EQ(lookups().back().at("item").at("baseType"), "Assassin's Mitts");
+}
+
+// An X server of the test's own, which the test can take away.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    for (int n = 300; n < 400 && pid_ < 0; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+        continue;
+      }
+      name_ = ":" + std::to_string(n);
+      const char* argv[] = {"Xvfb", name_.c_str(), "-nolisten", "tcp", nullptr};
+      posix_spawn_file_actions_t fa;
+      posix_spawn_file_actions_init(&fa);
+      posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+      if (posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+      posix_spawn_file_actions_destroy(&fa);
+      for (int i = 0; i < 100 && pid_ > 0 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) {
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+  }
+  ~OwnXServer() { end(); }
+  void end() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  const std::string& name() const { return name_; }
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+TEST(X11WatchLost, ADisplayThatGoesAwayEndsTheWatchNotTheProgram) {
+  OwnXServer server;
+  ASSERT_TRUE(server.running()) << "Xvfb is needed";
+  test::TempDir exe, work;
+  test::FakeShell shell;
+  test::RecordingEvents events;
+  AppPlatform platform{&shell, &events};
+  platform.clipboard = [&] { return openX11Clipboard(server.name().c_str()); };
+  App app(platform);
+  app.startup(exe.path(), work.path());
+  app.SetOverlayEnabled(true);
+  std::this_thread::sleep_for(200ms);
+  server.end();
+  // The monitor notices, says so in the log and ends; switching off finds
+  // it ended, and this process is still here to see it.
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  auto said = [&] {
+    for (const std::string& line : events.logLines()) {
+      if (line.find("剪贴板监视已停止") != std::string::npos) return true;
+    }
+    return false;
+  };
+  while (!said() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(said());
+  app.SetOverlayEnabled(false);
+  EXPECT_TRUE(lookupsNone(events));
 }
 
 }  // namespace
