@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/binding.h"
 #include "app/task_state.h"
+#include "clipboard/overlay_records.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
@@ -108,6 +109,11 @@ const Dispatcher& appDispatcher() {
       // Clipboard lookup
       bind("GetOverlayEnabled", &App::GetOverlayEnabled),
       bind("SetOverlayEnabled", &App::SetOverlayEnabled, {"on"}),
+      bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
+      bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
+  }, {
+      // Clipboard lookup: the argument of "overlay-item"
+      [](page::TsInterfaces& ts) { page::tsType<OverlayResult>("", &ts); },
   });
   return table;
 }
