@@ -96,7 +96,7 @@ std::optional<std::vector<PriceItem>> decodeExchangeOverview(std::string_view bo
     if (it == items.end() || it->second.name.empty()) continue;  // nothing to match a filter by
     out.push_back({it->second.name, it->second.icon, number(line, "primaryValue") * primary.chaos, 0});
   }
-  if (auto it = items.find(primary.id); !primaryHasLine && it != items.end() && it->second.listed &&
+  if (auto it = items.find(primary.id); !out.empty() && !primaryHasLine && it != items.end() && it->second.listed &&
                                         !it->second.name.empty()) {
     out.push_back({it->second.name, it->second.icon, primary.chaos, 0});
   }

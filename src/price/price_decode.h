@@ -17,7 +17,8 @@ namespace ls {
 // the item of the same id ("items" or "core"."items"); its value is in the
 // primary currency, converted to chaos by "core"."rates"."chaos" unless the
 // primary is chaos. The primary currency has no line of its own; when the
-// list names it among its "items" it is added worth one primary unit.
+// list names it among its "items" it is added worth one primary unit
+// (not to a list without lines: that one has no prices at all).
 // `lines` is set to the number of lines the reply had.
 std::optional<std::vector<PriceItem>> decodeExchangeOverview(std::string_view body, size_t* lines = nullptr);
 
