@@ -9,7 +9,7 @@ APT_PACKAGES=(
   nlohmann-json3-dev libre2-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth chromium python3 fonts-wqy-microhei
+  xvfb xauth xdotool chromium python3 fonts-wqy-microhei
 )
 
 missing=()

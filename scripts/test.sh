@@ -42,6 +42,7 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 
 
 echo "== window test =="
 tests/window/run.sh build
+tests/window/editor.sh build
 
 if [[ -x frontend/tests/run.sh ]]; then
   echo "== browser tests =="

@@ -5,11 +5,14 @@ import { store } from './store';
 import { closeOverlay, isOverlayOpen, openOverlay, pasteClipboardIntoOverlay } from './overlay/overlay';
 import {
   closeInspector,
+  editorRedo,
   editorSave,
+  editorStateKey,
   editorUndo,
   focusEditorSearch,
   hideItemMenu,
   inspectorHasRule,
+  isItemMenuOpen,
 } from './pages/editor/editor-page';
 import { currentPage } from './router';
 
@@ -34,6 +37,9 @@ function onKeyDown(event: KeyboardEvent): void {
   } else if (event.ctrlKey && isKey(event, 's')) {
     event.preventDefault();
     if (onEditor) editorSave();
+  } else if (event.ctrlKey && ((event.shiftKey && isKey(event, 'z')) || isKey(event, 'y'))) {
+    event.preventDefault();
+    if (onEditor) editorRedo();
   } else if (event.ctrlKey && isKey(event, 'z')) {
     event.preventDefault();
     if (onEditor) editorUndo();
@@ -41,8 +47,13 @@ function onKeyDown(event: KeyboardEvent): void {
     if (isDialogOpen()) cancelDialog();
     else if (isOverlayOpen()) closeOverlay();
     else if (store.drawerOpen.value) closeDrawer();
+    else if (onEditor && isItemMenuOpen()) hideItemMenu();
     else if (onEditor && inspectorHasRule()) closeInspector();
     else hideItemMenu();
+  } else if (onEditor && !event.ctrlKey && !event.altKey && !event.metaKey && /^[shd]$/i.test(event.key)) {
+    // S/H/D set the focused or inspected tier box's state; typing is left alone.
+    if (isTypingTarget(event.target) || isDialogOpen() || isOverlayOpen()) return;
+    if (editorStateKey(event.key.toLowerCase() as 's' | 'h' | 'd')) event.preventDefault();
   } else if (event.key === '/' && !event.ctrlKey && !event.altKey) {
     if (isTypingTarget(event.target)) return;
     event.preventDefault();

@@ -88,7 +88,7 @@ describe('main page', () => {
   }
 
   test('a failed status query empties the status bar', async () => {
-    await withPage({}, async (page, backend) => {
+    await withPage({ files: { 'output/poe1/a.filter': 'Show\n' } }, async (page, backend) => {
       // Served to a browser, the page outlives a program ended with Ctrl+C; the
       // way back from the editor then asks for a status nobody answers.
       await page.click('#card-editor');

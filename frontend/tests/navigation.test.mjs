@@ -14,9 +14,11 @@ const withPage = (options, fn) => withSession(browser, options, fn);
 
 describe('pages', () => {
   const routes = [
-    { name: 'editor', open: (page) => page.click('#card-editor'), back: '#editor-back' },
+    // The editor opens only on a translated filter.
+    { name: 'editor', files: { 'output/poe1/a.filter': 'Show\n' }, open: (page) => page.click('#card-editor'), back: '#editor-back' },
     {
       name: 'mapping',
+      files: {},
       open: async (page) => {
         await openDrawer(page);
         await drawerButton(page, '编辑映射表').click();
@@ -24,9 +26,9 @@ describe('pages', () => {
       back: '#mapping-back',
     },
   ];
-  for (const { name, open, back } of routes) {
+  for (const { name, files, open, back } of routes) {
     test(`the ${name} page opens over the main page and its back button returns with a fresh status`, async () => {
-      await withPage({}, async (page, backend) => {
+      await withPage({ files }, async (page, backend) => {
         await open(page);
         await page.locator(`#page-${name}`).waitFor();
         assert.equal(await page.locator('#page-main').isVisible(), false);
@@ -37,7 +39,8 @@ describe('pages', () => {
         await page.click(back);
         await page.locator('#page-main').waitFor();
         assert.equal(await page.locator(`#page-${name}`).isVisible(), false);
-        await page.waitForFunction(() => document.querySelectorAll('#status-bar .status-item')[2]?.textContent === '已翻译 1 个');
+        const translated = `已翻译 ${Object.keys(files).length + 1} 个`;
+        await page.waitForFunction((t) => document.querySelectorAll('#status-bar .status-item')[2]?.textContent === t, translated);
         assert.equal((await statusItems(page))[2].ok, true);
       });
     });
@@ -66,6 +69,9 @@ describe('keyboard shortcuts', () => {
         ['Control+s', null, true],
         ['Control+z', null, true],
         ['Control+z', '#probe-field', true],
+        ['Control+Shift+Z', null, true],
+        ['Control+y', null, true],
+        ['s', null, false],
         ['Control+k', null, true],
         ['/', null, true],
         ['/', '#probe-field', false],

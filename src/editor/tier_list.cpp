@@ -32,7 +32,12 @@ int kindRank(char kind) { return kind == 'n' ? 0 : kind == 't' ? 1 : 2; }
 struct Group {
   GroupKey key;
   TierListTier tier;
-  std::vector<std::pair<std::string_view, int>> items;
+  struct Chip {
+    std::string_view name;
+    std::string_view en;  // empty when not translated
+    int index;
+  };
+  std::vector<Chip> items;
   std::unordered_set<std::string_view> seen;
 };
 
@@ -66,22 +71,23 @@ void forEachDisplayName(const RuleNode& node, const NameTable* mapping, F&& f) {
   if (it == node.Conditions.end()) return;
   for (std::string_view v : it->second.Values()) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    std::string_view shown = v;
     if (mapping) {
-      if (auto m = mapping->find(v); m != mapping->end()) v = m->second;
+      if (auto m = mapping->find(v); m != mapping->end()) shown = m->second;
     }
-    f(v);
+    f(shown, shown == v ? std::string_view{} : v);
   }
 }
 
-void addItem(Group& g, std::string_view name, int index) {
-  if (g.seen.insert(name).second) g.items.emplace_back(name, index);
+void addItem(Group& g, std::string_view name, std::string_view en, int index) {
+  if (g.seen.insert(name).second) g.items.push_back({name, en, index});
 }
 
 // A group that still has no chip after its lead rule gets the generic one.
 void addRule(Group& g, const RuleNode& node, int index, const NameTable* mapping) {
   g.tier.RuleIndices.push_back(index);
-  forEachDisplayName(node, mapping, [&](std::string_view name) { addItem(g, name, index); });
-  if (g.items.empty()) addItem(g, kGenericRuleItem, index);
+  forEachDisplayName(node, mapping, [&](std::string_view name, std::string_view en) { addItem(g, name, en, index); });
+  if (g.items.empty()) addItem(g, kGenericRuleItem, {}, index);
 }
 
 }  // namespace
@@ -113,7 +119,7 @@ std::vector<TierListTier> buildTierList(const BlockList& blocks, const catDef& c
   out.reserve(groups.size());
   for (Group& g : groups) {
     g.tier.Items.reserve(g.items.size());
-    for (const auto& [name, index] : g.items) g.tier.Items.push_back({std::string(name), index});
+    for (const auto& chip : g.items) g.tier.Items.push_back({std::string(chip.name), chip.index, std::string(chip.en)});
     g.tier.ItemCount = static_cast<int>(g.tier.Items.size());
     out.push_back(std::move(g.tier));
   }

@@ -18,6 +18,7 @@ namespace ls {
 struct TierListItem {
   std::string Name;
   int RuleIndex = 0;
+  std::string En;  // the name as the filter writes it, when the mapping translated it
 };
 
 // One tier box. Single-valued fields come from the group's first rule in
@@ -58,6 +59,7 @@ struct page::Record<TierListItem> {
   static void fields(auto& f) {
     f("name", &TierListItem::Name);
     f("ruleIndex", &TierListItem::RuleIndex);
+    f("en", &TierListItem::En, "The name as the filter writes it (English) when the mapping translated it; else empty.");
   }
 };
 

@@ -101,6 +101,11 @@ TEST_F(TierList, MappingTranslatesKnownNames) {
   EXPECT_EQ(shape(app.EditorGetTierList("通货")), "t1:[0,4]{混沌石@0,Mirror Shard@0} t2:[2]{戒指@2}");
   const auto tiers = app.EditorGetTierList("通货");
   EXPECT_EQ(*(*tiers)[0].Style.rawBaseTypes, (std::vector<std::string>{"Chaos Orb", "Mirror Shard"}));
+  // The English name rides along only where a translation replaced it.
+  std::vector<std::string> en;
+  for (const auto& t : *tiers)
+    for (const auto& item : t.Items) en.push_back(item.Name + "=" + item.En);
+  EXPECT_EQ(en, (std::vector<std::string>{"混沌石=Chaos Orb", "Mirror Shard=", "戒指=Rings"}));
 }
 
 TEST_F(TierList, UnknownCategoryEmptyCategoryOrNoFilterIsNull) {
@@ -122,7 +127,7 @@ TEST_F(TierList, PageRecordKeyOrder) {
                                             "displayTier", "hideTier"}));
   EXPECT_EQ(tier["tierNum"], 2);
   EXPECT_EQ(tier["ruleIndices"].dump(), "[0]");
-  EXPECT_EQ(tier["items"].dump(), R"([{"name":"Chaos Orb","ruleIndex":0}])");
+  EXPECT_EQ(tier["items"].dump(), R"([{"name":"Chaos Orb","ruleIndex":0,"en":""}])");
   EXPECT_EQ(tier["previewText"], "rgba(1,2,3,1.00)");
   EXPECT_EQ(tier["previewBg"], "");
   EXPECT_EQ(tier["style"]["textColor"].dump(), "[1,2,3,255]");

@@ -199,6 +199,8 @@ export interface TierListTier {
 export interface TierListItem {
   name: string;
   ruleIndex: number;
+  /** The name as the filter writes it (English) when the mapping translated it; else empty. */
+  en: string;
 }
 
 /** The rule to style after a click on an item chip. */

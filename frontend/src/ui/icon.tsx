@@ -1,6 +1,6 @@
 // Icons are inline SVG drawn in the text colour: emoji need an emoji font,
 // and where none is installed they show as empty boxes.
-import { BookOpen, Download, FilePenLine, Folder, Gamepad2, Globe, Pencil, Settings, Square, Target, Upload, X, Zap } from 'lucide-preact';
+import { BookOpen, Download, Droplet, File, FilePenLine, Folder, Gamepad2, Globe, Keyboard, Pencil, Settings, Square, Target, Upload, X, Zap } from 'lucide-preact';
 
 const ICONS = {
   run: Zap,
@@ -9,6 +9,9 @@ const ICONS = {
   settings: Settings,
   close: X,
   folder: Folder,
+  file: File,
+  drop: Droplet,
+  keyboard: Keyboard,
   export: Gamepad2,
   mapping: BookOpen,
   import: Upload,

@@ -1,0 +1,136 @@
+// The edits the tier pane offers: state switches, moving, extracting and
+// removing items, and creating, duplicating and deleting rules. Each calls
+// one operation, reports it and re-reads everything.
+import * as backend from '../../generated/backend';
+import { confirmDialog } from '../../ui/dialog';
+import { toast } from '../../ui/toast';
+import { errorText } from '../../util/dom';
+import { closeInspector } from './editor-bus';
+import { entryOfRule, inspect, refreshAll, revealEntry } from './editor-actions';
+import { editor, type ItemRef, type TierEntry } from './editor-state';
+
+export type RuleState = 'show' | 'hide' | 'disabled';
+
+export const STATE_LABEL: Record<string, string> = { show: '显示', hide: '隐藏', disabled: '禁用' };
+
+export function tierLabel(tierNum: number | null): string {
+  return tierNum === null ? '--' : `T${tierNum}`;
+}
+
+export async function changeState(entry: TierEntry, state: RuleState): Promise<void> {
+  let changed: number;
+  try {
+    changed = await backend.EditorChangeState([...entry.ruleIndices], state);
+  } catch (err) {
+    toast(`操作失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  if (changed <= 0) return;
+  await refreshAll();
+  toast(`${tierLabel(entry.tierNum)} 已设为「${STATE_LABEL[state]}」`, 'success');
+}
+
+/** Moves a chip into the rule `target`; the backend decides what a move onto its own tier means. */
+export async function moveItem(item: ItemRef, target: number): Promise<boolean> {
+  try {
+    await backend.EditorMoveBaseType(item.name, item.ruleIndex, target);
+  } catch (err) {
+    toast(`移动失败: ${errorText(err)}`, 'error');
+    return false;
+  }
+  toast(`已移动「${item.name}」`, 'success');
+  await refreshAll();
+  return true;
+}
+
+/** A chip click: the item's own rule (split off when it shares one) in the inspector. */
+export async function editItem(item: ItemRef): Promise<void> {
+  let answer;
+  try {
+    answer = await backend.EditorEditItem(item.name, item.ruleIndex);
+  } catch (err) {
+    toast(`编辑失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  if (answer.extracted) {
+    toast(`已提取「${item.name}」为独立规则`, 'success');
+    await refreshAll();
+  }
+  const entry = entryOfRule(answer.ruleIndex);
+  if (entry) inspect(entry);
+}
+
+export async function extractItem(item: ItemRef): Promise<void> {
+  try {
+    await backend.EditorExtractBaseType(item.name, item.ruleIndex);
+  } catch (err) {
+    toast(`提取失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  toast(`已提取「${item.name}」为独立规则`, 'success');
+  await refreshAll();
+}
+
+export async function removeItem(item: ItemRef): Promise<void> {
+  if (!(await confirmDialog(`确认从此层级移除「${item.name}」？`))) return;
+  try {
+    await backend.EditorRemoveBaseType(item.name, item.ruleIndex);
+  } catch (err) {
+    toast(`移除失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  toast(`已移除「${item.name}」`, 'success');
+  await refreshAll();
+}
+
+export async function createRule(): Promise<void> {
+  const category = editor.category.value;
+  if (!category) {
+    toast('请先选择一个分类', 'error');
+    return;
+  }
+  let index: number;
+  try {
+    index = await backend.EditorCreateRule(category);
+  } catch (err) {
+    toast(`创建规则失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  toast(`已在「${category}」中创建新规则`, 'success');
+  await refreshAll();
+  revealEntry(index, 'conditions');
+}
+
+/** A copy of the entry's lead rule right after it, opened in the inspector. */
+export async function duplicateRule(entry: TierEntry): Promise<void> {
+  let index: number;
+  try {
+    index = await backend.EditorDuplicateRule(entry.ruleIndex);
+  } catch (err) {
+    toast(`复制规则失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  toast(`已复制规则 ${tierLabel(entry.tierNum)}`, 'success');
+  await refreshAll();
+  revealEntry(index);
+}
+
+/** Deletes the entry's lead rule (a box of one rule goes away with it). */
+export async function deleteRule(entry: TierEntry): Promise<void> {
+  const others = entry.ruleIndices.length - 1;
+  const question =
+    others > 0
+      ? `确认删除 ${tierLabel(entry.tierNum)} 的首条规则？本层级的其余 ${others} 条规则保留。`
+      : `确认删除规则 ${tierLabel(entry.tierNum)}？`;
+  if (!(await confirmDialog(question))) return;
+  try {
+    await backend.EditorDeleteRule(entry.ruleIndex);
+  } catch (err) {
+    toast(`删除规则失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  // Block indices after it moved up by one: the inspector's rule is gone or renumbered.
+  closeInspector();
+  toast(`已删除规则 ${tierLabel(entry.tierNum)}`, 'success');
+  await refreshAll();
+}

@@ -1,0 +1,78 @@
+// The item chips of a tier box: click edits the item, right-click opens its
+// menu, a pointer drag or Alt+↑/↓ ([ and ]) moves it to another tier. A box
+// listens for its chips (large tiers hold hundreds), and each chip carries
+// its name and rule in data attributes.
+import { memo } from 'preact/compat';
+import type { TierListItem } from '../../generated/types';
+import { dragJustEnded, startDrag } from './drag';
+import { editor, type ItemRef } from './editor-state';
+import { editItem } from './edit-actions';
+import { moveByKey } from './keyboard-move';
+import { chipMatches } from './search';
+
+interface ChipListProps {
+  readonly entryId: string;
+  readonly items: readonly TierListItem[];
+  /** Lower-cased search text; matching chips are highlighted. */
+  readonly match: string;
+}
+
+function chipOf(e: Event): { el: HTMLElement; item: ItemRef } | null {
+  const el = (e.target as Element | null)?.closest<HTMLElement>('.item-chip');
+  if (!el) return null;
+  return { el, item: { name: el.dataset.name ?? '', ruleIndex: Number(el.dataset.rule) } };
+}
+
+/** Memoised on the read items: a drag's highlight redraws boxes, never their chips. */
+export const ChipList = memo(function ChipList({ entryId, items, match }: ChipListProps) {
+  if (items.length === 0) return <div class="tier-empty">无物品</div>;
+  return (
+    <div
+      class="chip-list"
+      onPointerDown={(e) => {
+        const chip = chipOf(e);
+        if (chip) startDrag(e, chip.item);
+      }}
+      onClick={(e) => {
+        const chip = chipOf(e);
+        // Only a real mouse click edits; a click that ends a drag does not.
+        if (!chip || !e.isTrusted || dragJustEnded()) return;
+        void editItem(chip.item);
+      }}
+      onContextMenu={(e) => {
+        const chip = chipOf(e);
+        if (!chip) return;
+        e.preventDefault();
+        editor.menu.value = { ...chip.item, x: e.clientX, y: e.clientY };
+      }}
+      onKeyDown={(e) => {
+        const chip = chipOf(e);
+        if (!chip) return;
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          void editItem(chip.item);
+        } else if (e.key === 'ContextMenu' || (e.shiftKey && e.key === 'F10')) {
+          e.preventDefault();
+          const r = chip.el.getBoundingClientRect();
+          editor.menu.value = { ...chip.item, x: r.left, y: r.bottom };
+        } else if (moveByKey(e, entryId, chip.item)) {
+          e.preventDefault();
+          e.stopPropagation();
+        }
+      }}
+    >
+      {items.map((item) => (
+        <span
+          key={item.name}
+          class={chipMatches(item.name, match) ? 'item-chip match' : 'item-chip'}
+          tabIndex={0}
+          data-name={item.name}
+          data-rule={item.ruleIndex}
+          title={item.en || item.name}
+        >
+          {item.name}
+        </span>
+      ))}
+    </div>
+  );
+});

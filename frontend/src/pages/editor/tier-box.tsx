@@ -1,0 +1,131 @@
+// One tier box: tinted like the drop in the game, its header naming the tier
+// and switching its state, its body the item chips.
+import { Icon } from '../../ui/icon';
+import { inspectorTarget, livePreview } from './editor-bus';
+import { inspect, scrollToEntry } from './editor-actions';
+import { editor, setExpanded, type TierEntry } from './editor-state';
+import { badgesOf, sampleFontPx } from './badges';
+import { changeState, STATE_LABEL, tierLabel, type RuleState } from './edit-actions';
+import { ChipList } from './item-chip';
+import { RuleMenuButton } from './rule-menu';
+
+const DEFAULT_BG = 'rgba(0,0,0,0.7)';
+const DEFAULT_BORDER = 'rgba(100,100,100,0.8)';
+const DEFAULT_TEXT = 'rgba(200,200,200,1)';
+
+const STATES: readonly [RuleState, string][] = [
+  ['show', 'S'],
+  ['hide', 'H'],
+  ['disabled', 'D'],
+];
+
+/** The tier's name: its tags, else its first three items. */
+export function tierName(entry: TierEntry): { main: string; secondary: string } {
+  const { tierCn, tier } = entry;
+  if (!tierCn && !tier) {
+    const names = entry.items.slice(0, 3).map((i) => i.name);
+    return { main: names.join(', ') + (entry.items.length > 3 ? '…' : ''), secondary: '' };
+  }
+  if (!tierCn || !tier || tierCn === tier) return { main: tierCn || tier, secondary: '' };
+  return { main: tierCn, secondary: tier };
+}
+
+interface Props {
+  readonly entry: TierEntry;
+  readonly expanded: boolean;
+  readonly match: string;
+}
+
+export function TierBox({ entry, expanded, match }: Props) {
+  const live = livePreview.value?.ruleIndex === entry.ruleIndex ? livePreview.value : null;
+  const target = inspectorTarget.value;
+  const active = target !== null && entry.ruleIndices.includes(target.ruleIndex);
+  const dropping = editor.dropTarget.value === entry.id;
+  const bg = live?.bg || entry.previewBg || DEFAULT_BG;
+  const border = live?.border || entry.previewBorder || DEFAULT_BORDER;
+  const text = live?.text || entry.previewText || DEFAULT_TEXT;
+  const { icon, beam } = badgesOf(entry.style);
+  const name = tierName(entry);
+  const classes = ['tier-box', `state-${entry.state}`, active && 'active', dropping && 'drop-target'].filter(Boolean).join(' ');
+
+  const toggle = () => {
+    setExpanded(entry.id, !expanded);
+    if (!expanded) scrollToEntry(entry.id);
+  };
+
+  return (
+    <div class={classes} data-id={entry.id} data-rule={entry.ruleIndex} style={{ '--tier-bg': bg, '--tier-border': border, '--tier-text': text }}>
+      <div
+        class="tier-header"
+        tabIndex={0}
+        onClick={() => inspect(entry)}
+        onKeyDown={(e) => {
+          if (e.target !== e.currentTarget) return;
+          if (e.key === 'Enter') inspect(entry);
+          else if (e.key === ' ' || e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+            e.preventDefault();
+            if ((e.key === 'ArrowRight') !== expanded || e.key === ' ') toggle();
+          }
+        }}
+      >
+        <button
+          type="button"
+          class={expanded ? 'tier-toggle open' : 'tier-toggle'}
+          tabIndex={-1}
+          aria-label={expanded ? '收起' : '展开'}
+          onClick={(e) => {
+            e.stopPropagation();
+            toggle();
+          }}
+        >
+          ▶
+        </button>
+        <span class="tier-sample" style={{ fontSize: `${sampleFontPx(entry.style.fontSize)}px` }}>
+          Ab
+        </span>
+        {icon && (
+          <span class="badge badge-icon" style={{ color: icon.colour }} title={icon.title}>
+            {icon.shape === 'Raindrop' ? <Icon name="drop" size={12} /> : icon.symbol}
+          </span>
+        )}
+        {beam && <span class="badge badge-beam" style={{ background: beam.colour }} title={beam.title} />}
+        <span class="tier-num">{tierLabel(entry.tierNum)}</span>
+        <span class="tier-name">
+          {entry.typeCn && <span class="tier-type">{entry.typeCn} / </span>}
+          {name.main}
+          {name.secondary && <span class="tier-secondary">{name.secondary}</span>}
+        </span>
+        <span class="tier-count">({entry.itemCount})</span>
+        <span class={`state-tag state-tag-${entry.state}`}>{STATE_LABEL[entry.state] ?? entry.state}</span>
+        {entry.hideTier !== null && (
+          <span class="hide-tier" title={`严格度 ≥${entry.hideTier} 时隐藏`}>
+            ≥{entry.hideTier}隐
+          </span>
+        )}
+        <span class="state-buttons">
+          {STATES.map(([state, letter]) => (
+            <button
+              key={state}
+              type="button"
+              class={entry.state === state ? `state-btn state-btn-${state} current` : `state-btn state-btn-${state}`}
+              title={STATE_LABEL[state]}
+              tabIndex={-1}
+              onClick={(e) => {
+                e.stopPropagation();
+                void changeState(entry, state);
+              }}
+            >
+              {letter}
+            </button>
+          ))}
+        </span>
+        <RuleMenuButton entry={entry} />
+      </div>
+      {expanded && (
+        <div class="tier-body">
+          <ChipList entryId={entry.id} items={entry.items} match={match} />
+        </div>
+      )}
+    </div>
+  );
+}

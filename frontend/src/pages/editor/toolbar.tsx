@@ -1,0 +1,75 @@
+// The toolbar: filter selector, search box, undo, redo, save and changes.
+import { useRef } from 'preact/hooks';
+import { editor } from './editor-state';
+import { loadFilter, refreshList } from './editor-actions';
+import { showChanges } from './changes-dialog';
+import { mayDropEdits, redo, save, undo } from './journal-actions';
+
+const SEARCH_DELAY_MS = 300;
+let searchTimer = 0;
+
+/** Runs the search on the box's text; an empty text leaves search mode. */
+export async function runSearch(): Promise<void> {
+  window.clearTimeout(searchTimer);
+  editor.searchMode.value = editor.searchText.value.trim() !== '';
+  // The old list must not pass for the hits while they are read.
+  editor.entries.value = [];
+  editor.listLoaded.value = false;
+  await refreshList(true);
+}
+
+export function focusEditorSearch(): void {
+  const box = document.getElementById('editor-search') as HTMLInputElement | null;
+  box?.focus();
+  box?.select();
+}
+
+async function onFilterChange(select: HTMLSelectElement): Promise<void> {
+  const name = select.value;
+  if (!(await mayDropEdits())) {
+    select.value = editor.filter.value;
+    return;
+  }
+  await loadFilter(name);
+}
+
+export function Toolbar() {
+  const select = useRef<HTMLSelectElement>(null);
+  const dirty = editor.stats.value?.dirty === true;
+  return (
+    <div id="editor-toolbar" class="editor-toolbar">
+      <select id="editor-filter" ref={select} value={editor.filter.value} onChange={(e) => void onFilterChange(e.currentTarget)}>
+        {editor.filters.value.map((name) => (
+          <option key={name} value={name}>
+            {name}
+          </option>
+        ))}
+      </select>
+      <input
+        id="editor-search"
+        class="editor-search"
+        type="search"
+        placeholder="搜索物品或规则…"
+        value={editor.searchText.value}
+        onInput={(e) => {
+          editor.searchText.value = e.currentTarget.value;
+          window.clearTimeout(searchTimer);
+          searchTimer = window.setTimeout(() => void runSearch(), SEARCH_DELAY_MS);
+        }}
+      />
+      <span class="toolbar-gap" />
+      <button id="btn-undo" type="button" class="btn" title="撤销 (Ctrl+Z)" onClick={() => void undo()}>
+        撤销
+      </button>
+      <button id="btn-redo" type="button" class="btn" title="重做 (Ctrl+Shift+Z / Ctrl+Y)" onClick={() => void redo()}>
+        重做
+      </button>
+      <button id="btn-save" type="button" class={dirty ? 'btn btn-save dirty' : 'btn btn-save'} title="保存 (Ctrl+S)" onClick={() => void save()}>
+        保存
+      </button>
+      <button id="btn-changes" type="button" class="btn" onClick={() => void showChanges()}>
+        变更
+      </button>
+    </div>
+  );
+}
