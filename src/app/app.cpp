@@ -23,8 +23,12 @@ App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
     : platform_(platform),
       priceCacheRef_(std::move(cache)),
       editor_([this] { return env(); }),
+      price_(editor_, [this] { return env(); }, priceCacheRef_),
       tasks_([this] { return env(); }, platform.events),
       overlay_(LookupContext{&editor_, platform.events, [this] { return env(); }}, platform.clipboard) {
+  tasks_.taskBodies.priceRefresh = [this](const WorkEnv& e, const std::string& league, int game) {
+    return price_.refreshGlobalDB(e, league, game);
+  };
   if (!platform_.clock) {
     ownClock_ = std::make_unique<SystemClock>();
     platform_.clock = ownClock_.get();

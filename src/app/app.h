@@ -14,6 +14,7 @@
 #include "app/task_runner.h"
 #include "clipboard/overlay_switch.h"
 #include "editor/editor_session.h"
+#include "price/price_service.h"
 #include "workspace/config.h"
 #include "workspace/status_info.h"
 #include "workspace/work_env.h"
@@ -142,6 +143,17 @@ class App {
   void DeleteMappingItem(const std::string& category, const std::string& en);
   std::optional<std::vector<MappingItem>> SearchMapping(const std::string& query);
 
+  // ---- Prices ----
+  bool PriceIsSortable(const std::string& category);
+  std::optional<std::vector<TierThreshold>> PriceGetDefaults(const std::string& category);
+  std::vector<std::string> PriceGetLeagues(int game);
+  std::vector<PriceItem> PriceFetchPrices(const std::string& category, const std::string& league, int game);
+  PriceSortPreview PriceGetPreview(const std::string& category, const std::string& league, int game,
+                                   const std::vector<TierThreshold>& thresholds);
+  int PriceApplySort(const std::string& category, const std::string& league, int game,
+                     const std::vector<TierThreshold>& thresholds);
+  std::optional<JsonTree> PriceLoadGlobalDB();
+
   // ---- Clipboard lookup ----
   bool GetOverlayEnabled();
   void SetOverlayEnabled(bool on);
@@ -154,6 +166,7 @@ class App {
   std::string baseDir() const;
   EditorSession& editor() { return editor_; }
   TaskRunner& tasks() { return tasks_; }
+  PriceService& prices() { return price_; }
 
   // One line to the page's log.
   void log(const std::string& line) const;
@@ -177,6 +190,7 @@ class App {
   mutable std::mutex baseDirMu_;  // baseDir can change while other calls read it
   std::string baseDir_;
   EditorSession editor_;
+  PriceService price_;
   TaskRunner tasks_;
   OverlaySwitch overlay_;
 };

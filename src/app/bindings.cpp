@@ -105,6 +105,14 @@ const Dispatcher& appDispatcher() {
       bind("SearchMapping", &App::SearchMapping, {"query"}),
 
       // Prices
+      bind("PriceIsSortable", &App::PriceIsSortable, {"category"}),
+      bind("PriceGetDefaults", &App::PriceGetDefaults, {"category"}),
+      bind("PriceGetLeagues", &App::PriceGetLeagues, {"game"}),
+      bind("PriceFetchPrices", &App::PriceFetchPrices, {"category", "league", "game"}),
+      bind("PriceGetPreview", &App::PriceGetPreview, {"category", "league", "game", "thresholds"}),
+      bind("PriceApplySort", &App::PriceApplySort, {"category", "league", "game", "thresholds"}),
+      bind("PriceLoadGlobalDB", &App::PriceLoadGlobalDB),
+      bind("PriceRefreshGlobalDB", &App::PriceRefreshGlobalDB, {"league", "game"}),
 
       // Clipboard lookup
       bind("GetOverlayEnabled", &App::GetOverlayEnabled),

@@ -113,6 +113,25 @@ std::optional<std::vector<MappingItem>> App::SearchMapping(const std::string& qu
   return searchMapping(baseDir(), query);
 }
 
+// ---- Prices ----
+bool App::PriceIsSortable(const std::string& category) { return price_.PriceIsSortable(category); }
+std::optional<std::vector<TierThreshold>> App::PriceGetDefaults(const std::string& category) {
+  return price_.PriceGetDefaults(category);
+}
+std::vector<std::string> App::PriceGetLeagues(int game) { return price_.PriceGetLeagues(game); }
+std::vector<PriceItem> App::PriceFetchPrices(const std::string& category, const std::string& league, int game) {
+  return price_.PriceFetchPrices(category, league, game);
+}
+PriceSortPreview App::PriceGetPreview(const std::string& category, const std::string& league, int game,
+                                      const std::vector<TierThreshold>& thresholds) {
+  return price_.PriceGetPreview(category, league, game, thresholds);
+}
+int App::PriceApplySort(const std::string& category, const std::string& league, int game,
+                        const std::vector<TierThreshold>& thresholds) {
+  return price_.PriceApplySort(category, league, game, thresholds);
+}
+std::optional<JsonTree> App::PriceLoadGlobalDB() { return price_.PriceLoadGlobalDB(); }
+
 // ---- Clipboard lookup ----
 bool App::GetOverlayEnabled() { return overlay_.GetOverlayEnabled(); }
 void App::SetOverlayEnabled(bool on) { overlay_.SetOverlayEnabled(on); }

@@ -17,9 +17,9 @@ TaskBodies defaultTaskBodies() {
   b.translate = [](const WorkEnv& env, const CancelToken& cancel, bool dryRun) {
     return doTranslateFilters(env, cancel, dryRun);
   };
-  // The global price database arrives with the price features; until then
-  // its operation is not offered to the page.
-  b.priceRefresh = [](const WorkEnv& env, const std::string&, int) { env.log("错误: 价格数据库尚未提供"); };
+  // The price refresh needs the backend's price cache: the backend object
+  // installs it (app.cpp).
+  b.priceRefresh = [](const WorkEnv&, const std::string&, int) { return Status::failure("价格数据库尚未提供"); };
   return b;
 }
 

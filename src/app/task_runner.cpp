@@ -196,12 +196,14 @@ void TaskRunner::PriceRefreshGlobalDB(const std::string& league, int game) {
   if (league.empty()) throw UserError("请先选择赛季");
   admit("price-refresh");  // no context: a refresh runs to its end
   launchTask([this, env = taskEnv(), league, game] {
+    Status result;
     try {
-      taskBodies.priceRefresh(env, league, game);
+      result = taskBodies.priceRefresh(env, league, game);
     } catch (const std::exception& e) {
-      env.logf("错误: %s", e.what());
+      result = Status::failure(e.what());
     }
-    finishTask("price-refresh", Status::success(), false);
+    if (!result.ok()) env.logf("错误: %s", result.error.c_str());
+    finishTask("price-refresh", result, false);
   });
 }
 

@@ -25,8 +25,8 @@ struct TaskBodies {
   std::function<Status(const WorkEnv&, const CancelToken&, bool force)> fetchMapping;
   std::function<Status(const WorkEnv&, const CancelToken&, bool force, const std::string& tag)> download;
   std::function<Status(const WorkEnv&, const CancelToken&, bool dryRun)> translate;
-  // Reports its own failures in the log; cannot be cancelled.
-  std::function<void(const WorkEnv&, const std::string& league, int game)> priceRefresh;
+  // Logs its own progress and failures; cannot be cancelled.
+  std::function<Status(const WorkEnv&, const std::string& league, int game)> priceRefresh;
 };
 
 // The bodies the program runs.

@@ -177,6 +177,8 @@ void encode(std::string& out, const T& v) {
     appendJsonInteger(out, v);
   } else if constexpr (std::is_same_v<T, double>) {
     appendJsonNumber(out, v);
+  } else if constexpr (std::is_same_v<T, JsonTree>) {
+    out += toCompactJson(v);  // a document handed on as it was read
   } else if constexpr (detail::isOptional<T>) {
     if (v) {
       encode(out, *v);
@@ -242,6 +244,9 @@ bool decode(const J& j, T& out) {
     const auto v = j.template get<long long>();
     if (v < INT_MIN || v > INT_MAX) return false;
     out = static_cast<int>(v);
+  } else if constexpr (std::is_same_v<T, double>) {
+    if (!j.is_number()) return false;
+    out = j.template get<double>();
   } else if constexpr (detail::isOptional<T>) {
     if (j.is_null()) {
       out.reset();
@@ -265,7 +270,7 @@ bool decode(const J& j, T& out) {
     for (size_t i = 0; i < fixed.size() && i < j.size(); ++i) decode(j[i], fixed[i]);
     out = fixed;
   } else {
-    static_assert(Described<T>, "the page sends only texts, integers, flags, lists and described records");
+    static_assert(Described<T>, "the page sends only texts, numbers, flags, lists and described records");
     if (!j.is_object()) return false;
     for (auto it = j.begin(); it != j.end(); ++it) {
       detail::Reader<J, T> r(it.key(), it.value(), out);
@@ -363,6 +368,8 @@ std::string tsType(const char* prefix, TsInterfaces* declare) {
     return "boolean";
   } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
     return "number";
+  } else if constexpr (std::is_same_v<T, JsonTree>) {
+    return "unknown";
   } else if constexpr (detail::isOptional<T>) {
     return detail::orNull(tsType<typename T::value_type>(prefix, declare));
   } else if constexpr (detail::isList<T> || detail::isArray<T>) {

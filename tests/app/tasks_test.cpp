@@ -248,6 +248,7 @@ TEST_F(TaskRunner, PriceRefreshAdmission) {
   app.tasks().taskBodies.priceRefresh = [&](const WorkEnv& a, const std::string& league, int game) {
     while (!release) std::this_thread::sleep_for(1ms);
     a.log(league + std::to_string(game));
+    return Status::success();
   };
   app.PriceRefreshGlobalDB("Settlers", 2);
   EXPECT_THROW(app.DownloadFilters(false, ""), UserError);

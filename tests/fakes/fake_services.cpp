@@ -10,7 +10,8 @@
 // "http://127.0.0.1:PORT"}, then serves until its standard input closes, so a
 // test run that dies takes the services with it.
 //
-// Control requests (JSON bodies):
+// Control requests (JSON bodies; the price service's are listed at their
+// handlers):
 //   POST /code-host/release      {"status": 404, "body": "..."}  the release lookup's reply
 //   POST /code-host/fail         {"game": "poe1", "name": "...", "status": 500, "times": -1}
 //   POST /code-host/hold         {"count": 1}  park the next `count` raw file requests (-1: all)
@@ -41,6 +42,7 @@
 #include "common/files.h"
 #include "support/code_host_world.h"
 #include "support/fake_code_host.h"
+#include "support/fake_price_service.h"
 #include "support/test_support.h"
 #include "translate/fake_item_site.h"
 #include "translate/mapping_db.h"
@@ -142,6 +144,13 @@ struct Services {
     serveFilters(host, realdata, "poe1", ls::test::kPoe1Repo, poe1Tag);
     serveFilters(host, realdata, "poe2", ls::test::kPoe2Repo, kPoe2Tag);
     host.onRawRequest([this](const std::string& path) { gate.pass(path); });
+    // The legacy price interface answers with the real samples.
+    price.setLegacy(1, "currency", "Currency",
+                    readWhole(realdata + "/services/poe1_currencyoverview_Currency_Necropolis_2024-07.json"));
+    price.setLegacy(1, "currency", "Fragment",
+                    readWhole(realdata + "/services/poe1_currencyoverview_Fragment_Necropolis_2024-07.json"));
+    price.setLegacy(1, "item", "UniqueJewel",
+                    readWhole(realdata + "/services/poe1_itemoverview_UniqueJewel_Metamorph_2020-01.json"));
   }
   ~Services() { gate.close(); }  // before the host stops: parked handlers return
 
@@ -159,6 +168,7 @@ struct Services {
 
   std::string poe1Tag;
   Gate gate;
+  ls::test::FakePriceService price;
   ls::test::FakeCodeHost host;
   ls::test::FakeItemSite poe1Site;
   ls::test::FakeItemSite poe2Site;
@@ -219,6 +229,41 @@ void addControls(httplib::Server& control, Services& s) {
                 s.site(req.matches[1]).set(req.matches[2], req.matches[3], {status, req.body});
                 reply(res, 200, json::object());
               });
+  // Price service: PUT /price/prices?game=1&league=Standard&type=Currency
+  // with [{"name", "chaos", "baseType"}]; POST /price/fail {"game", "type",
+  // "status", "times"}; POST /price/current-gone {"gone"}; PUT
+  // /price/leagues?game=2 with ["name", ...]; GET /price/requests.
+  control.Put("/price/prices", [&s](const httplib::Request& req, httplib::Response& res) {
+    std::vector<ls::test::FakePriceService::Price> rows;
+    for (const json& r : json::parse(req.body)) {
+      rows.push_back({r.at("name").get<std::string>(), r.value("chaos", 0.0), r.value("baseType", std::string())});
+    }
+    s.price.setPrices(std::stoi(req.get_param_value("game")), req.get_param_value("league"), req.get_param_value("type"),
+                      std::move(rows));
+    reply(res, 200, json::object());
+  });
+  control.Post("/price/fail", [&s](const httplib::Request& req, httplib::Response& res) {
+    const json b = json::parse(req.body);
+    s.price.failNext(b.at("game").get<int>(), b.at("type").get<std::string>(), b.value("status", 500), b.value("times", 1));
+    reply(res, 200, json::object());
+  });
+  control.Post("/price/current-gone", [&s](const httplib::Request& req, httplib::Response& res) {
+    s.price.removeCurrentInterface(json::parse(req.body).value("gone", true));
+    reply(res, 200, json::object());
+  });
+  control.Put("/price/leagues", [&s](const httplib::Request& req, httplib::Response& res) {
+    s.price.setLeagues(std::stoi(req.get_param_value("game")), json::parse(req.body).get<std::vector<std::string>>());
+    reply(res, 200, json::object());
+  });
+  control.Get("/price/requests", [&s](const httplib::Request&, httplib::Response& res) {
+    json rows = json::array();
+    const auto all = s.price.requests();
+    for (const auto& r : all) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(r.at - all.front().at).count();
+      rows.push_back({{"path", r.path}, {"league", r.league}, {"type", r.type}, {"userAgent", r.userAgent}, {"ms", ms}});
+    }
+    reply(res, 200, rows);
+  });
   control.Get("/item-site/(poe1|poe2)/requests", [&s](const httplib::Request& req, httplib::Response& res) {
     const std::string game = req.matches[1];
     ls::test::FakeItemSite& site = s.site(game);
@@ -264,9 +309,8 @@ int main(int argc, char** argv) {
           {"github_raw", services.host.rawBase()},
           {"itemdb_poe1", services.poe1Site.base()},
           {"itemdb_poe2", services.poe2Site.base()},
-          // Nothing answers there but "not found": no test uses the price services.
-          {"price_poe1", controlBase + "/price/poe1"},
-          {"price_poe2", controlBase + "/price/poe2"}}},
+          {"price_poe1", services.price.poe1Base()},
+          {"price_poe2", services.price.poe2Base()}}},
         {"control", controlBase},
     };
     std::cout << line.dump() << std::endl;

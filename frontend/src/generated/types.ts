@@ -243,10 +243,48 @@ export interface MappingItem {
   isCustom: boolean;
 }
 
-/** A clipboard lookup: the copied item's header and the rules that catch it. */
-export interface OverlayResult {
-  item: ClipboardItemInfo;
-  /** Best match first; [] when no filter is loaded. */
-  rules: EditorRule[];
-  error?: string;
+/** The lowest chaos value of a tier. Letter tiers s, a, b, c, d, e count as 1 to 6. */
+export interface TierThreshold {
+  /** Tier number of the target rules. */
+  tierNum: number;
+  /** Lowest chaos value that belongs in this tier. */
+  minChaos: number;
+}
+
+/** One priced item of a category. */
+export interface PriceItem {
+  /** Base type (or name) by which filters match the item. */
+  name: string;
+  /** Icon address as the service gives it; may be empty. */
+  icon: string;
+  /** Value in Chaos Orbs. */
+  chaosValue: number;
+  /** Value in Divine Orbs; 0 for currency lists. */
+  divineValue: number;
+}
+
+/** What a price sort would do. */
+export interface PriceSortPreview {
+  /** The moves in the order of the category's rules and their values; null when none. */
+  moves: PriceSortMove[] | null;
+  /** Priced values that stay where they are. */
+  kept: number;
+  /** Values the price list has no entry for. */
+  notFound: number;
+}
+
+/** One base type that a price sort moves to another tier's rule. */
+export interface PriceSortMove {
+  /** The value as stored in the source rule, without quotes. */
+  itemName: string;
+  /** The item's price in chaos. */
+  chaosValue: number;
+  /** Tier of the source rule; null when it has none. */
+  fromTierNum: number | null;
+  /** Tier of the chosen threshold. */
+  toTierNum: number;
+  /** Block index of the source rule. */
+  fromRuleIdx: number;
+  /** Block index of the target rule. */
+  toRuleIdx: number;
 }

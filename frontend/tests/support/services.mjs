@@ -1,5 +1,5 @@
-// The outside services a test's program talks to: the code host and the item
-// database sites of tests/fakes/fake_services.cpp, the same fakes the C++
+// The outside services a test's program talks to: the code host, the item
+// database sites and the price service of tests/fakes/fake_services.cpp, the same fakes the C++
 // tests use, started once per test world (tests/run.sh names the program in
 // LOOTSMITH_FAKE_SERVICES). The program finds them through "endpoints" in the
 // work directory's config.json, which `config()` writes.
@@ -58,6 +58,15 @@ export async function startServices() {
       request('PUT', `/item-site/${game}/${language}/${category}?status=${status}`, html),
     /** {count, userAgents, pages: {"/us/Category": times asked}} for every page the program scrapes. */
     itemSiteRequests: (game) => request('GET', `/item-site/${game}/requests`),
+    /** Prices of one list of the price service's current interface: [{name, chaos, baseType?}]; [] answers no lines. */
+    setPrices: (game, league, type, rows) =>
+      request('PUT', `/price/prices?game=${game}&league=${encodeURIComponent(league)}&type=${encodeURIComponent(type)}`, rows),
+    /** The next `times` requests of that list answer `status`. */
+    failPrices: (game, type, status = 500, times = 1) => request('POST', '/price/fail', { game, type, status, times }),
+    /** League display names of a game (1 or 2). */
+    setLeagues: (game, names) => request('PUT', `/price/leagues?game=${game}`, names),
+    /** The price service's requests: [{path, league, type, userAgent, ms}], ms since the first. */
+    priceRequests: () => request('GET', '/price/requests'),
     async stop() {
       child.stdin.end();
       await exited;

@@ -1,12 +1,57 @@
 // The price panel of the tier pane: the "价格排序" button and the panel that
-// re-tiers a category by market prices. Not built yet: both draw nothing.
+// re-tiers a category by market prices. The panel covers the tier pane while
+// open; the editor page mounts both and reloads after a sort.
+import { useEffect, useState } from 'preact/hooks';
+import * as B from '../../generated/backend';
+import type { PriceSortMove, PriceSortPreview, TierThreshold } from '../../generated/types';
+import { store } from '../../store';
+import { toast } from '../../ui/toast';
+import { errorText } from '../../util/dom';
+
+const SERVICE_NAME = 'poe.ninja';
+const LEAGUE_SUGGESTIONS = ['Standard', 'Hardcore'];
+
+function gameNumber(): number {
+  return store.gameVersion.value === 'POE2' ? 2 : 1;
+}
+
+function leagueKey(): string {
+  return 'price-league-' + (store.gameVersion.value === 'POE2' ? 'POE2' : 'POE1');
+}
+
 export interface PriceButtonProps {
   readonly category: string;
   readonly onOpen: () => void;
 }
 
-export function PriceButton(_props: PriceButtonProps) {
-  return null;
+/** Shown only while the selected category can be sorted by price. */
+export function PriceButton({ category, onOpen }: PriceButtonProps) {
+  const [sortable, setSortable] = useState(false);
+  useEffect(() => {
+    let live = true;
+    setSortable(false);
+    if (category) {
+      B.PriceIsSortable(category).then(
+        (ok) => live && setSortable(ok),
+        () => live && setSortable(false),
+      );
+    }
+    return () => {
+      live = false;
+    };
+  }, [category, store.gameVersion.value]);
+  if (!category || !sortable) return null;
+  return (
+    <button
+      type="button"
+      class="btn btn-small price-button"
+      id="price-sort-button"
+      title={'按 ' + SERVICE_NAME + ' 实时价格自动排序'}
+      onClick={onOpen}
+    >
+      价格排序
+    </button>
+  );
 }
 
 export interface PricePanelProps {
@@ -16,6 +61,218 @@ export interface PricePanelProps {
   readonly onApplied: () => Promise<void>;
 }
 
-export function PricePanel(_props: PricePanelProps) {
-  return null;
+function tierText(n: number | null): string {
+  return n === null ? '--' : 'T' + n;
+}
+
+export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
+  const [league, setLeague] = useState(() => localStorage.getItem(leagueKey()) ?? '');
+  const [thresholds, setThresholds] = useState<TierThreshold[] | null>(null);
+  const [loaded, setLoaded] = useState(false);
+  const [moves, setMoves] = useState<PriceSortMove[] | null>(null);
+  const [status, setStatus] = useState('');
+  const [canApply, setCanApply] = useState(false);
+  const [busy, setBusy] = useState(false);
+
+  // Opening, or another category: fresh thresholds, no preview, no status.
+  useEffect(() => {
+    let live = true;
+    setMoves(null);
+    setStatus('');
+    setCanApply(false);
+    setThresholds(null);
+    setLoaded(false);
+    if (!league) setLeague(localStorage.getItem(leagueKey()) ?? '');
+    if (category) {
+      B.PriceGetDefaults(category).then(
+        (t) => {
+          if (!live) return;
+          setThresholds(t && t.length > 0 ? t : null);
+          setLoaded(true);
+        },
+        () => {
+          if (!live) return;
+          setThresholds(null);
+          setLoaded(true);
+        },
+      );
+    }
+    return () => {
+      live = false;
+    };
+  }, [category]);
+
+  const changeLeague = (value: string) => {
+    setLeague(value);
+    if (value) localStorage.setItem(leagueKey(), value);
+  };
+
+  const changeThreshold = (i: number, text: string) => {
+    const n = Number.parseFloat(text);
+    setThresholds((old) => old && old.map((t, k) => (k === i ? { ...t, minChaos: Number.isNaN(n) ? 0 : n } : t)));
+    setMoves(null);
+    setCanApply(false);
+  };
+
+  const ready = (): boolean => {
+    if (!league || !category) {
+      toast('请选择赛季和分类', 'warn');
+      return false;
+    }
+    return true;
+  };
+
+  const fetchPrices = async () => {
+    if (!ready()) return;
+    setStatus('正在获取价格数据...');
+    setBusy(true);
+    try {
+      const items = await B.PriceFetchPrices(category, league, gameNumber());
+      const text = '已获取 ' + items.length + ' 个物品价格';
+      setStatus(text);
+      toast(text, 'success', 2000);
+    } catch (err) {
+      setStatus('获取失败: ' + errorText(err));
+      toast('获取价格失败: ' + errorText(err), 'error');
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const preview = async () => {
+    if (!ready()) return;
+    setStatus('正在计算预览...');
+    setCanApply(false);
+    setBusy(true);
+    try {
+      const p: PriceSortPreview = await B.PriceGetPreview(category, league, gameNumber(), thresholds ?? []);
+      const list = [...(p.moves ?? [])].sort((a, b) => b.chaosValue - a.chaosValue);
+      setMoves(list);
+      setStatus('需要移动 ' + list.length + ' 个物品，保持 ' + p.kept + ' 个，未找到 ' + p.notFound + ' 个');
+      setCanApply(list.length > 0);
+    } catch (err) {
+      setStatus('预览失败: ' + errorText(err));
+      toast('预览失败: ' + errorText(err), 'error');
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const apply = async () => {
+    if (!league || !category) return;
+    setStatus('正在应用排序...');
+    setCanApply(false);
+    setBusy(true);
+    try {
+      const n = await B.PriceApplySort(category, league, gameNumber(), thresholds ?? []);
+      setStatus('已移动 ' + n + ' 个物品');
+      toast('价格排序完成，移动 ' + n + ' 个物品', 'success');
+      setMoves(null);
+      await onApplied();
+    } catch (err) {
+      setStatus('应用失败: ' + errorText(err));
+      toast('应用排序失败: ' + errorText(err), 'error');
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div class="price-panel" id="price-panel">
+      <div class="price-panel-head">
+        <span class="price-panel-title">价格自动排序</span>
+        <button type="button" class="price-panel-close" id="price-panel-close" title="关闭" onClick={onClose}>
+          ×
+        </button>
+      </div>
+      <div class="price-panel-body">
+        <label class="price-field">
+          <span class="price-label">赛季</span>
+          <input
+            id="price-league"
+            class="price-league"
+            list="price-league-suggestions"
+            placeholder="输入赛季名，如 Standard"
+            value={league}
+            onInput={(e) => changeLeague((e.currentTarget as HTMLInputElement).value)}
+          />
+          <datalist id="price-league-suggestions">
+            {LEAGUE_SUGGESTIONS.map((l) => (
+              <option key={l} value={l} />
+            ))}
+          </datalist>
+        </label>
+
+        <div class="price-section-title">层级阈值 (混沌石)</div>
+        <div class="price-thresholds" id="price-thresholds">
+          {!category ? (
+            <div class="price-empty">请先选择分类</div>
+          ) : !loaded ? null : !thresholds ? (
+            <div class="price-empty">无可用层级</div>
+          ) : (
+            thresholds.map((t, i) => (
+              <div class="price-threshold" key={t.tierNum + ':' + i}>
+                <span class="price-tier">{'T' + t.tierNum}</span>
+                <input
+                  type="number"
+                  min={0}
+                  step={0.5}
+                  value={t.minChaos}
+                  onInput={(e) => changeThreshold(i, (e.currentTarget as HTMLInputElement).value)}
+                />
+                <span class="price-unit">c</span>
+              </div>
+            ))
+          )}
+        </div>
+
+        <div class="price-actions">
+          <button type="button" class="btn btn-small" id="price-fetch" disabled={busy} onClick={fetchPrices}>
+            获取价格
+          </button>
+          <button type="button" class="btn btn-small" id="price-preview" disabled={busy} onClick={preview}>
+            预览变更
+          </button>
+          <button
+            type="button"
+            class="btn btn-small btn-primary"
+            id="price-apply"
+            disabled={!canApply || busy}
+            onClick={apply}
+          >
+            应用排序
+          </button>
+        </div>
+        <div class="price-status" id="price-status">
+          {status}
+        </div>
+
+        {moves !== null &&
+          (moves.length === 0 ? (
+            <div class="price-empty" id="price-no-moves">
+              无需移动
+            </div>
+          ) : (
+            <table class="price-moves" id="price-moves">
+              <thead>
+                <tr>
+                  <th>物品</th>
+                  <th>价格(c)</th>
+                  <th>层级变更</th>
+                </tr>
+              </thead>
+              <tbody>
+                {moves.map((m) => (
+                  <tr key={m.fromRuleIdx + ':' + m.itemName}>
+                    <td class="price-item">{m.itemName}</td>
+                    <td class="price-value">{m.chaosValue.toFixed(1)}</td>
+                    <td class="price-change">{tierText(m.fromTierNum) + ' → ' + tierText(m.toTierNum)}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          ))}
+      </div>
+    </div>
+  );
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Turns the price service's replies into PriceItem rows. Decoding is
+// tolerant: unknown members are ignored, member names match without regard
+// to letter case, and a missing or non-numeric value counts as 0. Each
+// returns nothing when the body is not JSON of the expected outline.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "price/price_records.h"
+
+namespace ls {
+
+// Current interface, currency-like list: each line's name and icon come from
+// the item of the same id ("items" or "core"."items"); its value is in the
+// primary currency, converted to chaos by "core"."rates"."chaos" unless the
+// primary is chaos. The primary currency has no line of its own; when the
+// list names it among its "items" it is added worth one primary unit
+// (not to a list without lines: that one has no prices at all).
+// `lines` is set to the number of lines the reply had.
+std::optional<std::vector<PriceItem>> decodeExchangeOverview(std::string_view body, size_t* lines = nullptr);
+
+// Item lists of either interface: rows in the legacy outline ("name",
+// "baseType", "icon", "chaosValue", "divineValue"), or rows that carry
+// "primaryValue" in the currency of "core" as the second game's do. A row is
+// named by its base type when it has one, else by its name.
+std::optional<std::vector<PriceItem>> decodeItemOverview(std::string_view body, size_t* lines = nullptr);
+
+// Legacy interface, currency list: "currencyTypeName" with "receive"."value"
+// in chaos and the icon from "currencyDetails".
+std::optional<std::vector<PriceItem>> decodeLegacyCurrencyOverview(std::string_view body, size_t* lines = nullptr);
+
+// League names: a list of league objects, or an object holding one under
+// "leagues" or "economyLeagues". A league is its "displayName" when it has
+// one, else its "name" (the service answers slugs with no prices).
+std::optional<std::vector<std::string>> decodeLeagues(std::string_view body);
+
+}  // namespace ls

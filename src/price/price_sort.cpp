@@ -1,0 +1,121 @@
+#include "price/price_sort.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "common/status.h"
+#include "editor/basetype_moves.h"
+#include "editor/category_match.h"
+#include "editor/category_tables.h"
+#include "editor/state.h"
+#include "price/price_tiers.h"
+#include "translate/name_table.h"
+
+namespace ls {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string_view unquoted(std::string_view v) {
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
+  return v;
+}
+
+struct itemInfo {
+  std::string_view rawName;
+  int blockIdx;
+  std::optional<int> tierNum;
+};
+
+// Highest first. Ties keep an order that depends only on the input.
+std::vector<TierThreshold> ordered(std::vector<TierThreshold> t) {
+  for (size_t i = 0; i < t.size(); ++i) {
+    for (size_t j = i + 1; j < t.size(); ++j) {
+      if (t[j].MinChaos > t[i].MinChaos) std::swap(t[i], t[j]);
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+PriceSortPreview buildPricePreview(const astEditorState& st, const catDef& category,
+                                   const std::vector<PriceItem>& prices, const std::vector<TierThreshold>& thresholds) {
+  std::unordered_map<std::string, double> price;
+  price.reserve(prices.size());
+  for (const PriceItem& p : prices) price[lower(p.Name)] = p.ChaosValue;
+
+  const std::vector<TierThreshold> tiers = ordered(thresholds);
+  std::unordered_map<int, int> firstRuleOfTier;
+  std::vector<itemInfo> items;
+  NameTable values;  // stored values that no price names: perhaps translations
+  forEachViewRule(st.Blocks, [&](size_t i, const RuleNode& node) {
+    if (!matchesCategory(node, category.Path, category.Exact)) return;
+    const std::optional<int> tier = priceTierOf(node.Meta);
+    if (tier) firstRuleOfTier.emplace(*tier, static_cast<int>(i));
+    auto bt = node.Conditions.find("BaseType");
+    if (bt == node.Conditions.end()) return;
+    for (std::string_view v : bt->second.Values()) items.push_back({unquoted(v), static_cast<int>(i), tier});
+  });
+
+  // Translation -> English, only for the values the prices do not name as
+  // they stand; of two names sharing a translation the first in byte order.
+  for (const itemInfo& it : items) {
+    if (!price.count(lower(it.rawName))) values.emplace(std::string(it.rawName), std::string());
+  }
+  if (!values.empty()) {
+    for (const auto& [english, translation] : st.mapping) {
+      auto v = values.find(std::string_view(translation));
+      if (v != values.end() && (v->second.empty() || english < v->second)) v->second = english;
+    }
+  }
+
+  PriceSortPreview out;
+  for (const itemInfo& it : items) {
+    std::string_view name = it.rawName;
+    if (auto v = values.find(name); v != values.end() && !v->second.empty()) name = v->second;
+    auto p = price.find(lower(name));
+    if (p == price.end()) {
+      ++out.NotFound;
+      continue;
+    }
+    const TierThreshold* target = nullptr;
+    for (const TierThreshold& t : tiers) {
+      if (t.MinChaos <= p->second) {
+        target = &t;
+        break;
+      }
+    }
+    auto first = target ? firstRuleOfTier.find(target->TierNum) : firstRuleOfTier.end();
+    if (!target || it.tierNum == target->TierNum || first == firstRuleOfTier.end()) {
+      ++out.Kept;
+      continue;
+    }
+    out.Moves.push_back({std::string(it.rawName), p->second, it.tierNum, target->TierNum, it.blockIdx, first->second});
+  }
+  return out;
+}
+
+int applyPriceMoves(astEditorState& st, const std::string& categoryName, const PriceSortPreview& preview) {
+  if (preview.Moves.empty()) return 0;
+  st.saveFullUndo("价格排序: " + categoryName);
+  int done = 0;
+  for (const PriceSortMove& m : preview.Moves) {
+    try {
+      // The stored form: a value kept as its translation is found as such.
+      astMoveBaseType(st, m.ItemName, m.FromRuleIdx, m.ToRuleIdx);
+      ++done;
+    } catch (const UserError&) {
+      // Skipped: an earlier move of the same value, or an unquoted value.
+    }
+  }
+  return done;
+}
+
+}  // namespace ls

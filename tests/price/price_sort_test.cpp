@@ -1,0 +1,164 @@
+// Price sorting of a small category through the backend object: which values
+// move where, what stays, and how the moves are recorded and undone.
+#include <atomic>
+#include <thread>
+
+#include "editor/editor_stats.h"
+#include "price/price_records.h"
+#include "price_fixture.h"
+
+namespace ls {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Blocks: 0 raw, 1 t1, 2 raw, 3 t2, 4 raw, 5 t3, 6 raw, 7 t4, 8 raw, 9 second t2, 10 raw, 11 other category.
+const std::string kCurrency =
+    "# prices\n"
+    "Show # $type->currency $tier->t1exalted\n"
+    "\tBaseType == \"Mirror of Kalandra\"\n"
+    "\n"
+    "Show # $type->currency $tier->t2divine\n"
+    "\tBaseType == \"Divine Orb\" \"orb of ANNULMENT\"\n"
+    "\n"
+    "Show # $type->currency $tier->t3annul\n"
+    "\tBaseType == \"Chaos Orb\" \"Exalted Orb\" \"瓦尔宝珠\"\n"
+    "\n"
+    "Show # $type->currency $tier->t4chaos\n"
+    "\tBaseType == \"Unknown Thing\"\n"
+    "\n"
+    "Show # $type->currency $tier->t2\n"
+    "\tBaseType == \"Gemcutter's Prism\"\n"
+    "\n"
+    "Show # $type->divination $tier->t1\n"
+    "\tBaseType == \"Divine Orb\"\n";
+
+struct PriceSort : test::PriceTest {
+  void SetUp() override {
+    PriceTest::SetUp();
+    work.write("mappings/poe1/cn/mapping.json", R"({"Vaal Orb": "瓦尔宝珠", "Chaos Orb": "混沌石"})");
+    service.setPrices(1, "Standard", "Currency",
+                      {{"Mirror of Kalandra", 90000, ""}, {"Divine Orb", 150, ""}, {"Orb of Annulment", 12, ""},
+                       {"Exalted Orb", 12, ""}, {"Vaal Orb", 60, ""}, {"Gemcutter's Prism", 0.4, ""}});
+    loadText(kCurrency);
+  }
+  PriceSortPreview preview(std::vector<TierThreshold> t) { return app.PriceGetPreview("通货", "Standard", 1, t); }
+};
+
+struct Move {
+  std::string name;
+  std::optional<int> from;
+  int to, fromIdx, toIdx;
+  bool operator==(const Move&) const = default;
+};
+std::vector<Move> movesOf(const PriceSortPreview& p) {
+  std::vector<Move> out;
+  for (const auto& m : p.Moves) out.push_back({m.ItemName, m.FromTierNum, m.ToTierNum, m.FromRuleIdx, m.ToRuleIdx});
+  return out;
+}
+
+TEST_F(PriceSort, PreviewByThresholds) {
+  const std::vector<Move> standard = {{"Divine Orb", 2, 1, 3, 1},
+                                      {"Chaos Orb", 3, 4, 5, 7},  // the primary currency, worth 1
+                                      {"Exalted Orb", 3, 2, 5, 3},
+                                      {"瓦尔宝珠", 3, 1, 5, 1},  // stored as its translation, priced as Vaal Orb
+                                      {"Gemcutter's Prism", 2, 4, 9, 7}};
+  struct Case {
+    const char* what;
+    std::vector<TierThreshold> thresholds;
+    std::vector<Move> moves;
+    int kept, notFound;
+  } cases[] = {
+      {"ordered", {{1, 50}, {2, 10}, {3, 2}, {4, 0}}, standard, 2, 1},
+      {"any order", {{3, 2}, {4, 0}, {1, 50}, {2, 10}}, standard, 2, 1},
+      // Below every threshold: where it is.
+      {"lowest 1", {{1, 50}, {2, 10}, {3, 2}, {4, 1}}, {standard[0], standard[1], standard[2], standard[3]}, 3, 1},
+      // No tier-6 rule in the category: the cheap items stay.
+      {"tier without rule", {{1, 50}, {2, 10}, {3, 2}, {6, 0}}, {standard[0], standard[2], standard[3]}, 4, 1},
+      {"no thresholds", {}, {}, 7, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PriceSortPreview p = preview(c.thresholds);
+    EXPECT_EQ(movesOf(p), c.moves);
+    EXPECT_EQ(p.Kept, c.kept);
+    EXPECT_EQ(p.NotFound, c.notFound);
+  }
+}
+
+TEST_F(PriceSort, ApplyMovesStoredFormsAndUndoRestoresTheFile) {
+  const std::string before = test::readOrFail(outputFile(test::kLevelFile));
+  EXPECT_EQ(app.PriceApplySort("通货", "Standard", 1, {{1, 50}, {2, 10}, {3, 2}, {4, 0}}), 5);
+  const std::string t1 = app.EditorGetRuleContent(1);
+  EXPECT_NE(t1.find("\"Mirror of Kalandra\" \"Divine Orb\" \"瓦尔宝珠\""), std::string::npos) << t1;
+  EXPECT_TRUE(preview({{1, 50}, {2, 10}, {3, 2}, {4, 0}}).Moves.empty());
+  // One undo per move, then the snapshot.
+  for (int i = 0; i < 5; ++i) app.EditorUndo();
+  EXPECT_EQ(app.EditorUndo(), "价格排序: 通货");
+  EXPECT_THROW(app.EditorUndo(), UserError);
+  app.EditorSave();
+  EXPECT_EQ(test::readOrFail(outputFile(test::kLevelFile)), before);
+}
+
+TEST_F(PriceSort, NothingToMoveRecordsNothing) {
+  EXPECT_EQ(app.PriceApplySort("通货", "Standard", 1, {{1, 1e9}, {2, 1e8}}), 0);  // nothing reaches a threshold
+  EXPECT_EQ(app.PriceApplySort("通货", "Standard", 1, {}), 0);
+  EXPECT_EQ(errorOf([&] { app.EditorUndo(); }), "没有可撤销的操作");
+}
+
+TEST_F(PriceSort, ErrorsReachThePage) {
+  EXPECT_EQ(errorOf([&] { app.PriceGetPreview("没有这个", "Standard", 1, {}); }), "未知分类: 没有这个");
+  EXPECT_EQ(errorOf([&] { app.PriceFetchPrices("没有这个", "Standard", 1); }), "未知分类: 没有这个");
+  service.setPrices(1, "Standard", "Currency", {});
+  EXPECT_EQ(errorOf([&] { app.PriceApplySort("通货", "Standard", 1, {{1, 0}}); }),
+            "价格服务没有返回 Currency 的数据（赛季: Standard）");
+  EXPECT_FALSE(app.EditorGetStats().dirty);
+  app.EditorDiscardChanges();
+  test::TempDir other;
+  App fresh{AppPlatform{&shell, &events}};
+  fresh.startup(exe.path(), work.path());
+  EXPECT_EQ(errorOf([&] { fresh.PriceGetPreview("通货", "Standard", 1, {}); }), "未加载过滤器");
+}
+
+TEST_F(PriceSort, TheEditorStaysFreeWhileThePricesAreFetched) {
+  service.failNext(1, "Currency", 502, 2);  // two retries: a second of waiting
+  std::atomic<bool> done{false};
+  std::thread preview([&] {
+    EXPECT_EQ(app.PriceGetPreview("通货", "Standard", 1, {{1, 50}, {4, 0}}).NotFound, 1);
+    done = true;
+  });
+  while (service.requests().empty()) std::this_thread::sleep_for(1ms);
+  {
+    std::unique_lock<std::mutex> lock(app.editor().mu, std::try_to_lock);
+    EXPECT_TRUE(lock.owns_lock()) << "the editor lock is held during a fetch";
+  }
+  EXPECT_FALSE(done);
+  preview.join();
+}
+
+TEST_F(PriceSort, SortableCategoriesAndDefaults) {
+  struct Case {
+    const char* game;
+    const char* category;
+    bool sortable;
+  } cases[] = {{"POE1", "精华", true},  {"POE1", "通货", true},   {"POE1", "装备", false},
+               {"POE1", "地图", false},  // maps are tiered by map tier: no base types to move
+               {"POE2", "精华", false}, {"POE2", "通货", true},   {"POE2", "装备", false}, {"POE1", "不存在", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + " " + c.category);
+    useGame(c.game);
+    EXPECT_EQ(app.PriceIsSortable(c.category), c.sortable);
+  }
+  useGame("POE1");
+  EXPECT_FALSE(app.PriceGetDefaults("不存在"));
+  auto cards = app.PriceGetDefaults("命运卡");
+  ASSERT_TRUE(cards);
+  ASSERT_EQ(cards->size(), 5u);
+  EXPECT_EQ((*cards)[0].MinChaos, 100);
+  auto gear = app.PriceGetDefaults("装备");  // no row of its own: the general list
+  ASSERT_TRUE(gear);
+  EXPECT_EQ(gear->size(), 4u);
+}
+
+}  // namespace
+}  // namespace ls
