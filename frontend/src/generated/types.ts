@@ -288,3 +288,11 @@ export interface PriceSortMove {
   /** Block index of the target rule. */
   toRuleIdx: number;
 }
+
+/** A clipboard lookup: the copied item's header and the rules that catch it. */
+export interface OverlayResult {
+  item: ClipboardItemInfo;
+  /** Best match first; [] when no filter is loaded. */
+  rules: EditorRule[];
+  error?: string;
+}
