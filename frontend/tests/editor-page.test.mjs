@@ -151,8 +151,12 @@ test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exact
     await page.click('#btn-new-rule');
     assert.equal(await waitForToast(page, '已在「通货」中创建新规则'), 'success');
     await page.locator('#tier-list .tier-box').nth(14).waitFor();
-    const created = page.locator('#tier-list .tier-box.active');
-    assert.equal(await created.count(), 1);
+    const active = page.locator('#tier-list .tier-box.active');
+    assert.equal(await active.count(), 1);
+    // The inspector covers the editor body while it is open; Escape gives the tier list back.
+    const created = page.locator(`#tier-list .tier-box[data-id="${await active.getAttribute('data-id')}"]`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('#inspector.open'));
     await created.locator('.rule-menu-btn').click();
     await page.locator('#rule-menu .menu-row', { hasText: '删除规则' }).click();
     await page.locator('#dialog-buttons button', { hasText: '确定' }).click();
@@ -263,19 +267,30 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     assert.equal(await waitForToast(page, `已提取「${third}」为独立规则`), 'success');
     await page.locator('.tier-box.active').first().waitFor();
 
-    // The inspected box stays selected when an edit renumbers its rule: a rule split off above it.
-    const t5 = tierBox(page, 5);
-    const t5Id = await t5.getAttribute('data-id');
-    await t5.locator('.tier-name').click();
-    await page.locator(`.tier-box.active[data-id="${t5Id}"]`).waitFor();
-    const leadBefore = Number(await t5.getAttribute('data-rule'));
+    // The inspected box stays selected when an edit renumbers its rule: a rule split off
+    // above it is taken back by undo (the toolbar stays usable beside the open inspector).
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('#inspector.open'));
     const top = tierBox(page, 0);
     const [split] = await chipsOf(top);
     await top.locator(`.item-chip[data-name="${split}"]`).click({ button: 'right' });
     await menu.locator('.menu-row', { hasText: '单独编辑' }).click();
     assert.equal(await waitForToast(page, `已提取「${split}」为独立规则`), 'success');
-    await page.waitForFunction(([id, lead]) => document.querySelector(`.tier-box[data-id="${id}"]`)?.dataset.rule === String(lead + 1), [t5Id, leadBefore]);
+    if (await page.locator('#inspector.open').count()) {
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.querySelector('#inspector.open'));
+    }
+    const t5 = tierBox(page, 5);
+    const t5Id = await t5.getAttribute('data-id');
+    await t5.locator('.tier-name').click();
+    await page.locator(`.tier-box.active[data-id="${t5Id}"]`).waitFor();
+    const leadBefore = Number(await t5.getAttribute('data-rule'));
+    await page.click('#btn-undo');
+    assert.equal(await waitForToast(page, '已撤销'), 'info');
+    await page.waitForFunction(([id, lead]) => document.querySelector(`.tier-box[data-id="${id}"]`)?.dataset.rule === String(lead - 1), [t5Id, leadBefore]);
     assert.deepEqual(await page.locator('.tier-box.active').evaluateAll((boxes) => boxes.map((b) => b.dataset.id)), [t5Id]);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('#inspector.open'));
 
     // In search mode an edit re-runs the search instead of showing a category.
     await page.fill('#editor-search', 'orb');
