@@ -1,6 +1,6 @@
 // Icons are inline SVG drawn in the text colour: emoji need an emoji font,
 // and where none is installed they show as empty boxes.
-import { BookOpen, Download, FilePenLine, Folder, Gamepad2, Globe, Pencil, Settings, Square, Target, Upload, X, Zap } from 'lucide-preact';
+import { BookOpen, ClipboardPaste, Download, FilePenLine, Folder, Gamepad2, Globe, Pencil, Pin, Search, Settings, Square, Target, Upload, X, Zap } from 'lucide-preact';
 
 const ICONS = {
   run: Zap,
@@ -16,6 +16,9 @@ const ICONS = {
   fetch: Globe,
   download: Download,
   translate: FilePenLine,
+  paste: ClipboardPaste,
+  pin: Pin,
+  search: Search,
 };
 
 export type IconName = keyof typeof ICONS;
