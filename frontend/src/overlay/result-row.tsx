@@ -44,7 +44,7 @@ export function ResultRow({ rule, source, best, onReveal }: Props) {
           <span class="overlay-swatch" style={swatch}>
             {ruleName(rule)}
           </span>
-          {rule.tierNum !== null && <span class="overlay-tier">T{rule.tierNum}</span>}
+          {rule.tierNum !== null && !ruleName(rule).includes(`T${rule.tierNum}`) && <span class="overlay-tier">T{rule.tierNum}</span>}
           <span class={`overlay-state-label state-${rule.state}`}>{STATE_NAMES[rule.state as RuleState] ?? rule.state}</span>
         </div>
         <div class="overlay-row-path">
