@@ -184,7 +184,6 @@ describe('mapping manager', () => {
         await route.fulfill({ response });
       });
       await page.fill('#mapping-search', 'amulet');
-      await page.waitForFunction(() => true);
       await new Promise((r) => setTimeout(r, 500)); // past the typing pause: the first search is asked
       await page.fill('#mapping-search', 'orb');
       await waitForTitle(page, '搜索: orb');
