@@ -29,16 +29,16 @@ done
 
 echo "== build and test =="
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/with-xvfb.sh ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 echo "== AddressSanitizer + UBSan =="
 BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DLS_SANITIZE=address -DLS_BUILD_PROGRAM=OFF -DLS_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+  scripts/with-xvfb.sh ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
 echo "== ThreadSanitizer =="
 BUILD_DIR=build-tsan scripts/build.sh -DLS_SANITIZE=thread -DLS_BUILD_PROGRAM=OFF -DLS_BUILD_BENCHMARKS=OFF
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
+TSAN_OPTIONS=halt_on_error=1 scripts/with-xvfb.sh ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
 
 echo "== window test =="
 tests/window/run.sh build

@@ -112,21 +112,30 @@ describe('translation language', () => {
 });
 
 describe('overlay mode', () => {
-  // The program has no clipboard monitor yet and refuses to switch it on.
+  // Without an X display and without a window there is no clipboard to watch:
+  // the program refuses to switch on and says why.
   test('a refused switch-on toasts the reason and flips back, so the next click tries to switch on again', async () => {
-    await withPage({}, async (page) => {
-      const button = drawerButton(page, '游戏内覆盖模式');
-      await openDrawer(page);
-      for (const attempt of ['first', 'second']) {
-        const answered = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/SetOverlayEnabled');
-        await button.click();
-        const response = await answered;
-        assert.deepEqual(response.request().postDataJSON(), [true], `${attempt} click asks to switch on`);
-        assert.deepEqual(await response.json(), { error: '剪贴板监视功能尚未提供' });
-        if (attempt === 'first') assert.equal(await waitForToast(page, '覆盖模式切换失败: 剪贴板监视功能尚未提供'), 'error');
-        assert.equal(await button.evaluate((b) => b.classList.contains('active')), false, `after the ${attempt} click`);
-      }
-      assert.deepEqual(await callBackend(page, 'GetOverlayEnabled', []), { result: false });
-    });
+    const display = process.env.DISPLAY;
+    delete process.env.DISPLAY;
+    try {
+      await withPage({}, async (page) => {
+        const button = drawerButton(page, '游戏内覆盖模式');
+        await openDrawer(page);
+        for (const attempt of ['first', 'second']) {
+          const answered = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/SetOverlayEnabled');
+          await button.click();
+          const response = await answered;
+          assert.deepEqual(response.request().postDataJSON(), [true], `${attempt} click asks to switch on`);
+          assert.deepEqual(await response.json(), { error: '无法读取剪贴板：没有找到可用的桌面剪贴板' });
+          if (attempt === 'first') {
+            assert.equal(await waitForToast(page, '覆盖模式切换失败: 无法读取剪贴板：没有找到可用的桌面剪贴板'), 'error');
+          }
+          assert.equal(await button.evaluate((b) => b.classList.contains('active')), false, `after the ${attempt} click`);
+        }
+        assert.deepEqual(await callBackend(page, 'GetOverlayEnabled', []), { result: false });
+      });
+    } finally {
+      if (display !== undefined) process.env.DISPLAY = display;
+    }
   });
 });

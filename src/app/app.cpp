@@ -23,7 +23,8 @@ App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
     : platform_(platform),
       priceCacheRef_(std::move(cache)),
       editor_([this] { return env(); }),
-      tasks_([this] { return env(); }, platform.events) {
+      tasks_([this] { return env(); }, platform.events),
+      overlay_(LookupContext{&editor_, platform.events, [this] { return env(); }}, platform.clipboard) {
   if (!platform_.clock) {
     ownClock_ = std::make_unique<SystemClock>();
     platform_.clock = ownClock_.get();

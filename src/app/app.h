@@ -34,6 +34,8 @@ struct AppPlatform {
   EventSink* events = nullptr;   // "log", "done", "overlay-item"
   const Clock* clock = nullptr;  // defaults to the system clock
   HttpClient* http = nullptr;    // defaults to the libcurl client
+  // The clipboard the lookup overlay watches; the desktop's own when empty.
+  ClipboardSourceFactory clipboard;
 };
 
 class App {
@@ -143,6 +145,8 @@ class App {
   // ---- Clipboard lookup ----
   bool GetOverlayEnabled();
   void SetOverlayEnabled(bool on);
+  struct ClipboardItemInfo ParseClipboardItemFull(const std::string& text);
+  std::string ParseClipboardItem(const std::string& text);
 
   // ---- For the features and tests ----
   // The context of this moment: work directory, log, clock, HTTP, shell.

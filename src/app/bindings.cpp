@@ -108,6 +108,8 @@ const Dispatcher& appDispatcher() {
       // Clipboard lookup
       bind("GetOverlayEnabled", &App::GetOverlayEnabled),
       bind("SetOverlayEnabled", &App::SetOverlayEnabled, {"on"}),
+      bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
+      bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
   });
   return table;
 }

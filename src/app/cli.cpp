@@ -20,6 +20,8 @@ const char* const kUsage =
     "  --dialog-answers FILE answer the program's dialogs from the JSON list in FILE,\n"
     "                        in order: a text is the chosen folder or file, a list of\n"
     "                        texts the chosen files, null a cancelled dialog\n"
+    "  --overlay             switch the clipboard lookup on at start: item text copied\n"
+    "                        in the game (Ctrl+C) brings up its rules\n"
     "  --print-ts-bridge     print the page's TypeScript call wrappers and exit\n"
     "  --print-ts-types      print the TypeScript interfaces of the page's records and exit\n"
     "  --help                show this text\n";
@@ -39,6 +41,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       cl.serve = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--overlay") {
+      cl.overlay = true;
     } else if (a == "--print-ts-bridge") {
       cl.printTsBridge = true;
     } else if (a == "--print-ts-types") {

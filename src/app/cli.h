@@ -12,6 +12,7 @@ struct CommandLine {
   int port = 0;               // 0: any free port
   std::string workDir;        // instead of the remembered work directory
   std::string dialogAnswers;  // file with the answers to the dialogs
+  bool overlay = false;       // clipboard lookup on from the start
   bool printTsBridge = false;
   bool printTsTypes = false;
   bool help = false;

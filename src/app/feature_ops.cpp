@@ -2,6 +2,7 @@
 #include "acquire/export_game.h"
 #include "acquire/import_local.h"
 #include "app/app.h"
+#include "clipboard/item_text.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
@@ -115,5 +116,7 @@ std::optional<std::vector<MappingItem>> App::SearchMapping(const std::string& qu
 // ---- Clipboard lookup ----
 bool App::GetOverlayEnabled() { return overlay_.GetOverlayEnabled(); }
 void App::SetOverlayEnabled(bool on) { overlay_.SetOverlayEnabled(on); }
+ClipboardItemInfo App::ParseClipboardItemFull(const std::string& text) { return ls::ParseClipboardItemFull(text); }
+std::string App::ParseClipboardItem(const std::string& text) { return ls::ParseClipboardItem(text); }
 
 }  // namespace ls

@@ -38,13 +38,36 @@ R onMainThread(std::function<R()> fn) {
   return future.get();
 }
 
+// Clipboard reads on a desktop without X: each one on GTK's main thread.
+class GtkClipboard : public PollingClipboard {
+ public:
+  std::string readClipboardText() override {
+    return onMainThread<std::string>([] {
+      gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+      std::string out = text ? text : "";
+      g_free(text);
+      return out;
+    });
+  }
+  std::string notice() const override {
+    return "未找到 X 显示：剪贴板查询改为每 0.5 秒读取一次，在此桌面上只有 Lootsmith 窗口处于前台时才能读到游戏里复制的物品";
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<ClipboardSource> GtkShell::clipboardSource() { return std::make_unique<GtkClipboard>(); }
 
 GtkShell::GtkShell(const std::string& url) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), "Lootsmith 汉化工具");
   gtk_window_set_default_size(GTK_WINDOW(window_), 900, 650);
-  g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // Window calls that arrive after the window closed do nothing.
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<GtkShell*>(self)->window_ = nullptr;
+                     gtk_main_quit();
+                   }),
+                   this);
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
@@ -118,17 +141,22 @@ std::optional<std::vector<std::string>> GtkShell::openFiles(const std::string& t
 
 void GtkShell::showWindow() {
   onMainThread<void>([this] {
+    if (!window_) return;
     gtk_window_deiconify(GTK_WINDOW(window_));
     gtk_window_present(GTK_WINDOW(window_));
   });
 }
 
 void GtkShell::minimiseWindow() {
-  onMainThread<void>([this] { gtk_window_iconify(GTK_WINDOW(window_)); });
+  onMainThread<void>([this] {
+    if (window_) gtk_window_iconify(GTK_WINDOW(window_));
+  });
 }
 
 void GtkShell::setAlwaysOnTop(bool on) {
-  onMainThread<void>([this, on] { gtk_window_set_keep_above(GTK_WINDOW(window_), on); });
+  onMainThread<void>([this, on] {
+    if (window_) gtk_window_set_keep_above(GTK_WINDOW(window_), on);
+  });
 }
 
 void GtkShell::openWithDefault(const std::string& target) {

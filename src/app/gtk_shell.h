@@ -3,8 +3,10 @@
 // Shell calls arrive on the server's threads and are carried out on GTK's
 // main thread.
 
+#include <memory>
 #include <string>
 
+#include "clipboard/clipboard_source.h"
 #include "common/shell.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -29,6 +31,10 @@ class GtkShell : public Shell {
 
   // Runs GTK's main loop until the window closes.
   void run();
+
+  // GTK's clipboard, read on GTK's main thread every 500 ms: for desktops
+  // without an X display, where only a focused window may read it.
+  std::unique_ptr<ClipboardSource> clipboardSource();
 
  private:
   std::optional<std::vector<std::string>> runChooser(int action, const std::string& title,

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <atomic>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "app/gtk_shell.h"
 #include "app/scripted_shell.h"
 #include "app/server.h"
+#include "clipboard/clipboard_source.h"
 #include "common/files.h"
 
 namespace ls {
@@ -135,8 +137,26 @@ int main(int argc, char** argv) {
 
   ls::EventHub hub;
   ls::Shell* shell = scripted ? static_cast<ls::Shell*>(scripted.get()) : &forwarding;
-  ls::App app(ls::AppPlatform{shell, &hub});
+  // The clipboard lookup reads the X clipboard wherever a display is
+  // reachable (X11, and Wayland through XWayland), and GTK's clipboard
+  // through the window otherwise.
+  std::atomic<ls::GtkShell*> gtkWindow{nullptr};
+  ls::AppPlatform platform{shell, &hub};
+  platform.clipboard = [&gtkWindow]() -> std::unique_ptr<ls::ClipboardSource> {
+    if (auto x = ls::openSystemClipboard()) return x;
+    if (ls::GtkShell* w = gtkWindow.load()) return w->clipboardSource();
+    return nullptr;
+  };
+  ls::App app(platform);
   app.startup("", cl->workDir);
+  auto overlayAtStart = [&] {
+    if (!cl->overlay) return;
+    try {
+      app.SetOverlayEnabled(true);
+    } catch (const std::exception& e) {
+      std::cerr << "--overlay: " << e.what() << "\n";
+    }
+  };
 
   std::string token;
   try {
@@ -153,6 +173,7 @@ int main(int argc, char** argv) {
       std::cerr << "No display found: serving the page instead. Open this address in a browser:\n";
     }
     std::cout << server.startAddress() << std::endl;
+    overlayAtStart();
     pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
     char sig = 0;
     while (::read(gStopPipe[0], &sig, 1) < 0 && errno == EINTR) {
@@ -160,9 +181,25 @@ int main(int argc, char** argv) {
   } else {
     ls::GtkShell gtkShell(server.startAddress());
     forwarding.target = &gtkShell;
+    gtkWindow = &gtkShell;
+    overlayAtStart();
     g_unix_signal_add(SIGINT, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
     g_unix_signal_add(SIGTERM, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
     gtkShell.run();
+    // The monitor may be waiting for GTK's thread (a clipboard read, the
+    // window brought up): stop it while that thread still answers.
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+      app.SetOverlayEnabled(false);
+      stopped = true;
+    });
+    while (!stopped) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      g_usleep(5000);
+    }
+    stopper.join();
+    gtkWindow = nullptr;
     forwarding.target = nullptr;
   }
   // A call stuck in its operation (a dialog, a file that is a pipe) must not

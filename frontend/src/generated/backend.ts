@@ -71,3 +71,5 @@ export const DeleteMappingItem = (category: string, en: string): Promise<null> =
 export const SearchMapping = (query: string): Promise<T.MappingItem[] | null> => call('SearchMapping', [query]);
 export const GetOverlayEnabled = (): Promise<boolean> => call('GetOverlayEnabled', []);
 export const SetOverlayEnabled = (on: boolean): Promise<null> => call('SetOverlayEnabled', [on]);
+export const ParseClipboardItemFull = (text: string): Promise<T.ClipboardItemInfo> => call('ParseClipboardItemFull', [text]);
+export const ParseClipboardItem = (text: string): Promise<string> => call('ParseClipboardItem', [text]);

@@ -1,0 +1,67 @@
+#include "clipboard/clipboard_monitor.h"
+
+#include <exception>
+#include <mutex>
+
+#include "clipboard/item_text.h"
+#include "clipboard/overlay_records.h"
+#include "common/events.h"
+#include "common/shell.h"
+#include "editor/editor_session.h"
+
+namespace ls {
+namespace {
+
+// The first filter on offer, when none is loaded: a lookup without rules
+// helps nobody. A failed load leaves the lookup without rules.
+void loadAFilterIfNone(EditorSession& editor) {
+  {
+    std::lock_guard<std::mutex> lock(editor.mu);
+    if (editor.astState) return;
+  }
+  try {
+    const auto names = editor.EditorAvailableFilters();
+    if (names && !names->empty()) editor.EditorLoadFilter(names->front());
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+bool lookUpItemText(const std::string& text, const LookupContext& ctx) {
+  if (!looksLikePoEItem(text)) return false;
+  OverlayResult result;
+  result.Item = ParseClipboardItemFull(text);
+  if (result.Item.BaseType.empty() && result.Item.ItemClass.empty()) return false;
+  if (ctx.editor) {
+    loadAFilterIfNone(*ctx.editor);
+    try {
+      if (auto rules = ctx.editor->EditorSearchItem(result.Item)) result.Rules = std::move(*rules);
+    } catch (const std::exception&) {
+      // The event still goes out, without rules.
+    }
+  }
+  if (ctx.events) ctx.events->emit("overlay-item", page::toJson(result));
+  if (Shell* shell = ctx.env ? ctx.env().shell : nullptr) {
+    try {
+      shell->showWindow();
+      shell->setAlwaysOnTop(true);
+    } catch (const std::exception&) {
+    }
+  }
+  return true;
+}
+
+void clipboardMonitor(ClipboardSource& source, const CancelToken& stop, const LookupContext& ctx) {
+  std::string last;
+  while (source.waitForChange(stop)) {
+    std::string text = source.readClipboardText();
+    if (stop.cancelled()) break;
+    // Unchanged text costs one comparison and no parsing.
+    if (text.empty() || text == last) continue;
+    lookUpItemText(text, ctx);
+    last = std::move(text);
+  }
+}
+
+}  // namespace ls
