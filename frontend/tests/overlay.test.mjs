@@ -8,7 +8,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { FILTER, gameFolder, itemText, lookupWorld } from './support/lookup-data.mjs';
-import { callBackend } from './support/page.mjs';
+import { callBackend, openDrawer } from './support/page.mjs';
+import { haveXTools, startXvfb } from './support/x-display.mjs';
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -197,5 +198,112 @@ describe('pin and closing', () => {
       await page.locator('#overlay').waitFor({ state: 'hidden' });
       assert.equal(calls.filter(([m]) => m === 'SetAlwaysOnTop' || m === 'WindowMinimise').length, 2);
     });
+  });
+});
+
+/** Item texts as the three clients copy them, with what the overlay must make of them. */
+const ITEMS = [
+  { file: 'poe1_en_currency_chaos-orb.txt', base: 'Chaos Orb', status: '已解析: Chaos Orb [Stackable Currency]', other: '混沌石' },
+  { file: 'poe1_zh-CN_rare_belt.txt', base: '先锋腰带', status: '已解析: 先锋腰带 [腰带]', other: 'Vanguard Belt' },
+  { file: 'poe1_zh-TW_rare_boots.txt', base: '龍鱗長靴', status: /^已解析: 龍鱗長靴( \[鞋子\])?$/, other: '' },
+];
+
+/** The rules the item search ranks for `text`, asked directly: the order the overlay must keep. */
+async function rankedRules(page, text) {
+  const item = (await callBackend(page, 'ParseClipboardItemFull', [text])).result;
+  return ((await callBackend(page, 'EditorSearchItem', [item])).result ?? []).slice(0, 30).map((r) => r.index);
+}
+
+async function expectItemShown(page, { base, status: expected, other }, ranked) {
+  await page.waitForFunction((n) => document.querySelectorAll('#overlay-results .overlay-row').length === n, ranked.length);
+  assert.equal(await page.inputValue('#overlay-input'), base);
+  const shown = await status(page);
+  if (expected instanceof RegExp) assert.match(shown.text, expected);
+  else assert.equal(shown.text, expected);
+  assert.equal(shown.kind, 'success');
+  assert.deepEqual((await rows(page)).map((r) => r.index), ranked, 'best first, as the item search ranks them');
+  assert.equal(await page.textContent('#overlay-item .overlay-item-base'), base);
+  if (other) await page.waitForFunction((o) => document.querySelector('#overlay-item .overlay-item-other')?.textContent === o, other);
+}
+
+describe('item text', () => {
+  test('pasted item text from each client lists the rules that catch the item, best first', async () => {
+    await withPage(lookupWorld(), async (page) => {
+      await openOverlay(page);
+      for (const item of ITEMS) {
+        const text = itemText(item.file);
+        await callBackend(page, 'EditorLoadFilter', ['3-STRICT']);
+        const ranked = await rankedRules(page, text);
+        assert.ok(ranked.length > 0, `${item.file}: the filter has rules for it`);
+        assert.equal(await paste(page, text), true, 'item text is not pasted as it is');
+        await expectItemShown(page, item, ranked);
+      }
+      // Other text is left to the input, which then searches as typed.
+      await page.fill('#overlay-input', '');
+      assert.equal(await paste(page, 'Chaos Orb'), false);
+    });
+  });
+
+  test('"粘贴物品" reads the clipboard: empty, item text, and text that is no item', async () => {
+    await withPage(lookupWorld(), async (page, backend) => {
+      await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: backend.origin });
+      const write = (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
+      await openOverlay(page);
+
+      await write('   ');
+      await page.click('#overlay-paste');
+      assert.deepEqual(await waitForStatus(page, '剪贴板为空'), { text: '剪贴板为空', kind: 'error' });
+
+      const text = itemText(ITEMS[0].file);
+      const ranked = await rankedRules(page, text);
+      await write(text);
+      await page.click('#overlay-paste');
+      await expectItemShown(page, ITEMS[0], ranked);
+
+      await write('  混沌石 \n');
+      await page.click('#overlay-paste');
+      await page.waitForFunction(() => document.getElementById('overlay-input').value === '混沌石');
+      await page.waitForFunction(() => document.querySelector('#overlay-item') === null);
+      await page.waitForSelector('#overlay-results .overlay-row');
+    });
+  });
+});
+
+describe('items copied in the game', { skip: !haveXTools() && 'needs Xvfb and xclip' }, () => {
+  test('an item copied under X opens the overlay with its rules; an action returns to the game', async () => {
+    const x = await startXvfb();
+    const saved = process.env.DISPLAY;
+    process.env.DISPLAY = x.display; // the program watches this display's clipboard
+    try {
+      await withPage(lookupWorld(), async (page) => {
+        const calls = recordCalls(page);
+        await openDrawer(page);
+        await page.click('#btn-overlay');
+        await page.waitForFunction(() => document.querySelector('#btn-overlay')?.classList.contains('active'));
+        await page.click('#drawer-close');
+
+        const text = itemText(ITEMS[1].file);
+        await callBackend(page, 'EditorLoadFilter', ['3-STRICT']);
+        const ranked = await rankedRules(page, text);
+        x.copy(text);
+        await page.locator('#overlay').waitFor({ timeout: 10_000 });
+        await expectItemShown(page, ITEMS[1], ranked);
+
+        // One click hides the best rule; 1.5 s later the window gives way to the game.
+        const callsBefore = calls.length;
+        await page.click('#overlay-results .overlay-row:first-child .overlay-state-btn[data-state="hide"]');
+        await waitForStatus(page, '已隐藏并导出到游戏，在游戏中重新加载过滤器后生效');
+        assert.equal(await page.locator('#overlay').isVisible(), true);
+        assert.deepEqual((await rows(page))[0].marked, ['hide']);
+        await page.locator('#overlay').waitFor({ state: 'hidden', timeout: 5_000 });
+        const after = calls.slice(callsBefore).map(([m]) => m);
+        assert.ok(after.includes('WindowMinimise'), `the window is minimised: ${after}`);
+        assert.ok(!after.includes('EditorSearch') && !after.includes('EditorSearchItem'), `nothing is searched again: ${after}`);
+      });
+    } finally {
+      if (saved === undefined) delete process.env.DISPLAY;
+      else process.env.DISPLAY = saved;
+      await x.stop();
+    }
   });
 });

@@ -1,6 +1,6 @@
 // "overlay-item": the clipboard monitor saw an item copied in the game and
 // sends it with the rules that would catch it, best first.
-import type { OverlayResult } from './clipboard-calls';
+import type { OverlayResult } from './overlay-result';
 import { ITEM_LIMIT, showItem } from './item-lookup';
 import { parsedText } from './item-text';
 import { clearStatus, overlay, setStatus, showMessage } from './overlay-state';

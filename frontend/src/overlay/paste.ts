@@ -2,7 +2,7 @@
 // "粘贴物品" (Ctrl+Shift+K). Copied item text is parsed, and the rules that
 // would catch the item are listed, best first; other text is searched as typed.
 import { errorText } from '../util/dom';
-import { ParseClipboardItemFull } from './clipboard-calls';
+import { ParseClipboardItemFull } from '../generated/backend';
 import { searchItem } from './item-lookup';
 import { firstLine, isItemText, parsedText } from './item-text';
 import { overlay, setStatus } from './overlay-state';
