@@ -227,6 +227,17 @@ describe('mapping manager', () => {
       assert.equal(await page.locator('.mapping-row[data-en="Generated Base 19999"] .mapping-cn').textContent(), '生成物品19999');
       assert.ok((await page.locator('#mapping-item-list .mapping-row').count()) < 100);
 
+      // An edit at the end of the list is saved and re-read without losing the place.
+      await phase('edit and read the list again');
+      const scrollTop = () => page.$eval('#mapping-item-list', (el) => el.scrollTop);
+      const place = await scrollTop();
+      await page.locator('.mapping-row[data-en="Generated Base 19998"] .mapping-cn').dblclick();
+      await page.locator('.mapping-cn-input').fill('改过的名字');
+      await page.locator('.mapping-cn-input').press('Enter');
+      await waitForToast(page, '已保存');
+      await page.waitForFunction(() => document.querySelector('.mapping-row[data-en="Generated Base 19998"] .mapping-cn')?.textContent === '改过的名字');
+      assert.equal(await scrollTop(), place);
+
       // Search as you type: the list shows the answer for the whole text.
       await phase('search');
       started = Date.now();

@@ -1,7 +1,7 @@
 // The lookup overlay: a rule finder over whichever page is on show. The player
 // types a name, pastes item text, or gets the item copied in the game from the
 // clipboard monitor, and sets a matching rule's state in one click.
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import * as backend from '../generated/backend';
 import type { EditorRule } from '../generated/types';
 import { editorHooks } from '../pages/editor/editor-bus';
@@ -119,8 +119,13 @@ function ItemCard() {
 
 function ResultList() {
   const results = overlay.results.value;
+  const list = useRef<HTMLDivElement>(null);
+  // New results are read from the best one down.
+  useLayoutEffect(() => {
+    if (list.current) list.current.scrollTop = 0;
+  }, [results]);
   return (
-    <div id="overlay-results" class="overlay-results">
+    <div id="overlay-results" class="overlay-results" ref={list}>
       {results.kind === 'message' && <div class={`overlay-message${results.error ? ' error' : ''}`}>{results.text}</div>}
       {results.kind === 'rows' &&
         results.rows.map((rule, i) => (
@@ -133,10 +138,6 @@ function ResultList() {
 /** Where the overlay is drawn over whichever page is on show. */
 export function Overlay() {
   const open = overlay.open.value;
-  const box = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (open) box.current?.scrollTo?.(0, 0);
-  }, [open]);
   return (
     <div
       id="overlay"
@@ -146,7 +147,7 @@ export function Overlay() {
         if (e.target === e.currentTarget) closeOverlay();
       }}
     >
-      <div class="overlay-box" ref={box} role="dialog" aria-label="规则查找">
+      <div class="overlay-box" role="dialog" aria-label="规则查找">
         <div class="overlay-toolbar">
           <button id="overlay-paste" type="button" class="btn btn-small overlay-tool" title="粘贴物品信息 (Ctrl+Shift+K)" onClick={() => void pasteFromClipboard()}>
             <Icon name="paste" size={14} /> 粘贴物品

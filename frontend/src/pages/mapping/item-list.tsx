@@ -30,11 +30,17 @@ export function ItemList() {
     return () => observer.disconnect();
   }, []);
 
-  // A new list starts at its top.
+  // Another category or search starts at its top; the same list read again
+  // after an edit keeps its place.
+  const listKey = mapping.searchMode.value ? `search:${mapping.shownQuery.value}` : `category:${mapping.selected.value}`;
   useLayoutEffect(() => {
     if (viewport.current) viewport.current.scrollTop = 0;
     setScrollTop(0);
     setEditing(null);
+  }, [listKey]);
+  // A shorter list may have moved the scroll position back.
+  useLayoutEffect(() => {
+    if (viewport.current) setScrollTop(viewport.current.scrollTop);
   }, [items]);
 
   const title = mapping.searchMode.value
