@@ -210,11 +210,13 @@ const ITEMS = [
 
 /** The rules the item search ranks for `text`, asked directly: the order the overlay must keep. */
 async function rankedRules(page, text) {
+  await callBackend(page, 'EditorLoadFilter', ['3-STRICT']);
   const item = (await callBackend(page, 'ParseClipboardItemFull', [text])).result;
   return ((await callBackend(page, 'EditorSearchItem', [item])).result ?? []).slice(0, 30).map((r) => r.index);
 }
 
 async function expectItemShown(page, { base, status: expected, other }, ranked) {
+  assert.ok(ranked.length > 0, `the filter has rules for ${base}`);
   await page.waitForFunction((n) => document.querySelectorAll('#overlay-results .overlay-row').length === n, ranked.length);
   assert.equal(await page.inputValue('#overlay-input'), base);
   const shown = await status(page);
@@ -232,9 +234,7 @@ describe('item text', () => {
       await openOverlay(page);
       for (const item of ITEMS) {
         const text = itemText(item.file);
-        await callBackend(page, 'EditorLoadFilter', ['3-STRICT']);
         const ranked = await rankedRules(page, text);
-        assert.ok(ranked.length > 0, `${item.file}: the filter has rules for it`);
         assert.equal(await paste(page, text), true, 'item text is not pasted as it is');
         await expectItemShown(page, item, ranked);
       }
@@ -283,7 +283,6 @@ describe('items copied in the game', { skip: !haveXTools() && 'needs Xvfb and xc
         await page.click('#drawer-close');
 
         const text = itemText(ITEMS[1].file);
-        await callBackend(page, 'EditorLoadFilter', ['3-STRICT']);
         const ranked = await rankedRules(page, text);
         x.copy(text);
         await page.locator('#overlay').waitFor({ timeout: 10_000 });
@@ -299,6 +298,19 @@ describe('items copied in the game', { skip: !haveXTools() && 'needs Xvfb and xc
         const after = calls.slice(callsBefore).map(([m]) => m);
         assert.ok(after.includes('WindowMinimise'), `the window is minimised: ${after}`);
         assert.ok(!after.includes('EditorSearch') && !after.includes('EditorSearchItem'), `nothing is searched again: ${after}`);
+
+        // The next copy opens it again; Escape gives the window back as well.
+        const minimised = () => calls.filter(([m]) => m === 'WindowMinimise').length;
+        const before = minimised();
+        const next = ITEMS[2];
+        const nextRanked = await rankedRules(page, itemText(next.file));
+        x.copy(itemText(next.file));
+        await page.locator('#overlay').waitFor({ timeout: 10_000 });
+        await expectItemShown(page, next, nextRanked);
+        await page.keyboard.press('Escape');
+        await page.locator('#overlay').waitFor({ state: 'hidden' });
+        await page.waitForTimeout(300);
+        assert.equal(minimised(), before + 1);
       });
     } finally {
       if (saved === undefined) delete process.env.DISPLAY;
