@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/binding.h"
 #include "app/task_state.h"
+#include "clipboard/overlay_records.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
@@ -110,6 +111,9 @@ const Dispatcher& appDispatcher() {
       bind("SetOverlayEnabled", &App::SetOverlayEnabled, {"on"}),
       bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
       bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
+  }, {
+      // Clipboard lookup: the argument of "overlay-item"
+      [](page::TsInterfaces& ts) { page::tsType<OverlayResult>("", &ts); },
   });
   return table;
 }

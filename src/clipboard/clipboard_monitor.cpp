@@ -62,6 +62,9 @@ void clipboardMonitor(ClipboardSource& source, const CancelToken& stop, const Lo
     lookUpItemText(text, ctx);
     last = std::move(text);
   }
+  if (!stop.cancelled() && ctx.env) {
+    if (const WorkEnv env = ctx.env(); env.log) env.log("剪贴板监视已停止：无法再读取剪贴板，请关闭后重新打开游戏内覆盖模式");
+  }
 }
 
 }  // namespace ls

@@ -16,7 +16,7 @@ class ClipboardSource {
  public:
   virtual ~ClipboardSource() = default;
   // Waits until the clipboard may hold new text; false once `stop` is
-  // raised. A source must notice `stop` within 500 ms.
+  // raised (a source notices it within 500 ms) or the clipboard is gone.
   virtual bool waitForChange(const CancelToken& stop) = 0;
   // The clipboard's text as UTF-8; "" when it holds none or cannot be read.
   virtual std::string readClipboardText() = 0;

@@ -5,6 +5,8 @@
 #include <poll.h>
 
 #include <chrono>
+#include <mutex>
+#include <set>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,9 +24,41 @@ constexpr auto kAnswerTimeout = std::chrono::seconds(2);
 // At most 1,048,576 UTF-16 code units: 4 MiB of UTF-8, in 32-bit units.
 constexpr long kMaxLength32 = 1L << 20;
 
+// Xlib's handler for a lost connection is one for the whole process, and the
+// default one ends the process. For the watch's own connections it returns,
+// so that Xlib calls the connection's exit handler, which ends the watch;
+// every other connection (the window's) goes to the handler found before.
+std::mutex gWatchedMu;
+std::set<Display*> gWatched;
+XIOErrorHandler gPreviousIOError = nullptr;
+
+int onIOError(Display* dpy) {
+  {
+    std::lock_guard<std::mutex> lock(gWatchedMu);
+    if (gWatched.count(dpy)) return 0;
+  }
+  return gPreviousIOError ? gPreviousIOError(dpy) : 0;
+}
+
+void watchConnection(Display* dpy) {
+  static std::once_flag installed;
+  std::call_once(installed, [] { gPreviousIOError = XSetIOErrorHandler(onIOError); });
+  std::lock_guard<std::mutex> lock(gWatchedMu);
+  gWatched.insert(dpy);
+}
+
+void unwatchConnection(Display* dpy) {
+  std::lock_guard<std::mutex> lock(gWatchedMu);
+  gWatched.erase(dpy);
+}
+
 class X11Clipboard : public ClipboardSource {
  public:
   X11Clipboard(Display* dpy, int fixesEvent) : dpy_(dpy), fixesEvent_(fixesEvent) {
+    // A lost display ends the watch, not the program.
+    watchConnection(dpy_);
+    XSetIOErrorExitHandler(
+        dpy_, [](Display*, void* self) { static_cast<X11Clipboard*>(self)->broken_ = true; }, this);
     clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
     utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
     incr_ = XInternAtom(dpy_, "INCR", False);
@@ -34,36 +68,38 @@ class X11Clipboard : public ClipboardSource {
     XFlush(dpy_);
   }
   ~X11Clipboard() override {
-    XDestroyWindow(dpy_, window_);
+    // On a broken connection XCloseDisplay only frees what is left.
+    if (!broken_) XDestroyWindow(dpy_, window_);
     XCloseDisplay(dpy_);
+    unwatchConnection(dpy_);
   }
 
   // The text on the clipboard when the watch starts counts as a change.
   bool waitForChange(const CancelToken& stop) override {
     for (;;) {
-      if (stop.cancelled()) return false;
+      if (stop.cancelled() || broken_) return false;
       if (changed_) {
         changed_ = false;
         return true;
       }
       XEvent ev;
-      while (!changed_ && XPending(dpy_) > 0) {
+      while (!changed_ && !broken_ && XPending(dpy_) > 0) {
         XNextEvent(dpy_, &ev);
         take(ev);
       }
-      if (!changed_) waitReadable();
+      if (!changed_ && !broken_) waitReadable();
     }
   }
 
   std::string readClipboardText() override {
-    if (XGetSelectionOwner(dpy_, clipboard_) == None) return "";
+    if (broken_ || XGetSelectionOwner(dpy_, clipboard_) == None) return "";
     XDeleteProperty(dpy_, window_, property_);
     XConvertSelection(dpy_, clipboard_, utf8_, property_, window_, ownerTime_);
     XFlush(dpy_);
     const auto deadline = Clock::now() + kAnswerTimeout;
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && !broken_) {
       XEvent ev;
-      while (XPending(dpy_) > 0) {
+      while (!broken_ && XPending(dpy_) > 0) {
         XNextEvent(dpy_, &ev);
         if (ev.type == SelectionNotify && ev.xselection.requestor == window_ &&
             ev.xselection.selection == clipboard_) {
@@ -116,12 +152,13 @@ class X11Clipboard : public ClipboardSource {
   Atom clipboard_ = None, utf8_ = None, incr_ = None, property_ = None;
   Time ownerTime_ = CurrentTime;
   bool changed_ = true;
+  bool broken_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<ClipboardSource> openX11Clipboard() {
-  Display* dpy = XOpenDisplay(nullptr);
+std::unique_ptr<ClipboardSource> openX11Clipboard(const char* display) {
+  Display* dpy = XOpenDisplay(display);
   if (!dpy) return nullptr;
   int event = 0, error = 0;
   if (!XFixesQueryExtension(dpy, &event, &error)) {

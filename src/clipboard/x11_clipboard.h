@@ -9,7 +9,9 @@
 
 namespace ls {
 
-// Connects to $DISPLAY; nullptr when there is no display or no XFixes.
-std::unique_ptr<ClipboardSource> openX11Clipboard();
+// Connects to `display` ($DISPLAY when null); nullptr when there is no
+// display or it lacks XFixes. The source ends its waits when the display
+// goes away.
+std::unique_ptr<ClipboardSource> openX11Clipboard(const char* display = nullptr);
 
 }  // namespace ls

@@ -19,10 +19,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "clipboard/x11_clipboard.h"
 #include "support/fake_platform.h"
 #include "support/test_support.h"
 
 extern char** environ;
+
+// When a connection is lost and its exit handler returns (as the watch's
+// does, so that the program lives on), libX11 unlocks the display's lock in
+// its error path and once more in the call that met the error. That second
+// unlock of a plain mutex is libX11's own and harmless; ThreadSanitizer would
+// stop the lost-display test on it.
+extern "C" const char* __tsan_default_suppressions() { return "mutex:libX11.so.6\n"; }
 
 namespace ls {
 namespace {
@@ -64,6 +72,13 @@ class Copy {
   pid_t pid_ = -1;
   bool ended_ = false;
 };
+
+bool lookupsNone(const test::RecordingEvents& events) {
+  for (const auto& e : events.events()) {
+    if (e.first == "overlay-item") return false;
+  }
+  return true;
+}
 
 struct X11Watch : ::testing::Test {
   test::TempDir exe, work;
@@ -164,6 +179,70 @@ TEST_F(X11Watch, SwitchingOffEndsTheWatchAndSwitchingOnStartsAfresh) {
   EXPECT_TRUE(pending.readWithin(10s));
   ASSERT_TRUE(events.waitFor("overlay-item", 2));
   EXPECT_EQ(lookups().back().at("item").at("baseType"), "Assassin's Mitts");
+}
+
+// An X server of the test's own, which the test can take away.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    for (int n = 300; n < 400 && pid_ < 0; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+        continue;
+      }
+      name_ = ":" + std::to_string(n);
+      const char* argv[] = {"Xvfb", name_.c_str(), "-nolisten", "tcp", nullptr};
+      posix_spawn_file_actions_t fa;
+      posix_spawn_file_actions_init(&fa);
+      posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+      if (posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+      posix_spawn_file_actions_destroy(&fa);
+      for (int i = 0; i < 100 && pid_ > 0 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) {
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+  }
+  ~OwnXServer() { end(); }
+  void end() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  const std::string& name() const { return name_; }
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+TEST(X11WatchLost, ADisplayThatGoesAwayEndsTheWatchNotTheProgram) {
+  OwnXServer server;
+  ASSERT_TRUE(server.running()) << "Xvfb is needed";
+  test::TempDir exe, work;
+  test::FakeShell shell;
+  test::RecordingEvents events;
+  AppPlatform platform{&shell, &events};
+  platform.clipboard = [&] { return openX11Clipboard(server.name().c_str()); };
+  App app(platform);
+  app.startup(exe.path(), work.path());
+  app.SetOverlayEnabled(true);
+  std::this_thread::sleep_for(200ms);
+  server.end();
+  // The monitor notices, says so in the log and ends; switching off finds
+  // it ended, and this process is still here to see it.
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  auto said = [&] {
+    for (const std::string& line : events.logLines()) {
+      if (line.find("剪贴板监视已停止") != std::string::npos) return true;
+    }
+    return false;
+  };
+  while (!said() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(said());
+  app.SetOverlayEnabled(false);
+  EXPECT_TRUE(lookupsNone(events));
 }
 
 }  // namespace

@@ -240,3 +240,11 @@ export interface MappingItem {
   /** From the user's own file. */
   isCustom: boolean;
 }
+
+/** A clipboard lookup: the copied item's header and the rules that catch it. */
+export interface OverlayResult {
+  item: ClipboardItemInfo;
+  /** Best match first; [] when no filter is loaded. */
+  rules: EditorRule[];
+  error?: string;
+}

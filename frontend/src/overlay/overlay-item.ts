@@ -1,6 +1,6 @@
 // "overlay-item": the clipboard monitor saw an item copied in the game and
 // sends it with the rules that would catch it, best first.
-import type { OverlayResult } from './overlay-result';
+import type { OverlayResult } from '../generated/types';
 import { ITEM_LIMIT, showItem } from './item-lookup';
 import { parsedText } from './item-text';
 import { clearStatus, overlay, setStatus, showMessage } from './overlay-state';
@@ -10,7 +10,7 @@ import { cancelSearches } from './typed-search';
 export function fillFromOverlayItem(result: OverlayResult, show: () => void): void {
   cancelSearches();
   show();
-  const item = result.item ?? null;
+  const item = result.item ?? null; // tolerated missing, as any event payload
   overlay.query.value = item?.baseType ?? '';
   if (item) setStatus(parsedText(item.baseType, item.itemClass), 'success');
   else clearStatus();
