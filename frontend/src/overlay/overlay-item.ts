@@ -10,7 +10,7 @@ import { cancelSearches } from './typed-search';
 export function fillFromOverlayItem(result: OverlayResult, show: () => void): void {
   cancelSearches();
   show();
-  const item = result.item ?? null; // tolerated missing, as any event payload
+  const item = result.item ?? null;
   overlay.query.value = item?.baseType ?? '';
   if (item) setStatus(parsedText(item.baseType, item.itemClass), 'success');
   else clearStatus();
