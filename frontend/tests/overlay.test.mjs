@@ -196,6 +196,12 @@ describe('pin and closing', () => {
       assert.equal(await page.locator('#overlay-pin.active').count(), 0);
       await page.mouse.click(10, 600);
       await page.locator('#overlay').waitFor({ state: 'hidden' });
+
+      // A row's click closes it for the editor, leaving the window where it is.
+      await openOverlay(page);
+      await page.keyboard.type('chaos orb');
+      await page.click('#overlay-results .overlay-row .overlay-row-path');
+      await page.locator('#overlay').waitFor({ state: 'hidden' });
       assert.equal(calls.filter(([m]) => m === 'SetAlwaysOnTop' || m === 'WindowMinimise').length, 2);
     });
   });
