@@ -1,6 +1,6 @@
 // Icons are inline SVG drawn in the text colour: emoji need an emoji font,
 // and where none is installed they show as empty boxes.
-import { BookOpen, Download, Droplet, File, FilePenLine, Folder, Gamepad2, Globe, Keyboard, Pencil, Settings, Square, Target, Upload, X, Zap } from 'lucide-preact';
+import { BookOpen, ClipboardPaste, Download, Droplet, File, FilePenLine, Folder, Gamepad2, Globe, Keyboard, Pencil, Pin, Search, Settings, Square, Target, Upload, X, Zap } from 'lucide-preact';
 
 const ICONS = {
   run: Zap,
@@ -19,6 +19,9 @@ const ICONS = {
   fetch: Globe,
   download: Download,
   translate: FilePenLine,
+  paste: ClipboardPaste,
+  pin: Pin,
+  search: Search,
 };
 
 export type IconName = keyof typeof ICONS;

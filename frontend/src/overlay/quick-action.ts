@@ -1,0 +1,56 @@
+// One click on S, H or D: the rule's state is changed, the filter saved and
+// exported to the game folder, and the player is told the game must reload it.
+import * as backend from '../generated/backend';
+import type { EditorRule } from '../generated/types';
+import { store } from '../store';
+import { errorText } from '../util/dom';
+import { ensureFilterLoaded, NO_FILTER } from './filter-access';
+import { searchItem } from './item-lookup';
+import { overlay, setStatus, type ResultSource } from './overlay-state';
+import { runTypedSearch } from './typed-search';
+
+export type RuleState = 'show' | 'hide' | 'disabled';
+
+export const STATE_NAMES: Record<RuleState, string> = { show: '显示', hide: '隐藏', disabled: '禁用' };
+
+/** After a clipboard row's action, the time before the window gives way to the game. */
+export const RETURN_TO_GAME_MS = 1500;
+
+/** Set by the overlay: closes it and hands the window back to the game. */
+let returnToGame: () => void = () => {};
+
+export function onReturnToGame(fn: () => void): void {
+  returnToGame = fn;
+}
+
+export async function quickAction(rule: EditorRule, state: RuleState, source: ResultSource): Promise<void> {
+  const name = STATE_NAMES[state];
+  setStatus(`正在${name}…`, 'working');
+  try {
+    if (!(await ensureFilterLoaded())) {
+      setStatus(NO_FILTER, 'error');
+      return;
+    }
+    await backend.QuickFilterAction([rule.index], state);
+  } catch (err) {
+    setStatus(`操作失败: ${errorText(err)}`, 'error');
+    return;
+  }
+  setStatus(`已${name}并导出到游戏，在游戏中重新加载过滤器后生效`, 'success');
+  if (source === 'typed') {
+    await runTypedSearch();
+  } else if (source === 'pasted') {
+    const item = overlay.item.value;
+    if (item) await searchItem(item);
+  } else {
+    markState(rule.index, state);
+    if (store.overlayEnabled.value) window.setTimeout(returnToGame, RETURN_TO_GAME_MS);
+  }
+}
+
+/** A clipboard row is not searched again; its mark follows the change. */
+function markState(index: number, state: RuleState): void {
+  const results = overlay.results.value;
+  if (results.kind !== 'rows') return;
+  overlay.results.value = { ...results, rows: results.rows.map((r) => (r.index === index ? { ...r, state } : r)) };
+}
