@@ -297,9 +297,9 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
 
       mkdirSync(RESULTS, { recursive: true });
       await page.screenshot({ path: join(RESULTS, 'one-click-done.png') });
-      // The end state a player meets, for the README: the next step, the log's last lines.
+      // The end state a player meets (docs/run-succeeded.png is copied from it by hand).
       await page.locator('#toast-container .toast').waitFor({ state: 'detached', timeout: 20_000 });
-      await page.screenshot({ path: join(import.meta.dirname, '..', '..', 'docs', 'run-succeeded.png') });
+      await page.screenshot({ path: join(RESULTS, 'run-succeeded.png') });
     });
 
     test('export copies the seven files into the default game folder, remembers it, and names the folder once it is gone', async () => {
