@@ -10,6 +10,7 @@ import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { FILTER, gameFolder, itemText, lookupWorld } from './support/lookup-data.mjs';
 import { callBackend, openDrawer } from './support/page.mjs';
 import { haveXTools, startXvfb } from './support/x-display.mjs';
+import { realdataDir } from './support/realdata.mjs';
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -116,6 +117,37 @@ describe('typed search', () => {
       await page.fill('#overlay-input', 'no such item anywhere');
       await page.waitForFunction(() => document.querySelector('#overlay-results .overlay-message')?.textContent === '无匹配结果');
       assert.deepEqual(await rows(page), []);
+    });
+  });
+
+  test('a row click shows its rule in the editor, in the filter the editor holds', async () => {
+    const world = lookupWorld();
+    const soft = "Quellmark's filter - 0-SOFT.filter";
+    world.files[`output/poe1/${soft}`] = readFileSync(join(realdataDir(), 'poe1', soft));
+    await withPage(world, async (page) => {
+      // The editor was left on the second filter; the overlay searches what it holds.
+      await page.click('#card-editor');
+      await page.waitForFunction(() => document.getElementById('editor-title')?.textContent.includes('0-SOFT'));
+      await page.selectOption('#editor-filter', '3-STRICT');
+      await page.waitForFunction(() => document.getElementById('editor-title').textContent.includes('3-STRICT'));
+      await page.click('#editor-back');
+      await page.locator('#card-editor').waitFor();
+
+      await openOverlay(page);
+      await page.fill('#overlay-input', 'chaos orb');
+      await page.waitForSelector('#overlay-results .overlay-row');
+      const [first] = await rows(page);
+      await page.locator('#overlay-results .overlay-row').first().locator('.overlay-swatch').click();
+
+      // The rule's type is a path ("通货->…"); its last level is the tree row shown.
+      await page.locator('#inspector.open').waitFor();
+      assert.equal(await page.textContent('#category-tree .tree-row.selected .tree-name'), first.path.split(' / ')[0].split('->').pop());
+      assert.match(await page.textContent('#editor-title'), /3-STRICT/);
+      assert.equal(await page.inputValue('#editor-filter'), '3-STRICT');
+      const active = page.locator('#tier-list .tier-box.active');
+      assert.equal(await active.count(), 1);
+      assert.ok((await ruleText(page, first.index)).includes('Chaos Orb'));
+      assert.ok(await active.locator('.item-chip', { hasText: /Chaos Orb|混沌石/ }).count() > 0, 'the active box holds the item');
     });
   });
 

@@ -6,6 +6,7 @@ import { Page } from '../../ui/page';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
 import * as backend from '../../generated/backend';
+import type { CategoryTreeNode } from '../../generated/types';
 import { currentPage, navigate, type PageHooks } from '../../router';
 import { closeInspector, installEditorHooks } from './editor-bus';
 import { activeEntry, loadFilter, refreshAll, refreshHeader, revealEntry, selectCategory } from './editor-actions';
@@ -35,8 +36,10 @@ export const editorPage: PageHooks = {
 /**
  * The main page's editor card: with translated filters to edit, shows the
  * editor and loads the first of them; without, stays and says why.
+ * `keepLoaded` keeps the filter the editor already holds (the lookup
+ * overlay's rule numbers point into it) instead of loading the first one.
  */
-export async function openEditorPage(): Promise<boolean> {
+export async function openEditorPage(opts: { keepLoaded?: boolean } = {}): Promise<boolean> {
   let filters: string[];
   try {
     filters = (await backend.EditorAvailableFilters()) ?? [];
@@ -52,6 +55,11 @@ export async function openEditorPage(): Promise<boolean> {
   editor.filters.value = filters;
   if (!(await navigate('editor'))) return false;
   restoreSplit();
+  const held = editor.filter.value;
+  if (opts.keepLoaded && held && filters.includes(held) && (await holdsFilter())) {
+    await refreshAll();
+    return true;
+  }
   await loadFilter(filters[0]!);
   return true;
 }
@@ -84,9 +92,34 @@ export { focusEditorSearch } from './toolbar';
 export { hideItemMenu, isItemMenuOpen } from './item-menu';
 export { closeInspector, inspectorHasRule } from './editor-bus';
 
+async function holdsFilter(): Promise<boolean> {
+  try {
+    return (await backend.EditorGetStats()).loaded;
+  } catch {
+    return false;  // the first filter is loaded instead, which reports its own failure
+  }
+}
+
+/**
+ * The tree row of a rule's category text. Rules name their type as a path
+ * ("通货->堆叠六个") while the tree names each level, so the path is walked
+ * down the tree; a text that is not such a path is taken as a row's name.
+ */
+function categoryRow(text: string): string {
+  const steps = text.split('->').map((s) => s.trim());
+  let level: readonly CategoryTreeNode[] = editor.tree.value;
+  let found: CategoryTreeNode | undefined;
+  for (const step of steps) {
+    found = level.find((node) => node.name === step || node.path === step);
+    if (!found) return text;
+    level = found.children ?? [];
+  }
+  return found?.name ?? text;
+}
+
 async function revealRule(category: string, ruleIndex: number): Promise<void> {
-  if (currentPage() !== 'editor' && !(await openEditorPage())) return;
-  await selectCategory(category);
+  if (currentPage() !== 'editor' && !(await openEditorPage({ keepLoaded: true }))) return;
+  await selectCategory(categoryRow(category));
   revealEntry(ruleIndex);
 }
 

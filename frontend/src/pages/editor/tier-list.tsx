@@ -50,7 +50,7 @@ export function TierPane() {
         <span class="key-hint" title={KEY_HINT}>
           <Icon name="keyboard" size={12} /> 快捷键
         </span>
-        {category && !searching && <PriceButton category={category} onOpen={() => (editor.priceOpen.value = true)} />}
+        {category && !searching && <PriceButton category={category} onOpen={() => (editor.priceOpen.value = !editor.priceOpen.value)} />}
       </div>
       <div id="tier-list" class="tier-list" onWheel={hideItemMenu}>
         {showPlaceholder ? (
