@@ -239,14 +239,17 @@ TEST_F(ServerConnectionTest, EventStreamKeepsOrderAndHeaders) {
 
 // Events for a reader that takes nothing must not pile up without end.
 TEST_F(ServerConnectionTest, EventStreamWhoseReaderStopsReadingIsDropped) {
-  test::RawSocket s(port);
+  // A small, fixed receive buffer: with the kernel's own growth the
+  // socket could take in everything sent and the reader would never lag.
+  test::RawSocket s(port, 64 * 1024);
   ASSERT_TRUE(s.send("GET /events HTTP/1.1\r\n" + hostAndToken() + "\r\n"));
   ASSERT_TRUE(s.readUntil(": connected", milliseconds(2000)));
   ASSERT_EQ(hub.listenerCount(), 1u);
   const std::string big = "\"" + std::string(64 * 1024, 'x') + "\"";
-  for (int i = 0; i < 400 && hub.listenerCount() == 1; ++i) hub.emit("big", big);  // 25 MB at most
+  int sent = 0;
+  for (; sent < 800 && hub.listenerCount() == 1; ++sent) hub.emit("big", big);  // 50 MB at most
   for (int i = 0; i < 400 && hub.listenerCount() != 0; ++i) std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_EQ(hub.listenerCount(), 0u);
+  EXPECT_EQ(hub.listenerCount(), 0u) << sent << " events of 64 KB sent";
 }
 
 TEST_F(ServerConnectionTest, StopEndsStreamsAndWaitingClientsPromptly) {

@@ -71,8 +71,11 @@ struct ServerFixture : ::testing::Test {
 // One client connection driven byte by byte.
 class RawSocket {
  public:
-  explicit RawSocket(int port) {
+  // A `receiveBuffer` of N bytes fixes the kernel's receive buffer, which
+  // otherwise may grow to tens of megabytes for a reader that takes nothing.
+  explicit RawSocket(int port, int receiveBuffer = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ >= 0 && receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
