@@ -488,6 +488,8 @@ describe('rule inspector', () => {
           mkdirSync(RESULTS, { recursive: true });
           await page.waitForTimeout(300); // the slide-in
           await page.screenshot({ path: join(RESULTS, `inspector-${game}.png`) });
+          await page.click('.insp-tab[data-tab=effects]');
+          await page.screenshot({ path: join(RESULTS, `inspector-${game}-effects.png`) });
         }
         await page.click('.insp-tab[data-tab=conditions]');
         const shown = await page.$$eval('.insp-cond-row', (list) =>

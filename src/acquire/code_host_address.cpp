@@ -1,12 +1,9 @@
 #include "acquire/code_host_address.h"
 
+#include "common/text.h"
+
 namespace ls {
 namespace {
-
-bool unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_' || c == '~';
-}
 
 bool isDotSegment(const std::string& s) { return s == "." || s == ".."; }
 
@@ -16,22 +13,6 @@ std::string trimSlash(std::string base) {
 }
 
 }  // namespace
-
-std::string escapePathSegment(const std::string& text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (unreserved(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 Status repositoryPath(const std::string& repo, std::string& out) {
   const auto slash = repo.find('/');
@@ -43,7 +24,7 @@ Status repositoryPath(const std::string& repo, std::string& out) {
       isDotSegment(name)) {
     return bad;
   }
-  out = escapePathSegment(owner) + "/" + escapePathSegment(name);
+  out = percentEncode(owner) + "/" + percentEncode(name);
   return Status::success();
 }
 
@@ -55,7 +36,7 @@ std::string latestReleaseUrl(const std::string& apiBase, const std::string& repo
 
 std::string rawFileUrl(const std::string& rawBase, const std::string& repoPath, const std::string& tag,
                        const std::string& fileName) {
-  return trimSlash(rawBase) + "/" + repoPath + "/" + escapePathSegment(tag) + "/" + escapePathSegment(fileName);
+  return trimSlash(rawBase) + "/" + repoPath + "/" + percentEncode(tag) + "/" + percentEncode(fileName);
 }
 
 }  // namespace ls

@@ -9,10 +9,6 @@
 
 namespace ls {
 
-// Percent-escapes everything but letters, digits and "-._~", so the result
-// is one path segment ("a b'c/d" -> "a%20b%27c%2Fd").
-std::string escapePathSegment(const std::string& text);
-
 // The repository "owner/name" as two escaped segments; fails for any other
 // shape and for the segments "." and "..", which would climb the path.
 Status repositoryPath(const std::string& repo, std::string& out);

@@ -36,7 +36,7 @@ struct AppPlatform {
   const Clock* clock = nullptr;  // defaults to the system clock
   HttpClient* http = nullptr;    // defaults to the libcurl client
   // The clipboard the lookup overlay watches; the desktop's own when empty.
-  ClipboardSourceFactory clipboard;
+  ClipboardSourceFactory clipboard{};
 };
 
 class App {

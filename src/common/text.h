@@ -17,4 +17,8 @@ std::string_view trimSpace(std::string_view s);
 // Equal but for ASCII letter case: how JSON member names are matched.
 bool sameKeyIgnoringCase(std::string_view a, std::string_view b);
 
+// Percent-escapes every byte but letters, digits and "-._~", so the result
+// is one URL path segment or query value whatever the text holds.
+std::string percentEncode(std::string_view text);
+
 }  // namespace ls

@@ -8,11 +8,11 @@
 namespace ls {
 
 struct ClipboardItemInfo {
-  std::string BaseType;   // as the game prints it
-  std::string ItemClass;  // the text after the item-class label
-  std::string Rarity;     // the text after the rarity label
-  std::string Name;       // the item's own name above its base type; "" when none
-  std::string Lang;       // "en", "cn", "tw", or "" when no label was found
+  std::string BaseType{};   // as the game prints it
+  std::string ItemClass{};  // the text after the item-class label
+  std::string Rarity{};     // the text after the rarity label
+  std::string Name{};       // the item's own name above its base type; "" when none
+  std::string Lang{};       // "en", "cn", "tw", or "" when no label was found
 };
 
 template <>

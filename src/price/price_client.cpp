@@ -5,6 +5,7 @@
 
 #include "common/http.h"
 #include "common/status.h"
+#include "common/text.h"
 #include "price/price_cache.h"
 #include "price/price_decode.h"
 
@@ -45,22 +46,6 @@ std::string statusText(long status) {
 }
 
 }  // namespace
-
-std::string percentEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 PriceClient::PriceClient(HttpClient& http, priceCache& cache, Endpoints endpoints, Pause pause)
     : http_(http), cache_(cache), endpoints_(std::move(endpoints)), pause_(std::move(pause)) {

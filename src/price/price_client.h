@@ -57,8 +57,4 @@ class PriceClient {
   Pause pause_;
 };
 
-// The query value form of `text`: every byte but A-Z a-z 0-9 - . _ ~
-// percent-encoded.
-std::string percentEncode(const std::string& text);
-
 }  // namespace ls

@@ -76,7 +76,7 @@ struct Run {
   // Set by the first category that gets no answer at all from the site:
   // the categories after it would wait out the same time-outs for nothing.
   std::atomic<bool> unreachable{false};
-  std::mutex progressMu;  // keeps the counts the page sees in order
+  std::mutex progressMu{};// keeps the counts the page sees in order
   int finished = 0;
   int total = 0;
 };

@@ -27,7 +27,7 @@ struct WorkEnv {
   const Clock* clock = nullptr;  // dates of saved records; system clock when absent
   HttpClient* http = nullptr;    // outside services; absent where a feature makes its own
   Shell* shell = nullptr;        // dialogs and window; absent without a window
-  ProgressSink progress;         // absent where nobody follows the step
+  ProgressSink progress{};       // absent where nobody follows the step
 
   void logf(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
   void reportProgress(const std::string& label, int done, int total) const {

@@ -5,19 +5,6 @@
 namespace ls {
 namespace {
 
-TEST(CodeHostAddress, SegmentEscapingKeepsOnlyUnreservedBytes) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Quellmark's filter - 3-STRICT.filter", "Quellmark%27s%20filter%20-%203-STRICT.filter"},
-      {"v1.2_rc~3", "v1.2_rc~3"},
-      {"a/b", "a%2Fb"},
-      {"x?y#z%", "x%3Fy%23z%25"},
-      {"..", ".."},  // harmless only because such tags are refused
-      {"过滤", "%E8%BF%87%E6%BB%A4"},
-      {std::string("a\nb\0c", 5), "a%0Ab%00c"},
-  };
-  for (const auto& [in, out] : cases) EXPECT_EQ(escapePathSegment(in), out) << in;
-}
-
 TEST(CodeHostAddress, AddressesJoinBaseRepositoryTagAndName) {
   std::string repo;
   ASSERT_TRUE(repositoryPath("Owner Name/Repo+1", repo).ok());

@@ -20,6 +20,8 @@
 namespace ls {
 namespace {
 
+using test::errorOf;
+
 struct AppFixture : ::testing::Test {
   test::TempDir exe, work;
   test::FakeShell shell;
@@ -181,16 +183,6 @@ TEST_F(WorkspaceOps, SetGameDirStoresPerVersionAndLogs) {
   EXPECT_EQ(c.gameDirectory, "");
   EXPECT_EQ(shell.dialogTitles.back(), "选择游戏过滤器目录");
   EXPECT_EQ(events.logLines(), std::vector<std::string>{"游戏目录已设置 [POE2]: /games/poe2"});
-}
-
-// The error of a call, or "<no error>".
-std::string errorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const UserError& e) {
-    return e.what();
-  }
-  return "<no error>";
 }
 
 // A work folder that cannot be written (its parent is a file) makes every

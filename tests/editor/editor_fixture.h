@@ -73,14 +73,4 @@ struct EditorTest : ::testing::Test {
   }
 };
 
-// The UserError text of `f`, or "<no error>".
-inline std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const UserError& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
-
 }  // namespace ls::test

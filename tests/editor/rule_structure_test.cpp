@@ -71,8 +71,12 @@ TEST_F(Structure, ConditionEditSetsOrRemovesOneCondition) {
       EXPECT_EQ(it->second.Values(), c.values);
     }
     const std::string text = app.EditorGetRuleContent(kShowRule);
-    if (*c.line) EXPECT_NE(text.find(std::string(c.line) + "\n"), std::string::npos) << text;
-    if (!*c.line) EXPECT_EQ(text.find(std::string("\t") + c.keyword), std::string::npos) << text;
+    if (*c.line) {
+      EXPECT_NE(text.find(std::string(c.line) + "\n"), std::string::npos) << text;
+    }
+    if (!*c.line) {
+      EXPECT_EQ(text.find(std::string("\t") + c.keyword), std::string::npos) << text;
+    }
   }
 }
 

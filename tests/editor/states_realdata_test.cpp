@@ -129,8 +129,12 @@ TEST_F(States, StrictnessAwayAndBackWritesTheFileAsRead) {
     const std::string original = test::readOrFail(f.source);
     const std::string target = load(f);
     const int own = inferStrictnessLevel(state().Blocks);
-    if (f.level >= 0) EXPECT_EQ(own, f.level);
-    if (f.name.find("3-STRICT") != std::string::npos) EXPECT_EQ(own, 3);
+    if (f.level >= 0) {
+      EXPECT_EQ(own, f.level);
+    }
+    if (f.name.find("3-STRICT") != std::string::npos) {
+      EXPECT_EQ(own, 3);
+    }
     for (int l = 6; l >= 0; --l) app.EditorApplyStrictness(l);  // the strictest first
     for (int l = 0; l <= 6; ++l) app.EditorApplyStrictness(l);
     app.EditorApplyStrictness(own);

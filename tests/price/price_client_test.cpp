@@ -18,6 +18,8 @@
 namespace ls {
 namespace {
 
+using test::errorOf;
+
 using namespace std::chrono_literals;
 using Price = test::FakePriceService::Price;
 
@@ -34,14 +36,6 @@ struct PriceClientTest : ::testing::Test {
   }();
   PriceClient client{*http, cache, endpoints};
 
-  std::string errorOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const UserError& e) {
-      return e.what();
-    }
-    return "(no error)";
-  }
 };
 
 TEST_F(PriceClientTest, CurrentInterfaceRowsOfBothGamesInChaos) {
@@ -159,7 +153,9 @@ TEST_F(PriceClientTest, UniquesListsGoOutInOrderTwoHundredMillisecondsApart) {
   ASSERT_EQ(log.size(), 6u);
   for (size_t i = 0; i < log.size(); ++i) {
     EXPECT_EQ(log[i].type, types[i]);
-    if (i > 0) EXPECT_GE(log[i].at - log[i - 1].at, 190ms) << types[i];
+    if (i > 0) {
+      EXPECT_GE(log[i].at - log[i - 1].at, 190ms) << types[i];
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 namespace ls {
 namespace {
 
+using test::errorOf;
+
 using nlohmann::json;
 
 struct PriceDb : test::PriceTest {

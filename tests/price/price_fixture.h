@@ -21,14 +21,6 @@ struct PriceTest : EditorTest {
     work.write("config.json", R"({"game_version": ")" + version + R"(", "endpoints": {"price_poe1": ")" +
                                   service.poe1Base() + R"(", "price_poe2": ")" + service.poe2Base() + R"("}})");
   }
-  std::string errorOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const UserError& e) {
-      return e.what();
-    }
-    return "(no error)";
-  }
 };
 
 }  // namespace ls::test

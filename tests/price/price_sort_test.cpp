@@ -10,6 +10,8 @@
 namespace ls {
 namespace {
 
+using test::errorOf;
+
 using namespace std::chrono_literals;
 
 // Blocks: 0 raw, 1 t1, 2 raw, 3 t2, 4 raw, 5 t3, 6 raw, 7 t4, 8 raw, 9 second t2, 10 raw, 11 other category.

@@ -28,7 +28,7 @@ class FakePriceService {
   struct Price {
     std::string name;
     double chaos = 0;
-    std::string baseType;  // item lists; "" for none
+    std::string baseType{};// item lists; "" for none
   };
   struct Request {
     std::chrono::steady_clock::time_point at;

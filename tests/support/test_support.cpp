@@ -8,11 +8,21 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "common/status.h"
 
 namespace ls::test {
 namespace fs = std::filesystem;
 
 std::string realdataDir() { return LS_REALDATA_DIR; }
+
+std::string errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const UserError& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
 
 std::vector<std::string> realFilterFiles() {
   std::vector<std::string> out;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ std::string realdataDir();
 std::vector<std::string> realFilterFiles();
 // Reads a file or fails the current test.
 std::string readOrFail(const std::string& path);
+// The UserError text `f` throws, or "<no error>".
+std::string errorOf(const std::function<void()>& f);
 
 // A fresh folder that is removed with everything in it when the object dies.
 class TempDir {

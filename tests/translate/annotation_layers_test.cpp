@@ -92,7 +92,9 @@ TEST_F(AnnotationLayers, MissingOrUnreadableFileFallsBackToTheShippedVocabulary)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
-    if (c.folder) ASSERT_TRUE(makeDirs(annotationPath).ok());
+    if (c.folder) {
+      ASSERT_TRUE(makeDirs(annotationPath).ok());
+    }
     ASSERT_TRUE(doTranslateFilters(env, CancelToken(), false).ok());
     EXPECT_EQ(output().rfind("# [[0100]] Currency - Exceptions - Leveling Currencies\n# 通货 - 例外 - 练级通货\n"
                              "# >>> 金币\n",
@@ -100,7 +102,9 @@ TEST_F(AnnotationLayers, MissingOrUnreadableFileFallsBackToTheShippedVocabulary)
               0u);
     EXPECT_EQ(log.countContaining("已加载注释"), 0);
     EXPECT_EQ(log.countContaining("[警告]"), c.warning ? 1 : 0);
-    if (c.warning) EXPECT_TRUE(log.has(c.warning + annotationPath));
+    if (c.warning) {
+      EXPECT_TRUE(log.has(c.warning + annotationPath));
+    }
     EXPECT_TRUE(log.has("已补充内置注释: " + std::to_string(shipped["sections"].size()) + " 章节, " +
                         std::to_string(shipped["tags"].size()) + " 标签"));
     EXPECT_EQ(pathExists(annotationPath), c.folder);

@@ -16,6 +16,8 @@
 namespace ls {
 namespace {
 
+using test::errorOf;
+
 using nlohmann::json;
 
 struct MappingManager : ::testing::Test {
@@ -147,16 +149,6 @@ TEST_F(MappingManager, SearchIgnoresCaseAndMatchesChinese) {
   EXPECT_EQ(rows(*app.SearchMapping("épée")), (std::vector<std::string>{"ÉPÉE Ring=剑戒@自定义*"}));
   EXPECT_EQ(rows(*app.SearchMapping("项链")), (std::vector<std::string>{"Onyx Amulet=玛瑙项链@Amulets"}));
   EXPECT_FALSE(app.SearchMapping(" ring ").has_value()) << "the query is not trimmed";
-}
-
-// The error of a call, or "<no error>".
-std::string errorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const UserError& e) {
-    return e.what();
-  }
-  return "<no error>";
 }
 
 // A user's file that cannot be read as expected still reads as empty, but

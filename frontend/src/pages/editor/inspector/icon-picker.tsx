@@ -1,6 +1,7 @@
 // The "小地图图标" group: shape (or none), colour and size, with a preview.
 import { inspector, updateIcon } from './inspector-state';
-import { PALETTE, SHAPES, paletteColour, shapeSymbol } from './palette';
+import { SHAPES, paletteColour, shapeSymbol } from './palette';
+import { Swatches, Toggles } from './swatches';
 
 const SIZES = [
   { value: 0, label: '大' },
@@ -45,37 +46,9 @@ export function IconPicker() {
             </option>
           ))}
         </select>
-        <div id="insp-icon-size" class="insp-pair">
-          {SIZES.map((s) => (
-            <button
-              key={s.value}
-              type="button"
-              class={`btn btn-small${size === s.value ? ' active' : ''}`}
-              data-size={s.value}
-              aria-pressed={size === s.value}
-              onClick={() => send({ size: s.value })}
-            >
-              {s.label}
-            </button>
-          ))}
-        </div>
+        <Toggles id="insp-icon-size" attr="size" choices={SIZES} chosen={size} onPick={(v) => send({ size: v })} />
       </div>
-      <div id="insp-icon-colour" class="insp-swatches" role="radiogroup" aria-label="图标颜色">
-        {PALETTE.map((c) => (
-          <button
-            key={c.value}
-            type="button"
-            class={`insp-swatch${colour === c.value ? ' active' : ''}`}
-            data-colour={c.value}
-            title={c.label}
-            role="radio"
-            aria-checked={colour === c.value}
-            onClick={() => send({ colour: c.value })}
-          >
-            <span class="insp-dot" style={{ background: c.colour }} />
-          </button>
-        ))}
-      </div>
+      <Swatches id="insp-icon-colour" label="图标颜色" chosen={colour} onPick={(c) => send({ colour: c })} />
     </section>
   );
 }
