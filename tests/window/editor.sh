@@ -36,12 +36,8 @@ coords=$(cd "$ROOT/frontend" && LOOTSMITH_BIN="$BUILD_DIR/src/lootsmith" LOOTSMI
 get() { python3 -c 'import json,sys; v=json.loads(sys.argv[1])[sys.argv[2]]; print(v if isinstance(v,str) else " ".join(map(str,v)))' "$coords" "$1"; }
 NAME=$(get name)
 
-DISPLAY_NUM=$((90 + RANDOM % 100))
-while [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]]; do DISPLAY_NUM=$((DISPLAY_NUM + 1)); done
-export DISPLAY=":$DISPLAY_NUM"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -fbdir "$FB" -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-sleep 1
+source "$ROOT/scripts/xvfb-lib.sh"
+start_xvfb "$FB" || fail "Xvfb did not start"
 # Its own home: no stored pane width or other page state from earlier runs.
 HOME="$TMP/home" "$BUILD_DIR/src/lootsmith" --workdir "$WORK" >"$OUT/window-editor.log" 2>&1 &
 APP=$!

@@ -19,12 +19,8 @@ passed=0 failed=0
 pass() { echo "window: $1"; passed=$((passed + 1)); }
 fail() { echo "window: FAILED: $1"; failed=$((failed + 1)); }
 
-DISPLAY_NUM=$((90 + RANDOM % 100))
-while [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]]; do DISPLAY_NUM=$((DISPLAY_NUM + 1)); done
-export DISPLAY=":$DISPLAY_NUM"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -fbdir "$FB" -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-sleep 1
+source "$HERE/../../scripts/xvfb-lib.sh"
+start_xvfb "$FB" || exit 1
 
 # A real filter in the output folder: the lookup loads it for its rules.
 FILTER="Quellmark's filter - 3-STRICT.filter"
