@@ -336,15 +336,20 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
   await withPage(browser, { files: editorFiles('poe1', [LARGEST_POE1]) }, async (page) => {
     await openEditor(page);
     // From the click to the painted boxes, measured inside the page.
-    const openMs = await page.evaluate(async () => {
+    // `answered`: the tier list's answer is in; `painted`: the frame after
+    // the one that drew the boxes has begun.
+    const open = await page.evaluate(async () => {
       const row = [...document.querySelectorAll('#category-tree .tree-row')].find((r) => r.dataset.name === '宝石');
+      performance.clearResourceTimings();
       const t0 = performance.now();
       row.click();
       while (!document.getElementById('tier-title').textContent.startsWith('宝石 (') || !document.querySelector('#tier-list .item-chip')) {
         await new Promise(requestAnimationFrame);
       }
       await new Promise(requestAnimationFrame);
-      return performance.now() - t0;
+      const painted = performance.now() - t0;
+      const call = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/EditorGetTierList'));
+      return { painted, answered: call ? call.responseEnd - t0 : NaN };
     });
     assert.equal(await page.locator('#tier-title').textContent(), '宝石 (36 层级, 1285 物品)');
     const expandMs = await page.evaluate(async () => {
@@ -355,6 +360,22 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
       return performance.now() - t0;
     });
     assert.equal(await page.locator('#tier-list .item-chip').count(), 1285);
+    // Scrolling the whole expanded list, a step each frame: the frame rate
+    // and the longest frame, as the page's own animation frames saw them.
+    const scroll = await page.evaluate(async () => {
+      const list = document.getElementById('tier-list');
+      const frames = [];
+      let last = await new Promise(requestAnimationFrame);
+      const step = Math.max(1, Math.ceil((list.scrollHeight - list.clientHeight) / 120));
+      while (list.scrollTop + list.clientHeight < list.scrollHeight - 1) {
+        list.scrollTop += step;
+        const now = await new Promise(requestAnimationFrame);
+        frames.push(now - last);
+        last = now;
+      }
+      const total = frames.reduce((a, b) => a + b, 0);
+      return { fps: (1000 * frames.length) / total, longest: Math.max(...frames), frames: frames.length };
+    });
 
     // A re-read after an edit keeps every chip element that did not change.
     const box = tierBox(page, 1);
@@ -373,8 +394,10 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
     assert.equal(await box.locator('.state-tag').textContent(), '隐藏');
     assert.equal(reread.kept, reread.total, 'every chip element survives the re-read');
     console.log(
-      `gems tier list of ${LARGEST_POE1}: open ${openMs.toFixed(1)} ms (first three boxes expanded), ` +
-        `expand all 1285 chips ${expandMs.toFixed(1)} ms, re-read after a state change ${reread.ms.toFixed(1)} ms`,
+      `gems tier list of ${LARGEST_POE1}: open ${open.painted.toFixed(1)} ms from the click to the painted boxes ` +
+        `(first three expanded; the backend's answer was in after ${open.answered.toFixed(1)} ms), ` +
+        `expand all 1285 chips ${expandMs.toFixed(1)} ms, re-read after a state change ${reread.ms.toFixed(1)} ms, ` +
+        `scrolled through in ${scroll.frames} frames at ${scroll.fps.toFixed(0)} fps (longest frame ${scroll.longest.toFixed(1)} ms)`,
     );
 
     // The splitter: a drag sets the category pane's width, the layout holds it within 140..400, and it is stored.
