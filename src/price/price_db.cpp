@@ -60,10 +60,9 @@ Status refreshGlobalPriceDB(const WorkEnv& env, PriceClient& client, const std::
   db["_meta"] = {{"league", league}, {"game_version", game}, {"updated_at", localTimestamp(env.now())},
                  {"total_items", total}};
   const std::string path = priceDbPath(env.workDir, env.config());
-  if (Status s = writeJSON(path, db); !s.ok()) {
-    env.logf("保存失败: %s", s.error.c_str());
-    return Status::failure("保存失败: " + s.error);
-  }
+  // The task's own error line tells the reason; logging it here too would
+  // show it twice.
+  if (Status s = writeJSON(path, db); !s.ok()) return Status::failure("保存失败: " + s.error);
   env.logf("已保存: %s (%d 条)", path.c_str(), total);
   return Status::success();
 }

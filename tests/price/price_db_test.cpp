@@ -96,5 +96,18 @@ TEST_F(PriceDb, MalformedFileIsReportedAndKeptUntilARefreshSucceeds) {
   EXPECT_TRUE(app.PriceLoadGlobalDB());
 }
 
+// Prices that cannot be stored end the task as failed, with the reason told once.
+TEST_F(PriceDb, WriteFailureFailsTheTaskAndTellsWhyOnce) {
+  work.write("price_db.json/keep", "");  // a folder where the file belongs
+  priceAll(1);
+  refresh(1);
+  EXPECT_EQ(outcome(), "failed");
+  const auto lines = events.logLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("保存失败") != std::string::npos; }),
+            1);
+  EXPECT_EQ(lines.back().rfind("错误: 保存失败: ", 0), 0u) << lines.back();
+}
+
 }  // namespace
 }  // namespace ls
