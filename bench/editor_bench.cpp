@@ -20,6 +20,7 @@
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
 #include "editor/state.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -33,18 +34,10 @@ const char kFile[] = "Quellmark's filter - 0-SOFT.filter";
 class Workspace {
  public:
   explicit Workspace(bool withMapping) {
-    std::string tmpl = (fs::temp_directory_path() / "lootsmith-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-    fs::create_directories(dir_ + "/output/poe1");
-    fs::copy_file(std::string(LS_REALDATA_DIR) + "/poe1/" + kFile, dir_ + "/output/poe1/" + kFile);
-    if (withMapping) writeMapping();
-    app_.startup(dir_, dir_);
+    dir_.addRealFilter(kFile);
+    if (withMapping) dir_.addMappingOfQuotedNames(kFile);
+    app_.startup(dir_.path(), dir_.path());
     app_.EditorLoadFilter(kLevel);  // installs the shipped annotations once
-  }
-  ~Workspace() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   ls::App& app() { return app_; }
   // A rule in the middle of the document.
@@ -58,22 +51,7 @@ class Workspace {
   }
 
  private:
-  void writeMapping() {
-    auto text = ls::readFile(dir_ + "/output/poe1/" + kFile);
-    std::set<std::string> names;
-    size_t pos = 0;
-    while ((pos = text->find('"', pos)) != std::string::npos) {
-      const size_t end = text->find('"', pos + 1);
-      if (end == std::string::npos) break;
-      names.insert(text->substr(pos + 1, end - pos - 1));
-      pos = end + 1;
-    }
-    nlohmann::json m = nlohmann::json::object();
-    for (const auto& n : names) m[n] = "译名·" + n;
-    fs::create_directories(dir_ + "/mappings/poe1/cn");
-    (void)ls::writeFileAtomic(dir_ + "/mappings/poe1/cn/mapping.json", m.dump(2));
-  }
-  std::string dir_;
+  ls::bench::BenchDir dir_;
   ls::App app_{ls::AppPlatform{}};
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "editor/state.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -21,16 +22,8 @@ const char kFile[] = "Quellmark's filter - 0-SOFT.filter";
 class StatesWorkspace {
  public:
   StatesWorkspace() {
-    std::string tmpl = (fs::temp_directory_path() / "lootsmith-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-    fs::create_directories(dir_ + "/output/poe1");
-    fs::copy_file(std::string(LS_REALDATA_DIR) + "/poe1/" + kFile, dir_ + "/output/poe1/" + kFile);
-    app_.startup(dir_, dir_);
-  }
-  ~StatesWorkspace() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    dir_.addRealFilter(kFile);
+    app_.startup(dir_.path(), dir_.path());
   }
   // Loads the file afresh and returns the indices of all its rules.
   std::vector<int> load() {
@@ -45,7 +38,7 @@ class StatesWorkspace {
   ls::App& app() { return app_; }
 
  private:
-  std::string dir_;
+  ls::bench::BenchDir dir_;
   ls::App app_{ls::AppPlatform{}};
 };
 

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include "common/files.h"
 #include "price/price_cache.h"
 #include "price/price_tables.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -22,22 +22,16 @@ namespace fs = std::filesystem;
 const char kFile[] = "Quellmark's filter - 0-SOFT.filter";
 
 void BM_PricePreviewUniques(benchmark::State& state) {
-  std::string tmpl = (fs::temp_directory_path() / "lootsmith-price-bench-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  const std::string dir = tmpl;
-  fs::create_directories(dir + "/output/poe1");
-  fs::copy_file(std::string(LS_REALDATA_DIR) + "/poe1/" + kFile, dir + "/output/poe1/" + kFile);
+  const ls::bench::BenchDir dir;
+  dir.addRealFilter(kFile);
   {
     ls::App app(ls::AppPlatform{});
-    app.startup(dir, dir);
+    app.startup(dir.path(), dir.path());
     app.EditorLoadFilter("0-SOFT");
 
     // Every quoted value of the filter is priced, as the real lists would
     // price every unique base type, and more: the six lists hold thousands.
-    std::set<std::string> names;
-    const std::string text = *ls::readFile(dir + "/output/poe1/" + kFile);
-    static const std::regex quoted("\"([^\"]+)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it) names.insert((*it)[1]);
+    const std::set<std::string> names = ls::bench::quotedNames(*ls::readFile(dir.path() + "/output/poe1/" + kFile));
     std::vector<ls::PriceItem> rows;
     int n = 0;
     for (const std::string& name : names) rows.push_back({name, "", static_cast<double>(n++ % 300), 0});
@@ -57,8 +51,6 @@ void BM_PricePreviewUniques(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows.size());
     state.counters["moves"] = static_cast<double>(moves);
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_PricePreviewUniques)->Unit(benchmark::kMillisecond);
 

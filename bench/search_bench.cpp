@@ -25,6 +25,7 @@
 #include "editor/style_view.h"
 #include "filter/parser.h"
 #include "translate/shipped_annotations.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -71,15 +72,12 @@ NameTable mappingOf(const BlockList& blocks, char32_t script) {
 }
 
 struct Loaded {
-  std::string workDir;
+  bench::BenchDir workDir;
   std::unique_ptr<App> app;
 
   Loaded() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lootsmith-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    workDir = tmpl;
     app = std::make_unique<App>(AppPlatform{});
-    app->startup(workDir, workDir);
+    app->startup(workDir.path(), workDir.path());
     auto text = readFile(std::string(LS_REALDATA_DIR) + "/poe1/custom-sounds-3-STRICT.filter");
     if (!text) throw std::runtime_error("real filter missing");
     auto st = std::make_shared<astEditorState>();
@@ -90,11 +88,6 @@ struct Loaded {
     st->mapping = mappingOf(st->Blocks, kSimplified);
     st->altMapping = mappingOf(st->Blocks, kTraditional);
     app->editor().astState = st;
-  }
-  ~Loaded() {
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(workDir, ec);
   }
 };
 

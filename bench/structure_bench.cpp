@@ -19,6 +19,7 @@
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/state.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -29,19 +30,11 @@ const char kFile[] = "custom-sounds-3-STRICT.filter";
 class StructureWorkspace {
  public:
   StructureWorkspace() {
-    std::string tmpl = (fs::temp_directory_path() / "lootsmith-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-    fs::create_directories(dir_ + "/output/poe1");
-    fs::copy_file(std::string(LS_REALDATA_DIR) + "/poe1/" + kFile, dir_ + "/output/poe1/" + kFile);
-    writeMapping();
-    app_.startup(dir_, dir_);
+    dir_.addRealFilter(kFile);
+    dir_.addMappingOfQuotedNames(kFile);
+    app_.startup(dir_.path(), dir_.path());
     app_.EditorLoadFilter(kName);
     findMovableRule();
-  }
-  ~StructureWorkspace() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   ls::App& app() { return app_; }
   int rule() const { return rule_; }  // a rule in the second half with several base types
@@ -49,21 +42,6 @@ class StructureWorkspace {
   const std::string& item() const { return item_; }  // its first base type's display name
 
  private:
-  void writeMapping() {
-    auto text = ls::readFile(dir_ + "/output/poe1/" + kFile);
-    std::set<std::string> names;
-    size_t pos = 0;
-    while ((pos = text->find('"', pos)) != std::string::npos) {
-      const size_t end = text->find('"', pos + 1);
-      if (end == std::string::npos) break;
-      names.insert(text->substr(pos + 1, end - pos - 1));
-      pos = end + 1;
-    }
-    nlohmann::json m = nlohmann::json::object();
-    for (const auto& n : names) m[n] = "译名·" + n;
-    fs::create_directories(dir_ + "/mappings/poe1/cn");
-    (void)ls::writeFileAtomic(dir_ + "/mappings/poe1/cn/mapping.json", m.dump(2));
-  }
   void findMovableRule() {
     std::lock_guard<std::mutex> lock(app_.editor().mu);
     const auto& blocks = app_.editor().astState->Blocks;
@@ -78,7 +56,7 @@ class StructureWorkspace {
     }
     if (rule_ < 0) throw std::runtime_error("no rule with several base types");
   }
-  std::string dir_;
+  ls::bench::BenchDir dir_;
   ls::App app_{ls::AppPlatform{}};
   int rule_ = -1;
   int target_ = -1;

@@ -15,6 +15,7 @@
 #include "translate/filter_annotator.h"
 #include "translate/shipped_annotations.h"
 #include "translate/translate_filters.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -22,15 +23,13 @@ namespace fs = std::filesystem;
 using namespace ls;
 
 struct Workspace {
-  std::string dir;
+  bench::BenchDir workDir;
+  const std::string& dir = workDir.path();
   std::vector<std::string> texts;  // the seven sources
   NameTable mapping;
   nlohmann::json tags, sections;
 
   explicit Workspace(bool poe2) {
-    std::string tmpl = (fs::temp_directory_path() / "lootsmith-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    dir = tmpl;
     Config c;
     c.gameVersion = poe2 ? "POE2" : "POE1";
     (void)writeFileAtomic(dir + "/config.json", poe2 ? R"({"game_version": "POE2"})" : "{}");
@@ -42,13 +41,7 @@ struct Workspace {
       texts.push_back(*readFile(std::string(LS_REALDATA_DIR) + "/" + game + "/" + name));
       (void)writeFileAtomic(sourceFilterDir(dir, c) + "/" + name, texts.back());
       // Every quoted name of the filters, so that most values are mapped.
-      const std::string& t = texts.back();
-      for (size_t i = t.find('"'); i != std::string::npos; i = t.find('"', i + 1)) {
-        const size_t close = t.find('"', i + 1);
-        if (close == std::string::npos || t.find('\n', i) < close) break;
-        names.insert(t.substr(i + 1, close - i - 1));
-        i = close;
-      }
+      names.merge(bench::quotedNames(texts.back()));
     }
     nlohmann::json m = nlohmann::json::object();
     for (const auto& n : names) m[n] = "中文 " + n;
@@ -60,10 +53,6 @@ struct Workspace {
     const auto notes = nlohmann::json::parse(shippedAnnotationText(poe2, false));
     tags = notes["tags"];
     sections = notes["sections"];
-  }
-  ~Workspace() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 };
 
