@@ -171,6 +171,8 @@ test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exact
     assert.match(await t8.getAttribute('class'), /active/);
 
     await page.click('#btn-changes');
+    // The dialog opens once the changes are read from the backend.
+    await page.locator('#dialog-title', { hasText: '未保存的修改' }).waitFor();
     assert.equal(await page.locator('#dialog-title').textContent(), '未保存的修改 (3 条)');
     assert.deepEqual(await page.locator('#dialog-body li').allTextContents(), [
       '[T6] 通货/T6幻色石: 显示 → 隐藏',
@@ -311,6 +313,7 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     // Unsaved edits: switching the filter or leaving asks; a no keeps everything.
     assert.equal(await unsaved(page), true);
     await page.selectOption('#editor-filter', '0-SOFT');
+    await page.locator('#dialog-title', { hasText: '未保存的修改' }).waitFor();
     assert.equal(await page.locator('#dialog-title').textContent(), '未保存的修改');
     await page.locator('#dialog-buttons button', { hasText: '取消' }).click();
     await page.waitForFunction(() => document.getElementById('editor-filter').value === '3-STRICT');
@@ -337,7 +340,12 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
     await openEditor(page);
     // From the click to the painted boxes, measured inside the page.
     // `answered`: the tier list's answer is in; `painted`: the frame after
-    // the one that drew the boxes has begun.
+    // the one that drew the boxes has begun. Chromium's own counters give the
+    // page's work in between: script, style and layout.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const counters = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const before = await counters();
     const open = await page.evaluate(async () => {
       const row = [...document.querySelectorAll('#category-tree .tree-row')].find((r) => r.dataset.name === '宝石');
       performance.clearResourceTimings();
@@ -351,6 +359,11 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
       const call = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/EditorGetTierList'));
       return { painted, answered: call ? call.responseEnd - t0 : NaN };
     });
+    const after = await counters();
+    const work = (name) => (after[name] - before[name]) * 1000;
+    open.script = work('ScriptDuration');
+    open.layout = work('LayoutDuration') + work('RecalcStyleDuration');
+    await cdp.detach();
     assert.equal(await page.locator('#tier-title').textContent(), '宝石 (36 层级, 1285 物品)');
     const expandMs = await page.evaluate(async () => {
       const t0 = performance.now();
@@ -395,7 +408,8 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
     assert.equal(reread.kept, reread.total, 'every chip element survives the re-read');
     console.log(
       `gems tier list of ${LARGEST_POE1}: open ${open.painted.toFixed(1)} ms from the click to the painted boxes ` +
-        `(first three expanded; the backend's answer was in after ${open.answered.toFixed(1)} ms), ` +
+        `(first three expanded; the backend's answer was in after ${open.answered.toFixed(1)} ms; ` +
+        `page work: script ${open.script.toFixed(1)} ms, style and layout ${open.layout.toFixed(1)} ms), ` +
         `expand all 1285 chips ${expandMs.toFixed(1)} ms, re-read after a state change ${reread.ms.toFixed(1)} ms, ` +
         `scrolled through in ${scroll.frames} frames at ${scroll.fps.toFixed(0)} fps (longest frame ${scroll.longest.toFixed(1)} ms)`,
     );
