@@ -125,6 +125,7 @@ describe('mapping manager', () => {
 
       // Add into a new category, which is then selected.
       await page.click('#mapping-add');
+      await page.locator('#dialog-title', { hasText: '新增映射条目' }).waitFor();
       assert.equal(await page.textContent('#dialog-title'), '新增映射条目');
       assert.equal(await page.inputValue('#mapping-add-category'), 'Amulets');
       await page.waitForFunction(() => document.activeElement?.id === 'mapping-add-en');
