@@ -349,6 +349,22 @@ describe('items copied in the game', { skip: !haveXTools() && 'needs Xvfb and xc
         await page.locator('#overlay').waitFor({ state: 'hidden' });
         await page.waitForTimeout(300);
         assert.equal(minimised(), before + 1);
+
+        // With the lookup switched off while a copied item is shown, an action
+        // keeps the overlay and the window where they are.
+        const last = ITEMS[0];
+        const lastRanked = await rankedRules(page, itemText(last.file));
+        x.copy(itemText(last.file));
+        await page.locator('#overlay').waitFor({ timeout: 10_000 });
+        await expectItemShown(page, last, lastRanked);
+        await page.evaluate(() => document.getElementById('btn-overlay').click()); // the drawer lies under the overlay
+        await page.waitForFunction(() => !document.querySelector('#btn-overlay').classList.contains('active'));
+        const stillMinimised = minimised();
+        await page.click('#overlay-results .overlay-row:first-child .overlay-state-btn[data-state="disabled"]');
+        await waitForStatus(page, /^已禁用并导出到游戏/);
+        await page.waitForTimeout(2_000); // past the 1.5 s an action takes to give way to the game
+        assert.equal(await page.locator('#overlay').isVisible(), true);
+        assert.equal(minimised(), stillMinimised);
       });
     } finally {
       if (saved === undefined) delete process.env.DISPLAY;
