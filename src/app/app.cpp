@@ -112,8 +112,8 @@ WorkEnv App::env() const {
 std::optional<std::string> App::pickFolder(const char* title) {
   if (!platform_.shell) throw UserError("没有可用的窗口，无法打开目录选择框");
   try {
-    auto chosen = platform_.shell->pickFolder(title, "");
-    if (chosen && chosen->empty()) chosen.reset();
+    std::optional<std::string> chosen = platform_.shell->pickFolder(title, "");
+    if (!chosen || chosen->empty()) return std::nullopt;
     return chosen;
   } catch (const ShellError& e) {
     throw UserError(e.what());
