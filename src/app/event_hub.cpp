@@ -11,12 +11,18 @@ std::optional<EventHub::Event> EventHub::Subscription::next(std::chrono::millise
   if (queue_.empty()) return std::nullopt;
   Event e = std::move(queue_.front());
   queue_.pop_front();
+  queuedBytes_ -= e.name.size() + e.jsonArg.size();
   return e;
 }
 
 bool EventHub::Subscription::closed() {
   std::lock_guard<std::mutex> lock(mu_);
   return closed_;
+}
+
+bool EventHub::Subscription::overflowed() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return overflowed_;
 }
 
 void EventHub::Subscription::setWaker(std::function<void()> wake) {
@@ -26,18 +32,30 @@ void EventHub::Subscription::setWaker(std::function<void()> wake) {
 
 std::deque<EventHub::Event> EventHub::Subscription::takeAll() {
   std::lock_guard<std::mutex> lock(mu_);
+  queuedBytes_ = 0;
   return std::exchange(queue_, {});
 }
 
 void EventHub::emit(const std::string& name, const std::string& jsonArg) {
   std::lock_guard<std::mutex> lock(mu_);
+  const size_t bytes = name.size() + jsonArg.size();
   for (const auto& s : subs_) {
     {
       std::lock_guard<std::mutex> slock(s->mu_);
-      s->queue_.push_back({name, jsonArg});
+      if (s->closed_) continue;
+      if (s->queuedBytes_ + bytes > kMaxQueuedBytes) {
+        // Its reader takes nothing, or far too slowly: holding more would
+        // let one stalled page grow the program without end.
+        s->closed_ = s->overflowed_ = true;
+        std::deque<Event>().swap(s->queue_);
+        s->queuedBytes_ = 0;
+      } else {
+        s->queue_.push_back({name, jsonArg});
+        s->queuedBytes_ += bytes;
+      }
       if (s->wake_) s->wake_();  // under the lock: setWaker({}) then waits for it
     }
-    s->cv_.notify_one();
+    s->cv_.notify_all();
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fans events out to every connected page. Events raised while nobody
-// listens are dropped.
+// listens are dropped; a listener that falls too far behind is closed.
 
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +29,9 @@ class EventHub : public EventSink {
     // Waits up to `timeout` for the next event; nothing on time-out or close.
     std::optional<Event> next(std::chrono::milliseconds timeout);
     bool closed();
+    // Closed because more than kMaxQueuedBytes of events were waiting: what
+    // was queued is gone, so the listener has missed events.
+    bool overflowed();
     // For a listener that waits in an event loop rather than in next():
     // `wake` runs on the emitting thread after each event is queued and at
     // close, so it must be short and must not call back into the hub. An
@@ -42,9 +45,14 @@ class EventHub : public EventSink {
     std::mutex mu_;
     std::condition_variable cv_;
     std::deque<Event> queue_;
+    size_t queuedBytes_ = 0;
     bool closed_ = false;
+    bool overflowed_ = false;
     std::function<void()> wake_;
   };
+
+  // Unread event bytes one listener may hold before it is closed.
+  static constexpr size_t kMaxQueuedBytes = 8u << 20;
 
   void emit(const std::string& name, const std::string& jsonArg) override;
   std::shared_ptr<Subscription> subscribe();

@@ -879,12 +879,18 @@ void BackendServer::Loop::take(Finished f, Clock::time_point now) {
 
 // Moves a stream's queued events into its output, in order.
 bool BackendServer::Loop::feed(Connection& c) {
-  for (const auto& e : c.sub->takeAll()) c.out += chunk("event: " + e.name + "\ndata: " + e.jsonArg + "\n\n");
-  if (c.sub->closed()) c.closeWhenWritten = true;
-  if (c.out.size() - c.outSent > kMaxStreamBacklog) {  // its reader has stopped reading
+  // A reader that has stopped reading is dropped as soon as its unsent
+  // output passes the limit, without writing out the rest of its queue.
+  const auto stalled = [&] { return c.out.size() - c.outSent > kMaxStreamBacklog; };
+  for (const auto& e : c.sub->takeAll()) {
+    c.out += chunk("event: " + e.name + "\ndata: " + e.jsonArg + "\n\n");
+    if (stalled()) break;
+  }
+  if (stalled() || c.sub->overflowed()) {
     drop(c.id);
     return false;
   }
+  if (c.sub->closed()) c.closeWhenWritten = true;
   return true;
 }
 

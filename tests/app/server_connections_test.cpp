@@ -239,8 +239,8 @@ TEST_F(ServerConnectionTest, EventStreamKeepsOrderAndHeaders) {
 
 // Events for a reader that takes nothing must not pile up without end.
 TEST_F(ServerConnectionTest, EventStreamWhoseReaderStopsReadingIsDropped) {
-  // A small, fixed receive buffer: with the kernel's own growth the
-  // socket could take in everything sent and the reader would never lag.
+  // A small, fixed receive buffer, so the kernel holds little of what is
+  // sent, whatever the machine's buffer limits.
   test::RawSocket s(port, 64 * 1024);
   ASSERT_TRUE(s.send("GET /events HTTP/1.1\r\n" + hostAndToken() + "\r\n"));
   ASSERT_TRUE(s.readUntil(": connected", milliseconds(2000)));
