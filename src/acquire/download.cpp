@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquire/code_host_address.h"
+#include "acquire/filter_reply_check.h"
 #include "acquire/release_lookup.h"
 #include "workspace/work_env.h"
 #include "workspace/paths.h"
@@ -19,9 +20,6 @@ namespace ls {
 namespace {
 
 constexpr int kAttempts = 3;
-// Files at or below this size are taken for leftovers of a failed fetch
-// (an error page, an empty file) and fetched again.
-constexpr off_t kKeepAbove = 1000;
 
 std::vector<std::string> standardNames(const Config& c, const GameProfile& profile) {
   std::vector<int> levels = profile.strictness.value_or(std::vector<int>{});
@@ -33,19 +31,27 @@ std::vector<std::string> standardNames(const Config& c, const GameProfile& profi
   return names;
 }
 
+// A present file is kept when it is a filter; an error page an earlier
+// version stored in its place is fetched again.
 bool presentAndKept(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kKeepAbove;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) <= kSmallestFilterBytes) {
+    return false;
+  }
+  std::string text;
+  return readWholeFile(path, text, kLargestFilterReplyBytes).ok() && notAFilterReason(text).empty();
 }
 
 enum class Fetched { Written, Failed, Unreachable };
 
 // Up to three attempts. Unreachable when the last attempt got no answer at
 // all: the files after it would wait out the same time-outs.
-Fetched fetchFile(const WorkEnv& env, const std::string& url, const std::string& path, const DownloadTiming& timing) {
+Fetched fetchFile(const WorkEnv& env, const std::string& url, const std::string& name, const std::string& path,
+                  const DownloadTiming& timing) {
   HttpRequest req;
   req.url = url;
   req.timeout = timing.perFile;
+  req.maxBodyBytes = kLargestFilterReplyBytes;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     if (attempt > 1) {
       // A file in progress, its retries and waits run to their end; the
@@ -66,6 +72,15 @@ Fetched fetchFile(const WorkEnv& env, const std::string& url, const std::string&
     }
     if (resp.status != 200) {
       if (last) env.logf("    -> [警告] 下载失败 (HTTP %ld)", resp.status);
+      continue;
+    }
+    // An error page served with 200 is most often passing trouble of the
+    // host: another attempt may bring the file.
+    if (const std::string why = notAFilterReason(resp.body); !why.empty()) {
+      if (last) {
+        env.logf("    -> [警告] 下载失败: 收到的 %s 不是过滤器文件（%s）%s", name.c_str(), why.c_str(),
+                 pathExists(path) ? "，原有文件未被替换" : "");
+      }
       continue;
     }
     // Temporary file and rename: a failed or interrupted write never leaves
@@ -140,7 +155,7 @@ Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force
     } else {
       env.logf("  [下载] %s ...", name.c_str());
       const std::string url = rawFileUrl(c.endpoints.githubRaw, repoPath, tag, name);
-      const Fetched got = fetchFile(env, url, path, timing);
+      const Fetched got = fetchFile(env, url, name, path, timing);
       if (got == Fetched::Written) processed.push_back(name);
       if (got == Fetched::Unreachable) {
         writeVersionRecord(env, dir, processed, profile.repo, tag);

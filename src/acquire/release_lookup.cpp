@@ -14,6 +14,7 @@ Status latestReleaseTag(HttpClient& http, const std::string& apiBase, const std:
   req.url = latestReleaseUrl(apiBase, repoPath);
   req.headers = {{"Accept", "application/vnd.github.v3+json"}, {"User-Agent", "Lootsmith/2.0"}};
   req.timeout = timeout;
+  req.maxBodyBytes = kReleaseReplyMaxBytes;
   HttpResponse resp;
   try {
     resp = http.get(req);

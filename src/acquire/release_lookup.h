@@ -3,6 +3,7 @@
 // repository.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "common/status.h"
@@ -10,6 +11,10 @@
 namespace ls {
 
 class HttpClient;
+
+// The most a release reply may hold: the release object with its notes and
+// asset list is some kilobytes.
+inline constexpr std::size_t kReleaseReplyMaxBytes = 1u << 20;
 
 // `repoPath` is the escaped "owner/name" (repositoryPath). The request is not
 // tied to a task's cancellation: it is short and bounded by `timeout`.

@@ -3,6 +3,7 @@
 // it, and tests point it at local fake servers.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,10 @@ struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::chrono::milliseconds timeout{30000};  // total time for the request
+  // The most body bytes, after decompression, the caller takes. A longer
+  // reply (an endless stream, a compressed bomb) is cut off at this size and
+  // fails with replyTooLargeText; each kind of reply states its own cap.
+  std::size_t maxBodyBytes = 16u << 20;
 };
 
 struct HttpResponse {
@@ -50,6 +55,9 @@ class HttpClient {
 // in time, name not found): the host and what to do about it. The raw cause
 // belongs in the log.
 std::string unreachableText(const std::string& url);
+
+// Why a reply was cut off: "<host> 的回复超过 16 MB 上限，已停止读取".
+std::string replyTooLargeText(const std::string& url, std::size_t maxBodyBytes);
 
 // The libcurl client; follows redirects.
 std::unique_ptr<HttpClient> makeCurlHttpClient();

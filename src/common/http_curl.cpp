@@ -8,8 +8,20 @@
 namespace ls {
 namespace {
 
+// The body as it arrives, decompressed; it stops growing at the cap.
+struct BodySink {
+  std::string& body;
+  size_t max;
+  bool over = false;
+};
+
 size_t onBody(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
+  auto* sink = static_cast<BodySink*>(user);
+  if (size * n > sink->max - sink->body.size()) {
+    sink->over = true;
+    return 0;  // anything but the count given aborts the transfer
+  }
+  sink->body.append(data, size * n);
   return size * n;
 }
 
@@ -44,8 +56,11 @@ class CurlHttpClient : public HttpClient {
     // A host that drops the connection attempt should not hold a step for
     // the whole request time-out.
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min<long long>(req.timeout.count(), 10000)));
+    BodySink sink{resp.body, req.maxBodyBytes};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resp.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    // A reply that announces more than the cap is refused before its body.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBodyBytes));
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<CancelToken*>(cancel));
@@ -54,6 +69,7 @@ class CurlHttpClient : public HttpClient {
     curl_slist_free_all(headers);
     curl_easy_cleanup(h);
     if (rc == CURLE_ABORTED_BY_CALLBACK) throw HttpError(kCancelledError);
+    if (sink.over || rc == CURLE_FILESIZE_EXCEEDED) throw HttpError(replyTooLargeText(req.url, req.maxBodyBytes));
     if (rc != CURLE_OK) {
       const bool noAnswer = rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST ||
                             rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_OPERATION_TIMEDOUT;

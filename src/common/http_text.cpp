@@ -20,4 +20,12 @@ std::string unreachableText(const std::string& url) {
   return "无法连接 " + hostOf(url) + "，请检查网络，或在 config.json 的 endpoints 中改用镜像地址";
 }
 
+std::string replyTooLargeText(const std::string& url, std::size_t maxBodyBytes) {
+  std::string size;
+  if (maxBodyBytes >= (1u << 20) && maxBodyBytes % (1u << 20) == 0) size = std::to_string(maxBodyBytes >> 20) + " MB";
+  else if (maxBodyBytes >= 1024 && maxBodyBytes % 1024 == 0) size = std::to_string(maxBodyBytes >> 10) + " KB";
+  else size = std::to_string(maxBodyBytes) + " 字节";
+  return hostOf(url) + " 的回复超过 " + size + " 上限，已停止读取";
+}
+
 }  // namespace ls

@@ -31,6 +31,7 @@ std::optional<HttpResponse> request(HttpClient& http, const std::string& url, bo
   HttpRequest req;
   req.url = url;
   req.timeout = kPriceRequestTimeout;
+  req.maxBodyBytes = kPriceReplyMaxBytes;
   if (withHeaders) req.headers = {{"User-Agent", kPriceUserAgent}, {"Accept", "application/json"}};
   try {
     return http.get(req);

@@ -8,6 +8,7 @@
 // page shows.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class priceCache;
 inline constexpr const char* kPriceUserAgent = "Lootsmith/2.0";
 inline constexpr const char* kPriceServiceName = "poe.ninja";
 inline constexpr std::chrono::milliseconds kPriceRequestTimeout{15000};
+// The most a price reply may hold (decompressed): the largest real lists are
+// a few megabytes, and everything read goes on to the page.
+inline constexpr std::size_t kPriceReplyMaxBytes = 16u << 20;
 
 class PriceClient {
  public:

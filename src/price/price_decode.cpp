@@ -1,5 +1,7 @@
 #include "price/price_decode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "common/json_form.h"
@@ -65,6 +67,15 @@ Primary primaryOf(const JsonTree& root) {
   return p;
 }
 
+// A value that overflowed (a huge number times a huge rate) or is below zero
+// is no price: its row goes, so that nothing sorts, caches or shows on it.
+bool usablePrice(double v) { return std::isfinite(v) && v >= 0; }
+
+std::vector<PriceItem> withUsablePrices(std::vector<PriceItem> rows) {
+  std::erase_if(rows, [](const PriceItem& r) { return !usablePrice(r.ChaosValue) || !usablePrice(r.DivineValue); });
+  return rows;
+}
+
 }  // namespace
 
 std::optional<std::vector<PriceItem>> decodeExchangeOverview(std::string_view body, size_t* lines) {
@@ -100,7 +111,7 @@ std::optional<std::vector<PriceItem>> decodeExchangeOverview(std::string_view bo
                                         !it->second.name.empty()) {
     out.push_back({it->second.name, it->second.icon, primary.chaos, 0});
   }
-  return out;
+  return withUsablePrices(std::move(out));
 }
 
 std::optional<std::vector<PriceItem>> decodeItemOverview(std::string_view body, size_t* lines) {
@@ -126,7 +137,7 @@ std::optional<std::vector<PriceItem>> decodeItemOverview(std::string_view body, 
     }
     out.push_back(std::move(row));
   }
-  return out;
+  return withUsablePrices(std::move(out));
 }
 
 std::optional<std::vector<PriceItem>> decodeLegacyCurrencyOverview(std::string_view body, size_t* lines) {
@@ -150,7 +161,7 @@ std::optional<std::vector<PriceItem>> decodeLegacyCurrencyOverview(std::string_v
     }
     out.push_back(std::move(row));
   }
-  return out;
+  return withUsablePrices(std::move(out));
 }
 
 std::optional<std::vector<std::string>> decodeLeagues(std::string_view body) {

@@ -1,8 +1,9 @@
 #pragma once
 // Turns the price service's replies into PriceItem rows. Decoding is
 // tolerant: unknown members are ignored, member names match without regard
-// to letter case, and a missing or non-numeric value counts as 0. Each
-// returns nothing when the body is not JSON of the expected outline.
+// to letter case, and a missing or non-numeric value counts as 0. A row whose
+// value is infinite, not a number or negative is dropped. Each returns
+// nothing when the body is not JSON of the expected outline.
 
 #include <optional>
 #include <string>

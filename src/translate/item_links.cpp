@@ -63,13 +63,20 @@ std::string pageNameOf(std::string_view target) {
 
 }  // namespace
 
-NameTable extractBaseTypes(const std::string& html, const std::string& category, const std::string& language) {
+NameTable extractBaseTypes(const std::string& html, const std::string& category, const std::string& language,
+                           bool* tooMany) {
   const bool mapLike = category == "Maps" || category == "Waystones";
   NameTable table;
+  int links = 0;
+  if (tooMany) *tooMany = false;
   for (const RE2* re : patternsOf(category)) {
     re2::StringPiece input(html);
     re2::StringPiece target, text;
     while (RE2::FindAndConsume(&input, *re, &target, &text)) {
+      if (++links > kMaxItemLinksPerPage) {
+        if (tooMany) *tooMany = true;
+        return table;
+      }
       std::string page = pageNameOf(std::string_view(target.data(), target.size()));
       if (table.count(page)) continue;
       std::string name(trimSpace(std::string_view(text.data(), text.size())));

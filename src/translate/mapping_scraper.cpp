@@ -30,6 +30,7 @@ struct catResult {
   bool twChanged = false;
   std::string err;  // when set, the other fields are empty
   bool skipped = false;  // not tried: the site was found unreachable first
+  size_t named = 0;      // English-Chinese pairs the pages gave, both scripts
 };
 
 // At most `n` categories in progress; a waiter gives up on cancellation.
@@ -171,15 +172,24 @@ void fetchCategoryAllLangs(Run& run, catResult& out) {
     out.err = "TW 网络错误: " + tw.err;
     return;
   }
-  const NameTable enTable = extractBaseTypes(us.html, category, "us");
-  const NameTable cnTable = extractBaseTypes(cn.html, category, "cn");
-  const NameTable twTable = extractBaseTypes(tw.html, category, "tw");
+  bool enTooMany = false, cnTooMany = false, twTooMany = false;
+  const NameTable enTable = extractBaseTypes(us.html, category, "us", &enTooMany);
+  const NameTable cnTable = extractBaseTypes(cn.html, category, "cn", &cnTooMany);
+  const NameTable twTable = extractBaseTypes(tw.html, category, "tw", &twTooMany);
+  // A page with more links than any category has is not what it claims:
+  // none of its names is stored.
+  if (enTooMany || cnTooMany || twTooMany) {
+    out.err = std::string(enTooMany ? "EN" : cnTooMany ? "CN" : "TW") + " 页面的物品链接超过 " +
+              std::to_string(kMaxItemLinksPerPage) + " 个，已停止读取";
+    return;
+  }
   if (enTable.empty()) run.env.logf("  [%s] 警告: 未从 EN 页面提取到任何条目，可能正则不匹配", cat);
   const json cnPairs = pairUp(enTable, cnTable);
   const json twPairs = pairUp(enTable, twTable);
   const int enCount = static_cast<int>(enTable.size());
   if (cnPairs.empty() && enCount > 0) run.env.logf("  [%s] 警告: EN 页面有 %d 项但无法匹配 CN 翻译", cat, enCount);
   if (twPairs.empty() && enCount > 0) run.env.logf("  [%s] 警告: EN 页面有 %d 项但无法匹配 TW 翻译", cat, enCount);
+  out.named = cnPairs.size() + twPairs.size();
   out.cnChanged = detectChange(run, run.cnDb, category, "CN", cnPairs, out.cnItems);
   out.twChanged = detectChange(run, run.twDb, category, "TW", twPairs, out.twItems);
 }
@@ -242,13 +252,14 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   json& twCats = twDb["categories"];
   if (!twCats.is_object()) twCats = json::object();
   bool cnStored = false, twStored = false;
-  size_t failedCount = 0;
+  size_t failedCount = 0, named = 0;
   for (catResult& r : results) {
     if (!r.err.empty()) {
       env.logf("  [%s] 错误: %s", r.category.c_str(), r.err.c_str());
       ++failedCount;
       continue;
     }
+    named += r.named;
     if (r.cnChanged) {
       cnCats[r.category] = std::move(r.cnItems);
       cnStored = true;
@@ -260,6 +271,11 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   }
   if (!results.empty() && failedCount == results.size()) {
     return Status::failure("物品数据库网站的所有分类都未能爬取，请稍后重试");
+  }
+  // Pages that answer but hold no item names (a changed layout, an error
+  // page served as a success) are no mapping: nothing is stored.
+  if (named == 0) {
+    return Status::failure("物品数据库网站的页面中没有找到任何物品名称（网站可能已改版或返回了错误页面），映射未更新");
   }
   // Each script is stored on its own: a failure of one does not hold back the other.
   Status cnSaved = Status::success(), twSaved = Status::success();

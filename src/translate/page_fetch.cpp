@@ -18,6 +18,7 @@ PageResult fetchPage(HttpClient& http, const std::string& site, const std::strin
   req.url = site + "/" + language + "/" + category;
   req.headers = {{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"}};
   req.timeout = timeout;
+  req.maxBodyBytes = kItemPageMaxBytes;
   constexpr int kAttempts = 3;
   PageResult failed;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

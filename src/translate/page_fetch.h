@@ -2,12 +2,17 @@
 // One category page of the item database site, with retries.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "common/cancel.h"
 #include "common/http.h"
 
 namespace ls {
+
+// The most a category page may hold (decompressed); real pages are a few
+// megabytes at most.
+inline constexpr std::size_t kItemPageMaxBytes = 16u << 20;
 
 struct PageResult {
   std::string html;

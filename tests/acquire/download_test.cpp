@@ -169,14 +169,17 @@ TEST_F(Download, PresentFilesAboveThousandBytesAreKeptUnlessForced) {
     size_t size;
     bool force;
     bool fetched;
-  } cases[] = {{999, false, true}, {1000, false, true}, {1001, false, false}, {1001, true, true}, {400000, true, true}};
+    bool errorPage = false;  // an error page an earlier version stored as the file
+  } cases[] = {{999, false, true},  {1000, false, true},   {1001, false, false},
+               {1001, true, true},  {400000, true, true},  {400000, false, true, true}};
   host.serveRealFilters("poe1", kPoe1Repo, "v1");
   configure("POE1", profile(kPoe1Repo, "v1", {2}));
   const std::string name = realFilterName("poe1", 2), path = sourceDir() + "/" + name;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + (c.force ? " forced" : ""));
     events.clear();
-    const std::string present(c.size, 'x');
+    const std::string present =
+        c.errorPage ? "<html>" + std::string(c.size - 6, ' ') : "Show\n" + std::string(c.size - 5, '#');
     work.write("source_filters/poe1/" + name, present);
     ASSERT_TRUE(run(c.force).ok());
     const auto log = lines();
@@ -246,6 +249,61 @@ TEST_F(Download, BrokenTransferKeepsThePreviousFile) {
   for (const auto& e : fs::directory_iterator(sourceDir())) {
     EXPECT_TRUE(e.path().filename() == name || e.path().filename() == ".version.json") << e.path();
   }
+}
+
+// A 200 reply that is no filter (a host's error page, binary data, nothing,
+// a scrap, text without rules) never replaces the good file on disk and is
+// not counted as processed.
+TEST_F(Download, ReplyThatIsNoFilterNeverReplacesTheFile) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string reason;
+  };
+  const std::string binary = std::string("Show\n") + std::string(4000, '\0');
+  const Case cases[] = {
+      {"error page", "<html><body><h1>502 Bad Gateway</h1></body></html>\n" + std::string(2000, ' '), "是网页（HTML）"},
+      {"error page with a doctype", "\n  <!DOCTYPE html><html>Show</html>", "是网页（HTML）"},
+      {"binary", binary, "含有二进制数据"},
+      {"empty", "", "内容为空"},
+      {"scrap", "Show\n", "只有 5 字节，不是完整的过滤器"},
+      {"text without rules", std::string(3000, '#') + "\nShowing nothing\n", "没有任何 Show/Hide 规则"},
+  };
+  const std::string name = realFilterName("poe1", 3);
+  const std::string good = realFilter("poe1", 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    work.write("source_filters/poe1/" + name, good);
+    host.serveFile(kPoe1Repo, "v1", name, c.body);
+    configure("POE1", profile(kPoe1Repo, "v1", {3}));
+    events.clear();
+    EXPECT_EQ(run(true).error, "有 1 个过滤器文件未能下载，请稍后重试");
+    EXPECT_EQ(readFile(sourceDir() + "/" + name), good);
+    const auto log = lines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2],
+              "    -> [警告] 下载失败: 收到的 " + name + " 不是过滤器文件（" + c.reason + "），原有文件未被替换");
+    EXPECT_EQ(log.back(), "完成。共处理 0/1 个文件。");
+    EXPECT_EQ(versionRecord().find(name), std::string::npos);
+  }
+  // Without a file on disk nothing is written either.
+  fs::remove(sourceDir() + "/" + name);
+  EXPECT_FALSE(run(true).ok());
+  EXPECT_FALSE(pathExists(sourceDir() + "/" + name));
+}
+
+// An endless reply is cut off at the filter cap; the good file stays.
+TEST_F(Download, EndlessReplyStopsAtTheCap) {
+  const std::string name = realFilterName("poe1", 2), good = realFilter("poe1", 2);
+  work.write("source_filters/poe1/" + name, good);
+  host.endlessFile(kPoe1Repo, "v1", name);
+  configure("POE1", profile(kPoe1Repo, "v1", {2}));
+  EXPECT_EQ(run(true).error, "有 1 个过滤器文件未能下载，请稍后重试");
+  EXPECT_EQ(readFile(sourceDir() + "/" + name), good);
+  const auto log = lines();
+  ASSERT_GE(log.size(), 2u);
+  const std::string host127 = host.rawBase().substr(7, host.rawBase().find('/', 7) - 7);
+  EXPECT_EQ(log[log.size() - 2], "    -> [警告] 下载失败: " + host127 + " 的回复超过 32 MB 上限，已停止读取");
 }
 
 TEST_F(Download, FileThatCannotBeWrittenIsWarnedNotCounted) {

@@ -144,6 +144,69 @@ TEST_F(PriceClientTest, EmptyListIsAnErrorNamingTypeAndLeague) {
   EXPECT_EQ(client.fetchCategoryPrices("fragments->scarabs", "Mercenaries", 1).size(), 1u);
 }
 
+// Values that overflow (a huge value times a huge rate) or fall below zero
+// are no prices: the row goes, and a reply left with nothing is not cached.
+TEST_F(PriceClientTest, NonFiniteAndNegativeValuesAreDropped) {
+  const PriceList exchange{"exchange", "Currency", "", ""};
+  const PriceList items{"item", "DivinationCard", "", ""};
+  struct Case {
+    const char* what;
+    const PriceList& list;
+    std::string body;
+    std::vector<std::string> kept;
+  };
+  const std::string divineCore =
+      R"("core": {"primary": "divine", "rates": {"chaos": 1e300}, "items": []},)";
+  const Case cases[] = {
+      {"overflow through the rate", exchange,
+       "{" + divineCore + R"("lines": [{"id": "a", "primaryValue": 1e10}, {"id": "b", "primaryValue": 1e-300}],
+          "items": [{"id": "a", "name": "A"}, {"id": "b", "name": "B"}]})",
+       {"B"}},
+      {"negative exchange value", exchange,
+       R"({"lines": [{"id": "a", "primaryValue": -5}, {"id": "b", "primaryValue": 3}],
+          "items": [{"id": "a", "name": "A"}, {"id": "b", "name": "B"}]})",
+       {"B"}},
+      {"negative chaos or divine value", items,
+       R"({"lines": [{"name": "A", "chaosValue": -1}, {"name": "B", "chaosValue": 5, "divineValue": -2},
+                     {"name": "C", "chaosValue": 7, "divineValue": 1e308}]})",
+       {"C"}},
+      {"overflow of an item row in divines", items,
+       "{" + divineCore + R"("lines": [{"name": "A", "primaryValue": 1e300}, {"name": "B", "primaryValue": 0}]})",
+       {"B"}},
+  };
+  for (const Case& c : cases) {
+    priceCache fresh{&clock};
+    PriceClient cl{*http, fresh, endpoints};
+    service.setCurrentBody(1, c.list.type, c.body);
+    std::vector<std::string> names;
+    for (const PriceItem& row : cl.fetchNinjaData("Standard", c.list, 1)) names.push_back(row.Name);
+    EXPECT_EQ(names, c.kept) << c.what;
+  }
+
+  // Nothing usable: an error, and the recovered service is asked again.
+  service.setCurrentBody(1, "Currency", R"({"lines": [{"id": "a", "primaryValue": -1}], "items": [{"id": "a", "name": "A"}]})");
+  EXPECT_EQ(errorOf([&] { client.fetchNinjaData("Standard", exchange, 1); }),
+            "价格服务没有返回 Currency 的数据（赛季: Standard）");
+  service.setCurrentBody(1, "Currency", "");
+  service.setPrices(1, "Standard", "Currency", {{"A", 4}});
+  const auto rows = client.fetchNinjaData("Standard", exchange, 1);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].Name, "A");
+  EXPECT_DOUBLE_EQ(rows[0].ChaosValue, 4);
+}
+
+// A reply past the price cap is not read on, so it reaches neither memory
+// nor the page; the service recovered is asked again.
+TEST_F(PriceClientTest, ReplyPastTheCapFailsAndIsNotCached) {
+  service.setCurrentBody(1, "Currency", std::string(kPriceReplyMaxBytes + 1, ' '));
+  const std::string host = service.poe1Base().substr(7);
+  EXPECT_EQ(errorOf([&] { client.fetchCategoryPrices("currency", "Standard", 1); }),
+            "获取 Currency 数据失败: " + host + " 的回复超过 16 MB 上限，已停止读取");
+  service.setCurrentBody(1, "Currency", "");
+  service.setPrices(1, "Standard", "Currency", {{"Divine Orb", 150}});
+  EXPECT_EQ(client.fetchCategoryPrices("currency", "Standard", 1).size(), 2u);
+}
+
 TEST_F(PriceClientTest, UniquesListsGoOutInOrderTwoHundredMillisecondsApart) {
   const std::vector<std::string> types = {"UniqueWeapon", "UniqueArmour", "UniqueAccessory",
                                           "UniqueJewel",  "UniqueFlask",  "UniqueMap"};

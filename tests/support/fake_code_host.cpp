@@ -31,6 +31,17 @@ FakeCodeHost::FakeCodeHost() : server_(std::make_unique<httplib::Server>()) {
       res.set_content("server error", "text/plain");
       return;
     }
+    if (endless_.count(req.path)) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        static const std::string block = [] {
+          std::string b;
+          while (b.size() < (1u << 16)) b += "Show\n    BaseType == \"Chaos Orb\"\n";
+          return b;
+        }();
+        return sink.write(block.data(), block.size());
+      });
+      return;
+    }
     auto it = files_.find(req.path);
     if (it == files_.end()) {
       res.status = 404;
@@ -96,6 +107,11 @@ void FakeCodeHost::failFile(const std::string& repo, const std::string& tag, con
 void FakeCodeHost::truncateFile(const std::string& repo, const std::string& tag, const std::string& name) {
   std::lock_guard<std::mutex> lock(mu_);
   truncated_[rawPath(repo, tag, name)] = true;
+}
+
+void FakeCodeHost::endlessFile(const std::string& repo, const std::string& tag, const std::string& name) {
+  std::lock_guard<std::mutex> lock(mu_);
+  endless_[rawPath(repo, tag, name)] = true;
 }
 
 void FakeCodeHost::compressFiles(bool on) {

@@ -39,6 +39,8 @@ class FakeCodeHost {
   // Requests of that file announce a longer body than they send, then the
   // connection closes.
   void truncateFile(const std::string& repo, const std::string& tag, const std::string& name);
+  // Requests of that file get an endless chunked stream of filter lines.
+  void endlessFile(const std::string& repo, const std::string& tag, const std::string& name);
   // Files go out as text, compressed when the client accepts it.
   void compressFiles(bool on);
   // Called on the server thread before a raw file is answered, with the
@@ -68,6 +70,7 @@ class FakeCodeHost {
   std::map<std::string, std::string> files_;
   std::map<std::string, Failure> failures_;
   std::map<std::string, bool> truncated_;
+  std::map<std::string, bool> endless_;
   bool compressText_ = false;
   std::function<void(const std::string&)> hook_;
   std::vector<Request> requests_;

@@ -43,6 +43,10 @@ FakePriceService::FakePriceService() : server_(std::make_unique<httplib::Server>
         res.set_content("upstream trouble", "text/plain");
         return;
       }
+      if (auto b = currentBodies_.find(key(game, "", type)); b != currentBodies_.end()) {
+        res.set_content(b->second, "application/json");
+        return;
+      }
       res.set_content(render(game, exchange, req.get_param_value("league"), type), "application/json");
     };
   };
@@ -108,6 +112,12 @@ void FakePriceService::setPrices(int game, const std::string& league, const std:
 void FakePriceService::setLegacy(int game, const std::string& kind, const std::string& type, std::string body) {
   std::lock_guard<std::mutex> lock(mu_);
   legacy_[key(game, kind, type)] = std::move(body);
+}
+
+void FakePriceService::setCurrentBody(int game, const std::string& type, std::string body) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (body.empty()) currentBodies_.erase(key(game, "", type));
+  else currentBodies_[key(game, "", type)] = std::move(body);
 }
 
 void FakePriceService::setLeagues(int game, std::vector<std::string> names) {

@@ -51,6 +51,9 @@ class FakePriceService {
   void setPrices(int game, const std::string& league, const std::string& type, std::vector<Price> prices);
   // A legacy reply body for "<kind>overview" of `type`, any league.
   void setLegacy(int game, const std::string& kind, const std::string& type, std::string body);
+  // A body served as it is for the current list `type` of `game`, any
+  // league, in place of the rendered prices; empty: render again.
+  void setCurrentBody(int game, const std::string& type, std::string body);
   // League display names of a game's current interface; the legacy index
   // lists the first game's.
   void setLeagues(int game, std::vector<std::string> names);
@@ -73,6 +76,7 @@ class FakePriceService {
   mutable std::mutex mu_;
   std::map<std::string, std::vector<Price>> prices_;  // "<game>|<league>|<type>"
   std::map<std::string, std::string> legacy_;         // "<game>|<kind>|<type>"
+  std::map<std::string, std::string> currentBodies_;  // "<game>||<type>"
   std::map<int, std::vector<std::string>> leagues_;
   std::map<std::string, std::pair<int, int>> failures_;  // "<game>|<type>" -> status, times
   bool currentGone_ = false;

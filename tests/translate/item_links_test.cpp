@@ -33,6 +33,24 @@ TEST(ExtractBaseTypes, EachCategoryUsesItsPatterns) {
   for (const auto& c : cases) EXPECT_EQ(sorted(extractBaseTypes(page, c.category, "cn")), c.want) << c.category;
 }
 
+// Reading stops at the cap: a page of a million links costs no more than
+// one at the cap, and says it had more.
+TEST(ExtractBaseTypes, LinksPastTheCapAreNotRead) {
+  auto page = [](int links) {
+    std::string html;
+    for (int i = 0; i < links; ++i) {
+      html += "<a class=\"whiteitem\" href=\"/us/I" + std::to_string(i % 100) + "\">I</a>";
+    }
+    return html;
+  };
+  for (int links : {kMaxItemLinksPerPage, kMaxItemLinksPerPage + 1, 1000000}) {
+    bool tooMany = !(links > kMaxItemLinksPerPage);
+    const NameTable t = extractBaseTypes(page(links), "Amulets", "us", &tooMany);
+    EXPECT_EQ(tooMany, links > kMaxItemLinksPerPage) << links;
+    EXPECT_EQ(t.size(), 100u) << links;
+  }
+}
+
 TEST(ExtractBaseTypes, FirstLinkOfAPageNameWinsAcrossPatterns) {
   const std::string page =
       R"(<a class="item_currency" href="/us/Gilded_Scarab">Gilded Scarab</a>)"

@@ -13,6 +13,7 @@
 #include "common/files.h"
 #include "common/http.h"
 #include "translate/fake_item_site.h"
+#include "translate/item_links.h"
 #include "translate/log_recorder.h"
 #include "translate/mapping_db.h"
 #include "translate/mapping_scraper.h"
@@ -274,6 +275,34 @@ TEST_F(Scraper, PageWithoutItemsKeepsStoredEntries) {
   EXPECT_TRUE(log.has("  [Helmets/CN] 警告: 本次未得到任何条目，保留原有 1 条"));
   EXPECT_TRUE(log.has("  [Helmets/TW] 修改 1 条"));
   EXPECT_FALSE(log.has("  [Boots/CN] 移除 1 条"));
+}
+
+// Pages that answer 200 but hold no item links (an error page, a changed
+// layout) end the run as a failure and store nothing, forced or not.
+TEST_F(Scraper, PagesWithoutAnyNamesFailTheRun) {
+  test::FakeItemSite blank;  // every page: "<html><body>nothing here</body></html>"
+  work.write("config.json", json{{"endpoints", {{"itemdb_poe1", blank.base()}}}}.dump());
+  const std::string cnBefore = *readFile(file("cn", "mapping_db.json"));
+  for (bool force : {false, true}) {
+    Status s = doFetchMapping(env, CancelToken(), force, kFast);
+    EXPECT_EQ(s.error, "物品数据库网站的页面中没有找到任何物品名称（网站可能已改版或返回了错误页面），映射未更新")
+        << "force " << force;
+    EXPECT_EQ(*readFile(file("cn", "mapping_db.json")), cnBefore);
+    EXPECT_FALSE(pathExists(file("cn", "mapping.json")));
+    EXPECT_FALSE(pathExists(file("tw", "mapping.json")));
+  }
+}
+
+// A page with more links than any category has fails its category; the
+// stored entries stay.
+TEST_F(Scraper, PageWithTooManyLinksFailsItsCategory) {
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i <= kMaxItemLinksPerPage; ++i) many.emplace_back("Belt_" + std::to_string(i), "Belt");
+  site.setHtml("us", "Belts", links("whiteitem", many));
+  const std::string cnBefore = json::parse(*readFile(file("cn", "mapping_db.json")))["categories"]["Belts"].dump();
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  EXPECT_TRUE(log.has("  [Belts] 错误: EN 页面的物品链接超过 20000 个，已停止读取"));
+  EXPECT_EQ(json::parse(*readFile(file("cn", "mapping_db.json")))["categories"]["Belts"].dump(), cnBefore);
 }
 
 TEST_F(Scraper, CancellationLeavesEveryFileAsItWas) {
