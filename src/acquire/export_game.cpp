@@ -1,8 +1,10 @@
 #include "acquire/export_game.h"
 
 #include "acquire/copy_file.h"
+#include "acquire/dated_backups.h"
 #include "acquire/game_folders.h"
 #include "workspace/paths.h"
+#include "common/clock.h"
 #include "common/shell.h"
 #include "common/files.h"
 #include "common/status.h"
@@ -11,14 +13,13 @@ namespace ls {
 
 namespace {
 
-// Copies `to` to "<to>.bak" when it exists and differs from `from`; the
-// previous backup is replaced.
-Status keepBackup(const std::string& from, const std::string& to, int& kept) {
+// Keeps a dated backup of `to` when it exists and differs from `from`.
+Status keepBackup(const std::string& from, const std::string& to, const std::string& stamp, int& kept) {
   if (!isRegularFile(to)) return Status::success();
   const auto old = readFile(to);
   const auto fresh = readFile(from);
   if (old && fresh && *old == *fresh) return Status::success();
-  Status s = copyFile(to, to + ".bak");
+  Status s = keepDatedBackup(to, stamp);
   if (s.ok()) ++kept;
   return s;
 }
@@ -52,12 +53,13 @@ std::string exportToGame(const WorkEnv& env) {
   if (names.empty()) throw UserError("还没有可导出的过滤器，请先运行「一键生成」");
 
   int copied = 0, backedUp = 0;
+  const std::string stamp = localStamp(env.now());
   for (const auto& name : names) {
     const std::string from = joinPath({outDir, name});
     const std::string to = joinPath({target, name});
     // The game folder may hold the player's own edits under the same name:
-    // the file replaced is kept as one backup generation.
-    if (Status b = keepBackup(from, to, backedUp); !b.ok()) {
+    // the file replaced is kept among its last dated backups.
+    if (Status b = keepBackup(from, to, stamp, backedUp); !b.ok()) {
       env.logf("复制失败: %s → 无法备份原文件: %s", name.c_str(), b.error.c_str());
       continue;
     }
@@ -68,7 +70,10 @@ std::string exportToGame(const WorkEnv& env) {
     ++copied;
   }
   if (copied == 0) throw UserError("没有找到 .filter 文件可导出");
-  if (backedUp > 0) env.logf("已把被替换的 %d 个过滤器备份为 .filter.bak", backedUp);
+  if (backedUp > 0) {
+    env.logf("已把被替换的 %d 个过滤器备份为 .filter.%s.bak（每个文件保留最近 %d 份）", backedUp, stamp.c_str(),
+             kKeptBackups);
+  }
   env.logf("已导出 %d 个过滤器到: %s", copied, target.c_str());
   if (Status s = setGameDir(env.workDir, target, env.log); !s.ok()) throw UserError("保存失败: " + s.error);
   return target;

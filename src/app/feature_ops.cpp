@@ -11,17 +11,26 @@
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
 #include "translate/mapping_manager.h"
+#include "translate/replace_prompt.h"
 
 namespace ls {
 
 // ---- Background tasks ----
-void App::RunAll() { tasks_.RunAll(); }
+// A run that ends in the translation asks before it replaces outputs the
+// player edited; a running task refuses the call anyway, without a question.
+void App::RunAll() {
+  if (!tasks_.IsRunning()) askBeforeReplacingEdits(env());
+  tasks_.RunAll();
+}
 bool App::IsRunning() { return tasks_.IsRunning(); }
 void App::CancelRunning() { tasks_.CancelRunning(); }
 TaskState App::GetTaskState() { return tasks_.GetTaskState(); }
 void App::DownloadFilters(bool force, const std::string& tag) { tasks_.DownloadFilters(force, tag); }
 void App::FetchMapping(bool force) { tasks_.FetchMapping(force); }
-void App::TranslateFilters(bool dryRun) { tasks_.TranslateFilters(dryRun); }
+void App::TranslateFilters(bool dryRun) {
+  if (!dryRun && !tasks_.IsRunning()) askBeforeReplacingEdits(env());
+  tasks_.TranslateFilters(dryRun);
+}
 void App::PriceRefreshGlobalDB(const std::string& league, int game) { tasks_.PriceRefreshGlobalDB(league, game); }
 
 // ---- Editor ----

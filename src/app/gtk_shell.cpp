@@ -139,6 +139,20 @@ std::optional<std::vector<std::string>> GtkShell::openFiles(const std::string& t
   return runChooser(GTK_FILE_CHOOSER_ACTION_OPEN, title, defaultDir, &filter, true);
 }
 
+bool GtkShell::confirm(const std::string& title, const std::string& message) {
+  return onMainThread<bool>([&] {
+    GtkWidget* dlg = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                                            GTK_BUTTONS_NONE, "%s", message.c_str());
+    if (!dlg) throw ShellError("无法弹出确认框");
+    gtk_window_set_title(GTK_WINDOW(dlg), title.c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(dlg), "取消", GTK_RESPONSE_CANCEL, "继续", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dlg), GTK_RESPONSE_CANCEL);
+    const bool yes = gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_ACCEPT;
+    gtk_widget_destroy(dlg);
+    return yes;
+  });
+}
+
 void GtkShell::showWindow() {
   onMainThread<void>([this] {
     if (!window_) return;

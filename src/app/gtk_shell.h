@@ -24,6 +24,7 @@ class GtkShell : public Shell {
                                       const FileFilter& filter) override;
   std::optional<std::vector<std::string>> openFiles(const std::string& title, const std::string& defaultDir,
                                                     const FileFilter& filter) override;
+  bool confirm(const std::string& title, const std::string& message) override;
   void showWindow() override;
   void minimiseWindow() override;
   void setAlwaysOnTop(bool on) override;

@@ -47,6 +47,7 @@ class ForwardingShell : public ls::Shell {
                                                     const ls::FileFilter& f) override {
     return get().openFiles(t, d, f);
   }
+  bool confirm(const std::string& t, const std::string& m) override { return get().confirm(t, m); }
   void showWindow() override { get().showWindow(); }
   void minimiseWindow() override { get().minimiseWindow(); }
   void setAlwaysOnTop(bool on) override { get().setAlwaysOnTop(on); }

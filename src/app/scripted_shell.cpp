@@ -22,6 +22,10 @@ ScriptedShell::ScriptedShell(const std::string& answersJson, Shell* window) : wi
       answers_.emplace_back(std::nullopt);
     } else if (a.is_string()) {
       answers_.emplace_back(std::vector<std::string>{a.get<std::string>()});
+    } else if (a.is_boolean()) {
+      // A question answered: "go ahead" as a one-element list, "cancel" as a cancel.
+      if (a.get<bool>()) answers_.emplace_back(std::vector<std::string>{"yes"});
+      else answers_.emplace_back(std::nullopt);
     } else if (a.is_array()) {
       std::vector<std::string> files;
       for (const auto& f : a) {
@@ -30,7 +34,7 @@ ScriptedShell::ScriptedShell(const std::string& answersJson, Shell* window) : wi
       }
       answers_.emplace_back(std::move(files));
     } else {
-      throw std::invalid_argument("dialog answers: each answer is a text, a list of texts or null");
+      throw std::invalid_argument("dialog answers: each answer is a text, a list of texts, true, false or null");
     }
   }
 }
@@ -60,6 +64,11 @@ std::optional<std::vector<std::string>> ScriptedShell::openFiles(const std::stri
   return next();
 }
 
+bool ScriptedShell::confirm(const std::string&, const std::string&) {
+  auto a = next();
+  return a && !a->empty();
+}
+
 void ScriptedShell::showWindow() {
   if (window_) window_->showWindow();
 }
@@ -83,6 +92,7 @@ std::optional<std::vector<std::string>> HeadlessShell::openFiles(const std::stri
                                                                  const FileFilter&) {
   throw ShellError(kNoWindow);
 }
+bool HeadlessShell::confirm(const std::string&, const std::string&) { throw ShellError(kNoWindow); }
 void HeadlessShell::openWithDefault(const std::string& target) { spawnDefaultHandler(target); }
 
 bool spawnDefaultHandler(const std::string& target) {

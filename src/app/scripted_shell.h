@@ -15,7 +15,8 @@ namespace ls {
 class ScriptedShell : public Shell {
  public:
   // `answers`: a JSON list; a text is the chosen path, a list of texts the
-  // chosen files, null a cancelled dialog. `window`, when given, handles the
+  // chosen files, true or false the answer to a question, null a cancelled
+  // dialog. `window`, when given, handles the
   // window calls. Throws std::invalid_argument for a malformed list.
   ScriptedShell(const std::string& answersJson, Shell* window);
 
@@ -24,6 +25,7 @@ class ScriptedShell : public Shell {
                                       const FileFilter& filter) override;
   std::optional<std::vector<std::string>> openFiles(const std::string& title, const std::string& defaultDir,
                                                     const FileFilter& filter) override;
+  bool confirm(const std::string& title, const std::string& message) override;
   void showWindow() override;
   void minimiseWindow() override;
   void setAlwaysOnTop(bool on) override;
@@ -45,6 +47,7 @@ class HeadlessShell : public Shell {
                                       const FileFilter& filter) override;
   std::optional<std::vector<std::string>> openFiles(const std::string& title, const std::string& defaultDir,
                                                     const FileFilter& filter) override;
+  bool confirm(const std::string& title, const std::string& message) override;
   void showWindow() override {}
   void minimiseWindow() override {}
   void setAlwaysOnTop(bool) override {}

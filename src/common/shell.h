@@ -32,6 +32,14 @@ class Shell {
                                               const FileFilter& filter) = 0;
   virtual std::optional<std::vector<std::string>> openFiles(const std::string& title, const std::string& defaultDir,
                                                             const FileFilter& filter) = 0;
+  // A question with the answers "go ahead" (true) and "cancel" (false,
+  // also when the user closes it). A shell without a way to ask throws
+  // ShellError.
+  virtual bool confirm(const std::string& title, const std::string& message) {
+    (void)title;
+    (void)message;
+    throw ShellError("无法弹出确认框");
+  }
   virtual void showWindow() = 0;
   virtual void minimiseWindow() = 0;
   virtual void setAlwaysOnTop(bool on) = 0;

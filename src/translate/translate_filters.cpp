@@ -5,11 +5,13 @@
 #include <unordered_set>
 
 #include "workspace/paths.h"
+#include "common/clock.h"
 #include "common/files.h"
 #include "translate/annotation_labels.h"
 #include "translate/annotation_layers.h"
 #include "translate/filter_annotator.h"
 #include "translate/label_compose.h"
+#include "translate/output_record.h"
 #include "translate/translation_tables.h"
 
 namespace ls {
@@ -26,10 +28,30 @@ struct Job {
   const NameTable& mapping;
   AnnotationLabels& labels;
   bool dryRun;
+  OutputRecord record;    // what this and earlier runs wrote
+  std::string backupDir;  // where outputs the player edited go before they are replaced
   Totals totals;
   int filesRead = 0;
   int failedFiles = 0;  // sources that could not be read or outputs not written
 };
+
+// Copies an output the player edited since the translation wrote it into
+// the run's backup folder before it is replaced. False when that fails: the
+// file must then stay as it is.
+bool keepEditedOutput(Job& job, const std::string& target, const std::string& fresh) {
+  const std::string name = target.substr(target.rfind('/') + 1);
+  const auto present = readFile(target);
+  if (!present || *present == fresh || !editedSinceWritten(job.record, name, *present)) return true;
+  const std::string copy = joinPath({job.backupDir, name});
+  Status s = makeDirs(job.backupDir);
+  if (s.ok()) s = writeFileAtomic(copy, *present);
+  if (!s.ok()) {
+    job.env.logf("  写入失败: 无法备份你修改过的 %s，未替换它: %s", name.c_str(), s.error.c_str());
+    return false;
+  }
+  job.env.logf("  [备份] 你修改过的 %s 已备份到 %s", name.c_str(), copy.c_str());
+  return true;
+}
 
 // Annotates one file; zero counts when the source cannot be read.
 AnnotationCounts translateFile(Job& job, const std::string& source, const std::string& target) {
@@ -43,11 +65,17 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
   ++job.filesRead;
   const std::string out = annotateFilterText(*text, job.mapping, job.labels, counts);
   if (!job.dryRun) {
+    if (!keepEditedOutput(job, target, out)) {
+      ++job.failedFiles;
+      return counts;
+    }
     Status s = makeDirs(target.substr(0, target.rfind('/')));
     if (s.ok()) s = writeFileAtomic(target, out);
     if (!s.ok()) {
       job.env.logf("  写入失败: %s", s.error.c_str());
       ++job.failedFiles;
+    } else {
+      job.record[target.substr(target.rfind('/') + 1)] = contentFingerprint(out);
     }
   }
   if (counts.sectionNotes > 0 || counts.ruleNotes > 0) {
@@ -80,7 +108,8 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   const std::string sourceDir = sourceFilterDir(env.workDir, c);
   const std::string outputDir = outputFilterDir(env.workDir, c);
   const char* marker = dryRun ? "[dry-run] " : "";
-  Job job{env, mapping.table, labels, dryRun, {}};
+  Job job{env, mapping.table, labels, dryRun, loadOutputRecord(outputDir),
+          joinPath({env.workDir, "backup", localStamp(env.now()), versionFolder(c)}), {}};
 
   // The standard levels in order, then the player's own files.
   std::vector<std::string> standardNames;
@@ -114,6 +143,10 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
     env.reportProgress("翻译", ++done, total);
   }
 
+  // Without the record the next run would take every output for an edit.
+  if (!dryRun && job.filesRead > 0) {
+    if (Status s = saveOutputRecord(outputDir, job.record); !s.ok()) env.logf("  写入失败: %s", s.error.c_str());
+  }
   env.logf("汇总: 已翻译 %lld, 未映射 %lld, 唯一未映射 %zu", job.totals.translated, job.totals.unmapped,
            job.totals.distinctUnmapped.size());
   if (!dryRun && job.totals.translated > 0) env.logf("输出目录: %s", outputDir.c_str());

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "workspace/config.h"
+#include "common/clock.h"
 #include "common/files.h"
 #include "common/status.h"
 #include "support/fake_platform.h"
@@ -179,6 +180,48 @@ TEST_F(Export, ExportIntoTheOutputFolderItselfKeepsTheFiles) {
   EXPECT_EQ(app.ExportToGame(), output());
   EXPECT_EQ(readFile(output() + "/" + kPoe1Exported[0]), before) << "a copy onto itself must not empty the file";
   EXPECT_EQ(filtersIn(output()), kPoe1Exported) << "no temporary file is left behind";
+}
+
+// Each export that replaces a differing game file keeps it as a dated
+// backup; the last five stay, so the player's own file outlives the next
+// exports and is not lost to the second one.
+TEST_F(Export, ReplacedGameFilesKeepTheirLastFiveDatedBackups) {
+  const auto start = std::chrono::sys_days{std::chrono::year{2025} / 3 / 4} + std::chrono::hours{5};
+  FixedClock clock{start};
+  App timed{AppPlatform{&shell, &events, &clock}};
+  timed.startup(exe.path(), work.path());
+  const std::string game = documents("Path of Exile");
+  const std::string name = kPoe1Exported[1];
+  ASSERT_TRUE(makeDirs(game).ok());
+  ASSERT_TRUE(writeFileAtomic(game + "/" + name, "Show # the player's own\n").ok());
+
+  auto backups = [&] {
+    std::vector<std::string> out;
+    for (const std::string& f : filtersIn(game)) {
+      if (f.rfind(name + ".", 0) == 0 && f.size() > 4 && f.compare(f.size() - 4, 4, ".bak") == 0) out.push_back(f);
+    }
+    return out;
+  };
+  // Seven exports, each bringing a new version; two of them in one second.
+  for (int run = 0; run < 7; ++run) {
+    if (run != 3) clock.set(clock.now() + std::chrono::seconds(1));
+    work.write("output/poe1/" + name, "Show # version " + std::to_string(run) + "\n");
+    EXPECT_EQ(timed.ExportToGame(), game);
+    if (run == 1) {
+      ASSERT_EQ(backups().size(), 2u);
+      EXPECT_EQ(readFile(game + "/" + backups()[0]), "Show # the player's own\n") << "kept through the second export";
+    }
+  }
+  // Stamps are local time: seconds 3 (twice), 4, 5 and 6 after the start.
+  auto at = [&](int second) { return localStamp(start + std::chrono::seconds(second)); };
+  EXPECT_EQ(backups(), (std::vector<std::string>{name + "." + at(3) + ".2.bak", name + "." + at(3) + ".bak",
+                                                   name + "." + at(4) + ".bak", name + "." + at(5) + ".bak",
+                                                   name + "." + at(6) + ".bak"}));
+  EXPECT_EQ(readFile(game + "/" + name + "." + at(6) + ".bak"), "Show # version 5\n");
+  EXPECT_EQ(readFile(game + "/" + name + "." + at(3) + ".2.bak"), "Show # version 2\n");
+  EXPECT_EQ(events.logLines().back(), "已导出 2 个过滤器到: " + game);
+  EXPECT_EQ(events.logLines()[events.logLines().size() - 2],
+            "已把被替换的 1 个过滤器备份为 .filter." + at(6) + ".bak（每个文件保留最近 5 份）");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "workspace/config.h"
 #include "workspace/paths.h"
 #include "common/files.h"
+#include "common/clock.h"
 #include "translate/log_recorder.h"
+#include "translate/output_record.h"
 #include "translate/shipped_annotations.h"
 #include "translate/translate_filters.h"
 #include "support/test_support.h"
@@ -182,6 +184,41 @@ struct TranslateFilters : ::testing::Test {
     work.write("source_filters/poe1/Quellmark's filter - 0-SOFT.filter", "Show # $type->gold\n  BaseType \"Gold\"\n");
   }
 };
+
+// An output the player edited since the last run is kept in a dated backup
+// folder before the run replaces it; the run's own outputs are not.
+TEST_F(TranslateFilters, EditedOutputIsBackedUpBeforeItIsReplaced) {
+  FixedClock clock{std::chrono::sys_days{std::chrono::year{2025} / 3 / 4} + std::chrono::hours{5}};
+  WorkEnv timed{work.path(), log.sink(), &clock};
+  const std::string name = "Quellmark's filter - 0-SOFT.filter";
+  const std::string output = work.file("output/poe1/" + name);
+  ASSERT_TRUE(doTranslateFilters(timed, CancelToken(), false).ok());
+  const std::string first = *readFile(output);
+  EXPECT_TRUE(editedOutputs(work.file("output/poe1")).empty());
+  EXPECT_EQ(log.countContaining("[备份]"), 0);
+
+  // A new source, the output untouched: replaced without a backup.
+  work.write("source_filters/poe1/" + name, "Hide # $type->gold\n  BaseType \"Gold\"\n");
+  ASSERT_TRUE(doTranslateFilters(timed, CancelToken(), false).ok());
+  EXPECT_FALSE(pathExists(work.file("backup")));
+
+  // The player edits it: it is named, kept, then replaced.
+  work.write("output/poe1/" + name, first + "# mine\n");
+  EXPECT_EQ(editedOutputs(work.file("output/poe1")), std::vector<std::string>{name});
+  ASSERT_TRUE(doTranslateFilters(timed, CancelToken(), false).ok());
+  const std::string copy = work.file("backup/" + localStamp(clock.now()) + "/poe1/" + name);
+  EXPECT_EQ(readFile(copy), first + "# mine\n");
+  EXPECT_TRUE(log.has("  [备份] 你修改过的 " + name + " 已备份到 " + copy));
+  EXPECT_NE(readFile(output), first + "# mine\n");
+  EXPECT_TRUE(editedOutputs(work.file("output/poe1")).empty()) << "the new output is the run's own";
+
+  // A backup that cannot be written leaves the edited file in place.
+  work.write("output/poe1/" + name, "Show # mine again\n");
+  clock.set(clock.now() + std::chrono::seconds(1));
+  work.write("backup/" + localStamp(clock.now()), "a file where the folder goes");
+  EXPECT_FALSE(doTranslateFilters(timed, CancelToken(), false).ok());
+  EXPECT_EQ(readFile(output), "Show # mine again\n");
+}
 
 TEST_F(TranslateFilters, MappingProblemsStopBeforeAnyFile) {
   struct Case {
