@@ -1,5 +1,7 @@
 #include "acquire/export_game.h"
 
+#include <vector>
+
 #include "acquire/copy_file.h"
 #include "acquire/dated_backups.h"
 #include "acquire/game_folders.h"
@@ -16,8 +18,8 @@ namespace {
 // Keeps a dated backup of `to` when it exists and differs from `from`.
 Status keepBackup(const std::string& from, const std::string& to, const std::string& stamp, int& kept) {
   if (!isRegularFile(to)) return Status::success();
-  const auto old = readFile(to);
-  const auto fresh = readFile(from);
+  const auto old = readFile(to, FileKind::Filter);
+  const auto fresh = readFile(from, FileKind::Filter);
   if (old && fresh && *old == *fresh) return Status::success();
   Status s = keepDatedBackup(to, stamp);
   if (s.ok()) ++kept;
@@ -52,30 +54,45 @@ std::string exportToGame(const WorkEnv& env) {
   if (!readError.empty()) throw UserError("无法读取输出目录: " + readError);
   if (names.empty()) throw UserError("还没有可导出的过滤器，请先运行「一键生成」");
 
+  // What an export cut short by a kill left here, as the work folder's own
+  // leftovers are removed at start: the game reads every file of its folder.
+  (void)removeInterruptedSaves(target, ".filter");
+  (void)removeInterruptedSaves(target, ".bak");  // the dated backups
+
   int copied = 0, backedUp = 0;
   const std::string stamp = localStamp(env.now());
+  std::vector<std::string> notCopied;
+  std::string firstError;
   for (const auto& name : names) {
     const std::string from = joinPath({outDir, name});
     const std::string to = joinPath({target, name});
     // The game folder may hold the player's own edits under the same name:
     // the file replaced is kept among its last dated backups.
-    if (Status b = keepBackup(from, to, stamp, backedUp); !b.ok()) {
-      env.logf("复制失败: %s → 无法备份原文件: %s", name.c_str(), b.error.c_str());
-      continue;
+    Status s = keepBackup(from, to, stamp, backedUp);
+    if (!s.ok()) {
+      s.error = "无法备份原文件: " + s.error;
+    } else {
+      s = copyFile(from, to);
     }
-    if (Status s = copyFile(from, to); !s.ok()) {
+    if (!s.ok()) {
       env.logf("复制失败: %s → %s", name.c_str(), s.error.c_str());
+      if (firstError.empty()) firstError = s.error;
+      notCopied.push_back(name);
       continue;
     }
     ++copied;
   }
-  if (copied == 0) throw UserError("没有找到 .filter 文件可导出");
   if (backedUp > 0) {
     env.logf("已把被替换的 %d 个过滤器备份为 .filter.%s.bak（每个文件保留最近 %d 份）", backedUp, stamp.c_str(),
              kKeptBackups);
   }
-  env.logf("已导出 %d 个过滤器到: %s", copied, target.c_str());
-  if (Status s = setGameDir(env.workDir, target, env.log); !s.ok()) throw UserError("保存失败: " + s.error);
+  if (copied > 0) {
+    env.logf("已导出 %d 个过滤器到: %s", copied, target.c_str());
+    if (Status s = setGameDir(env.workDir, target, env.log); !s.ok()) throw UserError("保存失败: " + s.error);
+  }
+  // Part of a set in the game folder is no success: the player would play
+  // with a mix of old and new levels without knowing.
+  if (!notCopied.empty()) throw UserError(copyShortfall(firstError, "导出", copied, names.size(), notCopied));
   return target;
 }
 

@@ -30,19 +30,31 @@ std::optional<std::vector<std::string>> importLocalFilters(const WorkEnv& env) {
 
   const std::string dir = sourceFilterDir(env.workDir, env.config());
   (void)makeDirs(dir);
-  std::vector<std::string> imported;
+  std::vector<std::string> imported, notImported;
+  std::string firstError;
+  bool writeFailed = false;
   for (const auto& path : *chosen) {
     const std::string name = std::filesystem::path(path).filename().string();
     // Only filter files: anything else would be counted but never listed.
+    bool thisWriteFailed = false;
     Status s = !hasFilterExtension(name) ? Status::failure("不是 .filter 文件")
-                                         : copyFile(path, joinPath({dir, name}));
+                                         : copyFile(path, joinPath({dir, name}), &thisWriteFailed);
     if (!s.ok()) {
       env.logf("导入失败: %s → %s", name.c_str(), s.error.c_str());
+      if (firstError.empty()) firstError = s.error;
+      notImported.push_back(name);
+      writeFailed = writeFailed || thisWriteFailed;
       continue;
     }
     // The same name picked twice from two folders is one file here.
     if (std::find(imported.begin(), imported.end(), name) == imported.end()) imported.push_back(name);
     env.logf("已导入: %s", name.c_str());
+  }
+  // An empty list would read as a cancelled dialog, and a source folder
+  // that cannot be written loses files the player thinks are in: both are
+  // errors. A pick that could not be read is named in the log.
+  if (writeFailed || (imported.empty() && !notImported.empty())) {
+    throw UserError(copyShortfall(firstError, "导入", chosen->size() - notImported.size(), chosen->size(), notImported));
   }
   return imported;
 }

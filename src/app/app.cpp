@@ -13,6 +13,7 @@
 #include "common/shell.h"
 #include "common/status.h"
 #include "common/text.h"
+#include "translate/mapping_db.h"
 #include "translate/mapping_paths.h"
 #include "workspace/paths.h"
 #include "workspace/settings.h"
@@ -80,7 +81,9 @@ static int removeLeftoverTempFiles(const std::string& dir) {
   }
   const Config c = loadConfig(dir);
   for (const std::string& game : {c.gameDirs.poe1, c.gameDirs.poe2, c.gameDirectory}) {
-    if (!game.empty()) n += removeInterruptedSaves(game, ".filter");
+    if (game.empty()) continue;
+    n += removeInterruptedSaves(game, ".filter");
+    n += removeInterruptedSaves(game, ".filter.bak");
   }
   return n;
 }
@@ -97,6 +100,7 @@ void App::setBaseDir(const std::string& dir) {
   const LogSink logLine = [this](const std::string& line) { log(line); };
   if (const int n = removeLeftoverTempFiles(dir); n > 0) logf("已清理中断的保存留下的临时文件 %d 个", n);
   moveOlderMappingSets(dir, logLine);
+  (void)repairFlatMappings(dir, logLine);
 }
 
 std::string App::baseDir() const {

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   ForwardingShell forwarding;
   std::unique_ptr<ls::ScriptedShell> scripted;
   if (!cl->dialogAnswers.empty()) {
-    auto text = ls::readFile(cl->dialogAnswers);
+    auto text = ls::readFile(cl->dialogAnswers, ls::FileKind::Script);
     if (!text) return fail("cannot read " + cl->dialogAnswers);
     try {
       scripted = std::make_unique<ls::ScriptedShell>(*text, &forwarding);

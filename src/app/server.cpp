@@ -1079,6 +1079,13 @@ void BackendServer::setUpRoutes() {
   auto& s = *router_;
   const std::string cookieName = "lootsmith_token_";
 
+  // httplib's own answer to an exception puts its text in a header, and such
+  // a text may quote what the request sent.
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    res.status = 500;
+    res.set_content(R"({"error":"内部错误"})", "application/json; charset=utf-8");
+  });
+
   s.set_pre_routing_handler([this, cookieName](const httplib::Request& req, httplib::Response& res) {
     using HR = httplib::Server::HandlerResponse;
     const std::string p = std::to_string(port_);

@@ -9,6 +9,7 @@
 #include "common/status.h"
 #include "translate/mapping_paths.h"
 #include "translate/shipped_annotations.h"
+#include "workspace/folder_choice.h"
 #include "workspace/paths.h"
 #include "workspace/settings.h"
 
@@ -27,7 +28,7 @@ StatusInfo App::GetStatus() {
   s.hasConfig = pathExists(joinPath({dir, "config.json"}));
   const MappingFiles files = mappingFileNames(dir, c);
   s.hasMapping = pathExists(files.flat);
-  if (auto text = readFile(files.flat)) {
+  if (auto text = readFile(files.flat, FileKind::Mapping)) {
     const std::optional<JsonTree> j = parseJsonTree(*text);
     bool allText = j && j->is_object();
     if (allText) {
@@ -96,6 +97,7 @@ void App::SetLanguage(const std::string& language) {
 std::string App::SetGameDir() {
   auto chosen = pickFolder("选择游戏过滤器目录");
   if (!chosen) return "";
+  if (Status s = checkChosenFolder("游戏目录", *chosen); !s.ok()) throw UserError(s.error);
   saved(setGameDir(baseDir(), *chosen, env().log));
   logf("游戏目录已设置 [%s]: %s", GetGameVersion().c_str(), chosen->c_str());
   return *chosen;
@@ -106,9 +108,7 @@ std::string App::GetBaseDir() { return baseDir(); }
 std::string App::SelectWorkDir() {
   auto chosen = pickFolder("选择工作目录");
   if (!chosen) return baseDir();
-  // Every path of the work directory is built on it; a relative one would
-  // move with the program's current folder.
-  if (chosen->front() != '/') throw UserError("工作目录必须是绝对路径: " + *chosen);
+  if (Status s = checkChosenFolder("工作目录", *chosen); !s.ok()) throw UserError(s.error);
   // Remembered first: a choice that would be forgotten at the next start is
   // refused whole.
   if (rememberWorkDir_) saved(writeWorkDirSetting(settingsLocation(exeDir_).settingsFile, *chosen, env().log));

@@ -45,17 +45,18 @@ Status writeNewFile(const std::string& path, const std::string& data) {
 
 }  // namespace
 
-std::string fileDamage(const std::string& path, const TextCheck& check) {
+std::string fileDamage(const std::string& path, FileKind kind, const TextCheck& check) {
   // Anything but a file (a folder) holds no text to keep, and a write over
   // it fails on its own.
   if (!isRegularFile(path)) return "";
   std::string text;
-  if (Status s = readWholeFile(path, text); !s.ok()) return s.error;
+  if (Status s = readWholeFile(path, text, kind); !s.ok()) return s.error;
   if (blank(text)) return "";
   return check(text);
 }
 
-Status keepDamagedCopy(const std::string& path, std::string& keptAs, std::chrono::system_clock::time_point now) {
+Status keepDamagedCopy(const std::string& path, FileKind kind, std::string& keptAs,
+                       std::chrono::system_clock::time_point now) {
   const std::string base = path + ".bad-" + localStamp(now);
   std::string content;
   bool haveContent = false;
@@ -69,7 +70,7 @@ Status keepDamagedCopy(const std::string& path, std::string& keptAs, std::chrono
     }
     if (errno == EEXIST) continue;
     if (!haveContent) {
-      if (Status s = readWholeFile(path, content); !s.ok()) return s;
+      if (Status s = readWholeFile(path, content, kind); !s.ok()) return s;
       haveContent = true;
     }
     if (pathExists(name)) continue;
@@ -80,11 +81,11 @@ Status keepDamagedCopy(const std::string& path, std::string& keptAs, std::chrono
   return Status::failure("link " + base + ": " + std::strerror(EEXIST));
 }
 
-Status keepDamagedBeforeWrite(const std::string& path, const TextCheck& check, const LogSink& log) {
-  const std::string damage = fileDamage(path, check);
+Status keepDamagedBeforeWrite(const std::string& path, FileKind kind, const TextCheck& check, const LogSink& log) {
+  const std::string damage = fileDamage(path, kind, check);
   if (damage.empty()) return Status::success();
   std::string keptAs;
-  if (Status s = keepDamagedCopy(path, keptAs); !s.ok()) {
+  if (Status s = keepDamagedCopy(path, kind, keptAs); !s.ok()) {
     return Status::failure(path + " 无法按预期读取（" + damage + "），且无法另存一份: " + s.error);
   }
   if (log) log("[警告] " + path + " 无法按预期读取（" + damage + "），原文件已另存为 " + keptAs);

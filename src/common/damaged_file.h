@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "common/file_kinds.h"
 #include "common/log_sink.h"
 #include "common/status.h"
 
@@ -20,17 +21,17 @@ using TextCheck = std::function<std::string(const std::string& text)>;
 // all, or `check` finds fault with its text. Empty when it reads as
 // expected, holds nothing but white space (nothing to lose), or is no
 // regular file at all (missing, or a folder a write cannot replace anyway).
-std::string fileDamage(const std::string& path, const TextCheck& check);
+std::string fileDamage(const std::string& path, FileKind kind, const TextCheck& check);
 
 // Keeps the file at `path` as "<path>.bad-YYYYMMDD-HHMMSS" (local time of
 // `now`; "-2", "-3"… added when that name is taken) and leaves `path` as it
 // is; `keptAs` names the copy.
-Status keepDamagedCopy(const std::string& path, std::string& keptAs,
+Status keepDamagedCopy(const std::string& path, FileKind kind, std::string& keptAs,
                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // Before `path` is replaced: when fileDamage finds fault with it, keeps a
 // copy and logs one "[警告]" line naming it. A failure means the copy could
 // not be made, and the caller must not write.
-Status keepDamagedBeforeWrite(const std::string& path, const TextCheck& check, const LogSink& log);
+Status keepDamagedBeforeWrite(const std::string& path, FileKind kind, const TextCheck& check, const LogSink& log);
 
 }  // namespace ls

@@ -1,5 +1,7 @@
 #include "common/files.h"
 
+#include "common/os_error.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,20 +21,36 @@ static std::string errnoText(const std::string& op, const std::string& path) {
   return op + " " + path + ": " + std::strerror(errno);
 }
 
-Status readWholeFile(const std::string& path, std::string& out, size_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::failure(errnoText("open", path));
+// A failed write as the user reads it: the file and why.
+static std::string writeErrorText(const std::string& path) { return path + ": " + systemReason(errno); }
+
+Status readWholeFile(const std::string& path, std::string& out, FileKind kind) {
   out.clear();
+  const size_t maxBytes = maxFileBytes(kind);
+  auto tooLarge = [&] { return Status::failure("文件过大（上限 " + maxFileBytesText(kind) + "）: " + path); };
+  auto notRegular = [&] { return Status::failure("不是普通文件: " + path); };
+  // Looked at before it is opened: opening a pipe waits for a writer, and
+  // opening some devices does something by itself.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) return Status::failure(errnoText("open", path));
+  if (!S_ISREG(before.st_mode)) return notRegular();
+  if (static_cast<uint64_t>(before.st_size) > maxBytes) return tooLarge();
+  // Non-blocking and checked again once open: the name may have been
+  // replaced by a pipe in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Status::failure(errnoText("open", path));
   struct stat st {};
-  // Sized once from the file's length and read straight into place; grows
-  // only when the file has no size (a pipe) or grew meanwhile.
-  const size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;  // one more byte tells "too large"
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    out.resize(std::min(static_cast<size_t>(st.st_size), cap));
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return notRegular();
   }
+  // Sized once from the file's length and read straight into place; grows
+  // only when the file grew meanwhile, and never past one byte over the cap.
+  const size_t cap = maxBytes + 1;
+  out.resize(std::min(static_cast<size_t>(st.st_size), cap));
   size_t filled = 0;
   for (;;) {
-    if (filled == out.size()) out.resize(std::min(out.size() < 4096 ? size_t{4096} : out.size() * 2, cap));
+    if (filled == out.size()) out.resize(std::min(std::max(out.size() * 2, size_t{4096}), cap));
     const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -46,7 +64,7 @@ Status readWholeFile(const std::string& path, std::string& out, size_t maxBytes)
     if (filled > maxBytes) {
       ::close(fd);
       out.clear();
-      return Status::failure("read " + path + ": too large");
+      return tooLarge();
     }
   }
   ::close(fd);
@@ -54,9 +72,9 @@ Status readWholeFile(const std::string& path, std::string& out, size_t maxBytes)
   return Status::success();
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+std::optional<std::string> readFile(const std::string& path, FileKind kind) {
   std::string out;
-  if (!readWholeFile(path, out).ok()) return std::nullopt;
+  if (!readWholeFile(path, out, kind).ok()) return std::nullopt;
   return out;
 }
 
@@ -86,9 +104,9 @@ Status writeFileAtomic(const std::string& path, const std::string& data, mode_t 
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string tmp;
   int fd = lockedTempFile(dir, target, tmp);
-  if (fd < 0) return Status::failure(errnoText("open", path));
-  auto fail = [&](const char* op) {
-    Status s = Status::failure(errnoText(op, path));
+  if (fd < 0) return Status::failure(writeErrorText(path));
+  auto fail = [&] {
+    Status s = Status::failure(writeErrorText(path));
     ::close(fd);
     ::unlink(tmp.c_str());
     return s;
@@ -98,15 +116,15 @@ Status writeFileAtomic(const std::string& path, const std::string& data, mode_t 
     ssize_t n = ::write(fd, data.data() + off, data.size() - off);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail("write");
+      return fail();
     }
     off += static_cast<size_t>(n);
   }
-  if (::fchmod(fd, mode) != 0) return fail("chmod");
-  if (::fdatasync(fd) != 0) return fail("sync");
+  if (::fchmod(fd, mode) != 0) return fail();
+  if (::fdatasync(fd) != 0) return fail();
   // Renamed while still open, so the temporary name never stands unlocked.
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
-  if (::close(fd) != 0) return Status::failure(errnoText("close", path));
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail();
+  if (::close(fd) != 0) return Status::failure(writeErrorText(path));
   return Status::success();
 }
 
@@ -151,9 +169,22 @@ int removeInterruptedSaves(const std::string& dir, std::string_view targetSuffix
 Status makeDirs(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (ec) return Status::failure("mkdir " + path + ": " + ec.message());
+  if (ec) return Status::failure(path + ": " + systemReason(ec.value()));
   // create_directories uses 0777 & ~umask; the program's folders are 0755.
   return Status::success();
+}
+
+std::string linkTarget(const std::string& path) {
+  fs::path p(path);
+  // As many links as the system itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p.string();
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) return path;
+    p = next.is_absolute() ? next : (p.parent_path() / next).lexically_normal();
+  }
+  return path;
 }
 
 bool pathExists(const std::string& path) {

@@ -7,22 +7,27 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "common/file_kinds.h"
 #include "common/status.h"
 
 namespace ls {
 
-// The whole content of a file into `out`; on failure the error text is the
-// system's ("open <path>: <reason>" or "read <path>: <reason>"). More than
-// `maxBytes` bytes fail with "read <path>: too large".
-Status readWholeFile(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
+// The whole content of a regular file (or a link to one) into `out`. Anything
+// else (a pipe, a device, a socket, a folder) is refused with "不是普通文件:
+// <path>" without waiting on it, and a file larger than its kind's cap with
+// "文件过大（上限 <cap>）: <path>". Other failures carry the system's text
+// ("open <path>: <reason>" or "read <path>: <reason>").
+Status readWholeFile(const std::string& path, std::string& out, FileKind kind);
 // The whole content of a file, or nothing when it cannot be read.
-std::optional<std::string> readFile(const std::string& path);
+std::optional<std::string> readFile(const std::string& path, FileKind kind = FileKind::Filter);
 
 // Replaces `path` with `data` so that readers see either the old or the new
 // file, never a part of one: the bytes go to a temporary file
 // ".<name>.tmp-XXXXXX" in the same folder, are flushed, get `mode`, and are
 // renamed over the target. The temporary file is locked (flock) while it is
 // written, so that removeInterruptedSaves can tell it from a leftover.
+// A failure reads "<path>: <reason in Chinese>" (see systemReason); the
+// target is then as it was.
 Status writeFileAtomic(const std::string& path, const std::string& data, mode_t mode = 0644);
 
 // Removes the temporary files that interrupted saves of writeFileAtomic left
@@ -30,8 +35,14 @@ Status writeFileAtomic(const std::string& path, const std::string& data, mode_t 
 // ends in `targetSuffix` and that no save holds locked. How many went.
 int removeInterruptedSaves(const std::string& dir, std::string_view targetSuffix);
 
-// Creates a folder with its missing parents (mode 0755).
+// Creates a folder with its missing parents (mode 0755). A failure reads
+// "<path>: <reason in Chinese>".
 Status makeDirs(const std::string& path);
+
+// The file a chain of symbolic links at `path` ends in (`path` itself when it
+// is no link); relative links are taken from the folder of the link. The
+// path as given when the chain is too long to follow.
+std::string linkTarget(const std::string& path);
 
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);

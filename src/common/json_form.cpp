@@ -212,10 +212,20 @@ std::optional<J> parseLimited(std::string_view text, std::string* error) {
     if (error) *error = "JSON 嵌套超过 " + std::to_string(kJsonMaxDepth) + " 层";
     return std::nullopt;
   }
+  // The library takes a NUL byte for the end of the text, so "{}\0more"
+  // would read as a whole, and a rewrite would lose what follows it.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    if (error) *error = "JSON 格式错误（第 " + std::to_string(nul + 1) + " 字节）";
+    return std::nullopt;
+  }
   try {
     return J::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     if (error) *error = "JSON 格式错误（第 " + std::to_string(e.byte) + " 字节）";
+  } catch (const nlohmann::json::out_of_range&) {
+    // A number beyond what a double holds (1e400): the library refuses it
+    // with the number itself in its text, which is not passed on.
+    if (error) *error = "JSON 中有超出范围的数字";
   }
   return std::nullopt;
 }

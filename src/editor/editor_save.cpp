@@ -56,7 +56,10 @@ BlockList settleUnchangedRules(const astEditorState& state) {
 Status astSaveFile(astEditorState& state) {
   BlockList settled = settleUnchangedRules(state);
   const std::vector<FilterBlock> blocks = settled.toVector();
-  if (Status s = writeFileAtomic(state.filepath, astDocumentText(blocks), 0644); !s.ok()) return s;
+  // A filter opened through a link (one kept in a synced folder, say) is
+  // written where the link points: replacing the link by a file would cut
+  // the player's copy off from it.
+  if (Status s = writeFileAtomic(linkTarget(state.filepath), astDocumentText(blocks), 0644); !s.ok()) return s;
   state.Blocks = std::move(settled);
 
   for (size_t i = 0; i < blocks.size(); ++i) {

@@ -25,8 +25,9 @@ std::map<std::string, Entry>& cache() {
 
 }  // namespace
 
-NameTable cachedTable(const std::string& kind, const std::string& path, const std::function<NameTable()>& decode) {
-  std::optional<std::string> bytes = readFile(path);
+NameTable cachedTable(const std::string& kind, FileKind fileKind, const std::string& path,
+                      const std::function<NameTable()>& decode) {
+  std::optional<std::string> bytes = readFile(path, fileKind);
   if (!bytes) return decode();
   const std::string key = kind + '\n' + path;
   {
@@ -37,7 +38,7 @@ NameTable cachedTable(const std::string& kind, const std::string& path, const st
   NameTable table = decode();
   // Kept only when the file did not change while `decode` read it, so that
   // the bytes kept are the bytes the table was made of.
-  if (readFile(path) == bytes) {
+  if (readFile(path, fileKind) == bytes) {
     std::lock_guard<std::mutex> lock(cacheMu);
     cache()[key] = Entry{std::move(*bytes), table};
   }
@@ -45,8 +46,8 @@ NameTable cachedTable(const std::string& kind, const std::string& path, const st
 }
 
 NameTable cachedStrictMapping(const std::string& path) {
-  return cachedTable("strict mapping", path, [&] {
-    auto text = readFile(path);
+  return cachedTable("strict mapping", FileKind::Mapping, path, [&] {
+    auto text = readFile(path, FileKind::Mapping);
     if (!text) return NameTable();
     StrictMapping m = decodeMappingStrict(*text);
     return m.error.empty() ? std::move(m.table) : NameTable();  // all or nothing
@@ -71,7 +72,7 @@ const NameTable& shippedTags(bool poe2, bool traditional) {
 }  // namespace
 
 NameTable cachedAnnotationTags(const std::string& path, bool poe2, bool traditional) {
-  NameTable tags = cachedTable("annotation tags", path, [&] {
+  NameTable tags = cachedTable("annotation tags", FileKind::Annotation, path, [&] {
     auto file = readAnnotationFile(path);
     return file && file->tags ? std::move(*file->tags) : NameTable();
   });

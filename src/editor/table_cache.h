@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "common/file_kinds.h"
 #include "translate/name_table.h"
 
 namespace ls {
@@ -15,7 +16,8 @@ namespace ls {
 // itself), or a copy of the table decoded last time for the same `kind` when
 // the file's bytes are the same as then. A file that cannot be read is not
 // cached. Safe to call from several threads.
-NameTable cachedTable(const std::string& kind, const std::string& path, const std::function<NameTable()>& decode);
+NameTable cachedTable(const std::string& kind, FileKind fileKind, const std::string& path,
+                      const std::function<NameTable()>& decode);
 
 // A mapping file that must be a JSON object of texts; empty when it is not.
 NameTable cachedStrictMapping(const std::string& path);

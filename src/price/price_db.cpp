@@ -71,7 +71,7 @@ std::optional<JsonTree> loadGlobalPriceDB(const std::string& workDir, const Conf
   const std::string path = priceDbPath(workDir, config);
   if (!pathExists(path)) return std::nullopt;
   std::string text;
-  if (Status s = readWholeFile(path, text); !s.ok()) throw UserError(s.error);
+  if (Status s = readWholeFile(path, text, FileKind::PriceDb); !s.ok()) throw UserError(s.error);
   std::string error;
   auto tree = parseJsonTree(text, &error);
   if (!tree) throw UserError(error);

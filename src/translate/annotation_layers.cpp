@@ -27,7 +27,7 @@ AnnotationVocabulary loadAnnotationVocabulary(const WorkEnv& env, const Config& 
   const bool traditional = languageOf(c) == "tw";
 
   const std::string path = annotationFilePath(env.workDir, c);
-  if (std::optional<std::string> text = readFile(path)) {
+  if (std::optional<std::string> text = readFile(path, FileKind::Annotation)) {
     if (std::optional<Annotations> user = decodeAnnotations(*text)) {
       if (user->sections) v.sections = std::move(*user->sections);
       if (user->tags) v.tags = std::move(*user->tags);

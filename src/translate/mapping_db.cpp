@@ -1,5 +1,7 @@
 #include "translate/mapping_db.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 
@@ -54,7 +56,7 @@ std::string treeDamage(const json& j) {
 json loadObject(const std::string& path, json fresh, std::string* damage = nullptr) {
   if (damage) damage->clear();
   std::string text;
-  if (Status s = readWholeFile(path, text); !s.ok()) {
+  if (Status s = readWholeFile(path, text, FileKind::Mapping); !s.ok()) {
     if (damage && isRegularFile(path)) *damage = s.error;  // a file, but unreadable
     return fresh;
   }
@@ -108,7 +110,60 @@ Status writeMappingFile(const std::string& path, const json& tree) {
   return writeJSON(path, tree);
 }
 
+// The modification time of `path`, or nothing when there is no such file.
+std::optional<struct timespec> modifiedAt(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_mtim;
+}
+
+bool earlier(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Whether the flat mapping of `files` may miss a write that its sources had:
+// it is absent or not newer than one of them. File times are coarse (a few
+// milliseconds), so a tie proves nothing and the content decides.
+bool flatMayLag(const MappingFiles& files) {
+  const auto db = modifiedAt(files.db), custom = modifiedAt(files.custom);
+  if (!db && !custom) return false;
+  const auto flat = modifiedAt(files.flat);
+  return !flat || (db && !earlier(*db, *flat)) || (custom && !earlier(*custom, *flat));
+}
+
 }  // namespace
+
+int repairFlatMappings(const std::string& workDir, const LogSink& log) {
+  int repaired = 0;
+  for (const char* game : {"POE1", "POE2"}) {
+    Config c;
+    c.gameVersion = game;
+    for (const char* language : {"cn", "tw"}) {
+      const MappingFiles files = mappingFileNamesForLang(workDir, c, language);
+      if (!flatMayLag(files)) continue;
+      std::string dbDamage, customDamage;
+      const json db = loadObject(files.db, freshDb(), &dbDamage);
+      const json custom = loadObject(files.custom, freshCustom(), &customDamage);
+      // A source that cannot be read would leave its entries out: the
+      // player's next save names it, and the flat file stays as it is.
+      if (!dbDamage.empty() || !customDamage.empty()) continue;
+      std::string text;
+      try {
+        text = toFileJson(buildFlat(getBuiltinMappingsForLang(c, language), db, &custom, nullptr));
+      } catch (const std::exception&) {
+        continue;  // a tree no file can hold; the next save reports it
+      }
+      if (readFile(files.flat, FileKind::Mapping) == text) continue;
+      if (Status s = writeFileAtomic(files.flat, text); !s.ok()) {
+        if (log) log("[警告] 无法补全映射文件，保存失败: " + s.error);
+        continue;
+      }
+      ++repaired;
+      if (log) log("已补全中断的映射保存: " + files.flat);
+    }
+  }
+  return repaired;
+}
 
 std::string mappingTextDamage(const std::string& text) {
   std::string error;
@@ -157,7 +212,7 @@ Status saveMappingDbForLang(const WorkEnv& env, const Config& c, const std::stri
   const json flat = buildFlat(getBuiltinMappingsForLang(c, language), db,
                               custom.is_object() && customDamage.empty() ? &custom : nullptr, &total);
   db["meta"] = json{{"last_updated", env.today()}, {"total", total}};
-  Status s = keepDamagedBeforeWrite(files.db, mappingTextDamage, env.log);
+  Status s = keepDamagedBeforeWrite(files.db, FileKind::Mapping, mappingTextDamage, env.log);
   if (s.ok()) s = writeMappingFile(files.db, db);
   if (!s.ok()) return Status::failure("保存失败: " + s.error);
   env.logf("已保存: %s (%lld 条)", files.db.c_str(), total);

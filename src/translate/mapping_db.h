@@ -43,6 +43,15 @@ Status saveMappingDb(const std::string& workDir, const Config& c, const nlohmann
 Status writeFlatMapping(const std::string& workDir, const Config& c, const nlohmann::json& db,
                         const nlohmann::json& custom);
 
+// A save of a mapping set writes the database or the user's entries first
+// and the flat mapping last; a kill in between leaves a flat mapping that
+// translation reads without the new entry. Regenerates, for every game and
+// language of `workDir`, a flat mapping that is missing or differs from what
+// its database and user's file give (when both read as expected, and the
+// flat file is not newer than them); logs each one.
+// How many were regenerated. Run when a work directory is taken into use.
+int repairFlatMappings(const std::string& workDir, const LogSink& log);
+
 // Stores a database tree the scraper has updated: sets its "meta", writes it
 // and the regenerated flat mapping of `language`, and logs both paths. A
 // database file that could not be read as expected is kept beside the new

@@ -7,6 +7,7 @@
 #include "workspace/paths.h"
 #include "common/clock.h"
 #include "common/files.h"
+#include "filter/filter_file.h"
 #include "translate/annotation_labels.h"
 #include "translate/annotation_layers.h"
 #include "translate/filter_annotator.h"
@@ -56,14 +57,17 @@ bool keepEditedOutput(Job& job, const std::string& target, const std::string& fr
 // Annotates one file; zero counts when the source cannot be read.
 AnnotationCounts translateFile(Job& job, const std::string& source, const std::string& target) {
   AnnotationCounts counts;
-  auto text = readFile(source);
-  if (!text) {
-    job.env.logf("  读取失败: open %s: 无法读取文件", source.c_str());
+  std::string text;
+  // The editor's own reader: a source it would refuse is not annotated into
+  // an output that it then could not open.
+  if (Status s = readFilterFile(source, text); !s.ok()) {
+    job.env.logf("  读取失败: %s", s.error.c_str());
     ++job.failedFiles;
     return counts;
   }
   ++job.filesRead;
-  const std::string out = annotateFilterText(*text, job.mapping, job.labels, counts);
+  const std::string out = annotateFilterText(text, job.mapping, job.labels, counts);
+  text.clear();
   if (!job.dryRun) {
     if (!keepEditedOutput(job, target, out)) {
       ++job.failedFiles;
@@ -72,7 +76,7 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
     Status s = makeDirs(target.substr(0, target.rfind('/')));
     if (s.ok()) s = writeFileAtomic(target, out);
     if (!s.ok()) {
-      job.env.logf("  写入失败: %s", s.error.c_str());
+      job.env.logf("  保存失败: %s", s.error.c_str());
       ++job.failedFiles;
     } else {
       job.record[target.substr(target.rfind('/') + 1)] = contentFingerprint(out);
@@ -92,9 +96,12 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
 Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dryRun) {
   const Config c = loadConfig(env.workDir);
   const std::string mappingPath = translationMappingPath(env.workDir, c);
-  auto mappingText = readFile(mappingPath);
-  if (!mappingText) {
+  if (!pathExists(mappingPath)) {
     return Status::failure("映射文件不存在: " + mappingPath + "。请先爬取物品名映射（一键生成会先完成这一步）");
+  }
+  std::optional<std::string> mappingText(std::in_place);
+  if (Status s = readWholeFile(mappingPath, *mappingText, FileKind::Mapping); !s.ok()) {
+    return Status::failure("映射文件无法读取: " + s.error);
   }
   StrictMapping mapping = decodeMappingStrict(*mappingText);
   mappingText.reset();
@@ -158,7 +165,7 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   if (!dryRun && job.filesRead > 0) {
     const std::string report = joinPath({outputDir, kAnnotationReportName});
     if (Status s = writeFileAtomic(report, annotationReportJson(labels)); !s.ok()) {
-      env.logf("  写入失败: %s", s.error.c_str());
+      env.logf("  保存失败: %s", s.error.c_str());
     } else if (composedSections > 0 || composedTags > 0) {
       env.logf("组合注释: 章节 %zu, 标签 %zu, 见 %s", composedSections, composedTags, report.c_str());
     }

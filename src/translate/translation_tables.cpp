@@ -40,7 +40,7 @@ std::string translationMappingPath(const std::string& workDir, const Config& c) 
 
 NameTable loadMapping(const std::string& workDir, const Config& c) {
   NameTable table;
-  auto text = readFile(translationMappingPath(workDir, c));
+  auto text = readFile(translationMappingPath(workDir, c), FileKind::Mapping);
   if (!text) return table;
   const std::optional<json> parsed = parseJsonTree(*text);
   if (!parsed || !parsed->is_object()) return table;
@@ -112,6 +112,11 @@ class MappingReader : public nlohmann::json_sax<json> {
 
 StrictMapping decodeMappingStrict(const std::string& text) {
   StrictMapping m;
+  // A NUL byte ends the text for the library; what follows would be dropped unseen.
+  if (text.find('\0') != std::string::npos) {
+    m.error = "JSON 格式错误（含有 NUL 字节）";
+    return m;
+  }
   MappingReader reader(m);
   const bool ok = json::sax_parse(text, &reader);
   if (!ok || !m.error.empty()) {
@@ -122,7 +127,7 @@ StrictMapping decodeMappingStrict(const std::string& text) {
 }
 
 std::optional<Annotations> readAnnotationFile(const std::string& path) {
-  auto text = readFile(path);
+  auto text = readFile(path, FileKind::Annotation);
   if (!text) return std::nullopt;
   return decodeAnnotations(*text);
 }

@@ -159,7 +159,7 @@ Config decodeConfig(const std::string& text, std::string* damage) {
 
 Config loadConfig(const std::string& workDir) {
   Config c;
-  if (auto text = readFile(joinPath({workDir, "config.json"}))) c = decodeConfig(*text);
+  if (auto text = readFile(joinPath({workDir, "config.json"}), FileKind::Config)) c = decodeConfig(*text);
 
   if (c.translation.language != "cn" && c.translation.language != "tw") c.translation.language = "cn";
   if (!c.profiles.count("poe1")) {
@@ -255,7 +255,7 @@ Status saveConfig(const std::string& workDir, const Config& config, const LogSin
     return Status::failure(e.what());
   }
   const std::string path = joinPath({workDir, "config.json"});
-  if (Status s = keepDamagedBeforeWrite(path, configTextDamage, log); !s.ok()) return s;
+  if (Status s = keepDamagedBeforeWrite(path, FileKind::Config, configTextDamage, log); !s.ok()) return s;
   return writeFileAtomic(path, text);
 }
 

@@ -57,7 +57,7 @@ std::string settingsDamage(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> readWorkDirSetting(const std::string& settingsFile) {
-  auto text = readFile(settingsFile);
+  auto text = readFile(settingsFile, FileKind::Settings);
   if (!text) return std::nullopt;
   std::string why;
   const std::optional<JsonTree> j = settingsObject(*text, &why);
@@ -70,7 +70,7 @@ std::optional<std::string> readWorkDirSetting(const std::string& settingsFile) {
 }
 
 Status writeWorkDirSetting(const std::string& settingsFile, const std::string& dir, const LogSink& log) {
-  if (Status s = keepDamagedBeforeWrite(settingsFile, settingsDamage, log); !s.ok()) return s;
+  if (Status s = keepDamagedBeforeWrite(settingsFile, FileKind::Settings, settingsDamage, log); !s.ok()) return s;
   Json j = Json::object();
   j["work_directory"] = dir;
   return writeJSON(settingsFile, j);

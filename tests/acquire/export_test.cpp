@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "common/files.h"
 #include "common/status.h"
 #include "support/fake_platform.h"
+#include "support/small_disk.h"
 #include "support/test_support.h"
 
 namespace ls {
@@ -222,6 +225,72 @@ TEST_F(Export, ReplacedGameFilesKeepTheirLastFiveDatedBackups) {
   EXPECT_EQ(events.logLines().back(), "已导出 2 个过滤器到: " + game);
   EXPECT_EQ(events.logLines()[events.logLines().size() - 2],
             "已把被替换的 1 个过滤器备份为 .filter." + at(6) + ".bak（每个文件保留最近 5 份）");
+}
+
+// A game folder with room for three of the eight poe1 files, or none at all,
+// is never a success: the error names the first file not written with the
+// reason, and every file that was not; what was written is whole.
+TEST_F(Export, FullOrReadOnlyGameFolderIsNoSuccess) {
+  std::vector<std::string> all;
+  for (const auto& f : test::realFilterFiles()) {
+    if (f.find("/poe1/") == std::string::npos) continue;
+    all.push_back(fs::path(f).filename().string());
+    work.write("output/poe1/" + all.back(), test::readOrFail(f));
+  }
+  ASSERT_EQ(all.size(), 8u);
+  std::sort(all.begin(), all.end());
+  struct Case {
+    const char* name;
+    size_t diskBytes;
+    bool readOnly;
+    size_t written;
+    std::string reason;
+  } cases[] = {
+      {"room for three", 1600u << 10, false, 3, "磁盘空间不足"},
+      {"read-only", 1600u << 10, true, 0, "磁盘或文件夹是只读的"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SmallDisk disk(c.diskBytes);
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small disk";
+    if (c.readOnly) ASSERT_TRUE(disk.makeReadOnly());
+    Config cfg = config();
+    cfg.gameDirs.poe1 = disk.path();
+    ASSERT_TRUE(saveConfig(work.path(), cfg).ok());
+
+    std::string expected = "保存失败: " + disk.file(all[c.written]) + ": " + c.reason + "；已导出 " +
+                           std::to_string(c.written) + "/8 个，未导出: ";
+    for (size_t i = c.written; i < all.size(); ++i) expected += (i > c.written ? ", " : "") + all[i];
+    EXPECT_EQ(exportError(), expected);
+    const std::vector<std::string> written(all.begin(), all.begin() + static_cast<long>(c.written));
+    EXPECT_EQ(filtersIn(disk.path()), written) << "no partial or temporary file is left";
+    expectSameFiles(output(), disk.path(), written);
+  }
+}
+
+// Leftovers of an export cut short by a kill (the backup's temporary file,
+// the filter's own) go with the next export; the player's files stay.
+TEST_F(Export, LeftoversOfAKilledExportAreRemoved) {
+  const std::string game = documents("Path of Exile");
+  const std::vector<std::string> leftovers = {".Quellmark's filter - 0-SOFT.filter.bak.tmp-a1B2c3",
+                                              ".Quellmark's filter - 3-STRICT.filter.tmp-Zz9Yy8"};
+  for (const auto& n : leftovers) home.write("Documents/My Games/Path of Exile/" + n, "partial");
+  home.write("Documents/My Games/Path of Exile/.notes.txt.tmp-a1B2c3", "mine");
+  EXPECT_EQ(app.ExportToGame(), game);
+  for (const auto& n : leftovers) EXPECT_FALSE(pathExists(game + "/" + n)) << n;
+  EXPECT_TRUE(pathExists(game + "/.notes.txt.tmp-a1B2c3"));
+}
+
+// A pipe or a link to a device among the outputs is refused at once with
+// its reason; the export goes on with the others and is no success.
+TEST_F(Export, PipesAndDevicesAmongTheOutputsAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((output() + "/a pipe.filter").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", output() + "/zero.filter");
+  const std::string game = documents("Path of Exile");
+  ASSERT_TRUE(makeDirs(game).ok());
+  EXPECT_EQ(exportError(), "不是普通文件: " + output() + "/a pipe.filter；已导出 2/4 个，未导出: a pipe.filter, zero.filter");
+  EXPECT_EQ(filtersIn(game), kPoe1Exported);
+  EXPECT_EQ(config().gameDirs.poe1, game) << "the folder took what it got and is remembered";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/app.h"
 #include "common/files.h"
 #include "common/status.h"
 #include "support/fake_platform.h"
+#include "support/small_disk.h"
 #include "support/test_support.h"
 
 namespace ls {
@@ -93,6 +95,49 @@ TEST_F(Import, FileChosenFromTheSourceFolderItselfKeepsItsContent) {
   std::vector<std::string> entries;
   for (const auto& e : fs::directory_iterator(source())) entries.push_back(e.path().filename().string());
   EXPECT_EQ(entries, std::vector<std::string>{"regular.filter"}) << "no temporary file is left behind";
+}
+
+// A failure is never answered with an empty list (the page would take it
+// for a cancelled dialog): a source folder on a full or read-only disk, or
+// picks of which none could be read, fail with the reason and what was not
+// imported.
+TEST_F(Import, FailuresAreErrorsNotAnEmptyList) {
+  const std::string real = test::realdataDir() + "/poe1/Quellmark's filter - 3-STRICT.filter";
+  const std::string name = "Quellmark's filter - 3-STRICT.filter";
+  struct Case {
+    const char* name;
+    size_t diskBytes;  // 0: the work folder as it is
+    bool readOnly;
+    std::vector<std::string> picks;
+    std::string error;  // with "<src>" for the source folder
+  } cases[] = {
+      {"full disk", 256u << 10, false, {real}, "保存失败: <src>/" + name + ": 磁盘空间不足；已导入 0/1 个，未导入: " + name},
+      {"read-only disk", 1u << 20, true, {real, picked.file("mine.filter")},
+       "保存失败: <src>/" + name + ": 磁盘或文件夹是只读的；已导入 0/2 个，未导入: " + name + ", mine.filter"},
+      {"nothing readable", 0, false, {picked.file("missing.filter"), picked.file("notes.txt")},
+       "open " + picked.file("missing.filter") + ": No such file or directory；已导入 0/2 个，未导入: missing.filter, notes.txt"},
+  };
+  picked.write("mine.filter", "Show\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<test::SmallDisk> disk;
+    std::string workDir = work.path();
+    if (c.diskBytes > 0) {
+      disk.emplace(c.diskBytes);
+      if (!disk->mounted()) GTEST_SKIP() << "no right to mount a small disk";
+      ASSERT_TRUE(makeDirs(disk->file("source_filters/poe1")).ok());
+      if (c.readOnly) ASSERT_TRUE(disk->makeReadOnly());
+      workDir = disk->path();
+    }
+    app.startup(exe.path(), workDir);
+    shell.answerFiles(c.picks);
+    std::string expected = c.error;
+    if (const size_t at = expected.find("<src>"); at != std::string::npos) {
+      expected.replace(at, 5, workDir + "/source_filters/poe1");
+    }
+    EXPECT_EQ(test::errorOf([&] { app.ImportLocalFilters(); }), expected);
+    EXPECT_FALSE(pathExists(workDir + "/source_filters/poe1/" + name));
+  }
 }
 
 }  // namespace

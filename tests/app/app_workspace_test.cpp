@@ -175,14 +175,40 @@ TEST_F(WorkspaceOps, SetGameDirStoresPerVersionAndLogs) {
   shell.answerFailure();
   EXPECT_THROW(app.SetGameDir(), UserError);
   work.write("config.json", R"({"game_version": "POE2", "game_directory": "/legacy"})");
-  shell.answerFolder("/games/poe2");
-  EXPECT_EQ(app.SetGameDir(), "/games/poe2");
+  test::TempDir game;
+  shell.answerFolder(game.path());
+  EXPECT_EQ(app.SetGameDir(), game.path());
   Config c = loadConfig(work.path());
-  EXPECT_EQ(c.gameDirs.poe2, "/games/poe2");
+  EXPECT_EQ(c.gameDirs.poe2, game.path());
   EXPECT_EQ(c.gameDirs.poe1, "/legacy");
   EXPECT_EQ(c.gameDirectory, "");
   EXPECT_EQ(shell.dialogTitles.back(), "选择游戏过滤器目录");
-  EXPECT_EQ(events.logLines(), std::vector<std::string>{"游戏目录已设置 [POE2]: /games/poe2"});
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"游戏目录已设置 [POE2]: " + game.path()});
+}
+
+// A folder that no path can be built on is refused by both choices before
+// anything is stored: relative, missing, a file, or with control characters.
+TEST_F(WorkspaceOps, ChosenFoldersMustBeExistingAbsoluteFolders) {
+  work.write("a file", "x");
+  struct Case {
+    std::string answer, problem, shown;
+  } cases[] = {
+      {"relative/dir", "必须是绝对路径: ", "relative/dir"},
+      {"~/games", "必须是绝对路径: ", "~/games"},
+      {work.file("missing"), "不存在: ", work.file("missing")},
+      {work.file("a file"), "不是文件夹: ", work.file("a file")},
+      {work.path() + "/x\nShow\x7f", "的路径含有控制字符: ", work.path() + "/x?Show?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    shell.answerFolder(c.answer);
+    EXPECT_EQ(errorOf([&] { app.SetGameDir(); }), "游戏目录" + c.problem + c.shown);
+    shell.answerFolder(c.answer);
+    EXPECT_EQ(errorOf([&] { app.SelectWorkDir(); }), "工作目录" + c.problem + c.shown);
+  }
+  EXPECT_EQ(app.GetBaseDir(), work.path());
+  EXPECT_FALSE(pathExists(work.file("config.json"))) << "nothing stored";
+  EXPECT_FALSE(pathExists(exe.file("settings.json")));
 }
 
 // A work folder that cannot be written (its parent is a file) makes every
@@ -198,11 +224,11 @@ TEST_F(WorkspaceOps, FailedWritesReachTheCaller) {
   } cases[] = {
       {"UpdateActiveProfile", [&] { app.UpdateActiveProfile(GameProfile{"me/f", "v1", std::vector<int>{1}}); },
        "保存失败: "},
-      {"SetGameVersion", [&] { app.SetGameVersion("POE2"); }, "open " + dir + "/config.json: "},
-      {"SetLanguage", [&] { app.SetLanguage("tw"); }, "open " + dir + "/config.json: "},
+      {"SetGameVersion", [&] { app.SetGameVersion("POE2"); }, dir + "/config.json: "},
+      {"SetLanguage", [&] { app.SetLanguage("tw"); }, dir + "/config.json: "},
       {"SetGameDir",
        [&] {
-         shell.answerFolder("/games/poe1");
+         shell.answerFolder(exe.path());
          app.SetGameDir();
        },
        "保存失败: "},
@@ -213,7 +239,7 @@ TEST_F(WorkspaceOps, FailedWritesReachTheCaller) {
     SCOPED_TRACE(c.name);
     const std::string error = errorOf(c.call);
     EXPECT_EQ(error.rfind(c.prefix, 0), 0u) << error;
-    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("路径中有一段不是文件夹"), std::string::npos) << error;
   }
   EXPECT_EQ(app.GetGameVersion(), "POE1");
 }
@@ -277,6 +303,10 @@ TEST_F(WorkspaceOps, DamagedConfigIsKeptBesideTheRewrittenOne) {
       {"not an object", R"(["game_version", "POE2"])", false},
       {"nested too deep", R"({"translation": {"language": "tw"}, "x": )" + std::string(600, '[') +
                               std::string(600, ']') + "}",
+       false},
+      // Once it stopped the program at start.
+      {"a number no double holds", R"({"translation": {"language": "tw"}, "n": 1e400})", false},
+      {"a NUL and more after the object", std::string("{\"translation\": {\"language\": \"tw\"}}\0{\"n\": 1}", 44),
        false},
   };
   for (const auto& c : cases) {

@@ -47,6 +47,11 @@ TEST_F(DispatcherTest, ResultsErrorsAndBadRequests) {
        R"({"error":"argument 2 of EditorUpdateFontSize has the wrong type"})"},
       {"EditorUpdateFontSize", R"([1,1e300])", 400, R"({"error":"argument 2 of EditorUpdateFontSize has the wrong type"})"},
       {"EditorUpdateFontSize", R"([1,-1e300])", 400, R"({"error":"argument 2 of EditorUpdateFontSize has the wrong type"})"},
+      // A number no double holds is a bad request, and its text is not repeated.
+      {"EditorUpdateFontSize", R"([1,1e400])", 400,
+       R"({"error":"the request body must be a JSON array of the arguments of EditorUpdateFontSize"})"},
+      {"SetGameVersion", R"([1e400])", 400,
+       R"({"error":"the request body must be a JSON array of the arguments of SetGameVersion"})"},
       {"UpdateActiveProfile", R"([{"repo":"a/b","tag":"t","strictness":[1,2]}])", 200, R"({"result":null})"},
       {"GetActiveProfile", "[]", 200, R"({"result":{"repo":"a/b","tag":"t","strictness":[1,2]}})"},
       {"UpdateActiveProfile", R"(["a/b"])", 400, R"({"error":"argument 1 of UpdateActiveProfile has the wrong type"})"},

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "common/clock.h"
 #include "common/damaged_file.h"
+#include "support/small_disk.h"
 #include "support/test_support.h"
 
 namespace ls {
@@ -78,6 +80,97 @@ TEST(AtomicWrite, InterruptedSavesAreRemovedButNotSavesInProgress) {
   EXPECT_EQ(removeInterruptedSaves(dir.file("missing"), ""), 0);
 }
 
+// Anything but a regular file is refused at once: never opened in a way that
+// waits (a pipe without a writer) or read without end (a device).
+TEST(FileReader, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+  fs::create_symlink(dir.file("pipe"), dir.file("link to pipe"));
+  fs::create_symlink("/dev/zero", dir.file("link to zero"));
+  ASSERT_TRUE(makeDirs(dir.file("folder")).ok());
+  dir.write("file", "text");
+  fs::create_symlink("file", dir.file("link to file"));
+  struct Case {
+    const char* name;
+    std::string error, text;
+  } cases[] = {
+      {"pipe", "不是普通文件: " + dir.file("pipe"), ""},
+      {"link to pipe", "不是普通文件: " + dir.file("link to pipe"), ""},
+      {"link to zero", "不是普通文件: " + dir.file("link to zero"), ""},
+      {"folder", "不是普通文件: " + dir.file("folder"), ""},
+      {"missing", "open " + dir.file("missing") + ": No such file or directory", ""},
+      {"file", "", "text"},
+      {"link to file", "", "text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "old";
+    EXPECT_EQ(readWholeFile(dir.file(c.name), out, FileKind::Config).error, c.error);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
+// A file one byte over its kind's cap is refused before it is read (the
+// sparse files here would cost nothing to read wrongly, but a device would);
+// a file right at the cap is read whole.
+TEST(FileReader, EachKindHasItsCap) {
+  test::TempDir dir;
+  const FileKind kinds[] = {FileKind::Settings, FileKind::Config,  FileKind::Mapping, FileKind::Annotation,
+                            FileKind::Filter,   FileKind::PriceDb, FileKind::Script};
+  for (FileKind kind : kinds) {
+    SCOPED_TRACE(maxFileBytesText(kind));
+    dir.write("big", "");
+    fs::resize_file(dir.file("big"), maxFileBytes(kind) + 1);
+    std::string out;
+    EXPECT_EQ(readWholeFile(dir.file("big"), out, kind).error,
+              "文件过大（上限 " + maxFileBytesText(kind) + "）: " + dir.file("big"));
+  }
+  EXPECT_EQ(maxFileBytesText(FileKind::Filter), "64 MB");
+  dir.write("at cap", std::string(maxFileBytes(FileKind::Config), '{'));
+  std::string out;
+  EXPECT_TRUE(readWholeFile(dir.file("at cap"), out, FileKind::Config).ok());
+  EXPECT_EQ(out.size(), maxFileBytes(FileKind::Config));
+}
+
+// A full or read-only disk is named in the player's language, and the file
+// that was there stays as it was, with no temporary file beside it.
+TEST(AtomicWrite, FullAndReadOnlyDisksAreToldInChinese) {
+  test::SmallDisk disk(64 << 10);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small disk";
+  const std::string path = disk.file("config.json");
+  ASSERT_TRUE(writeFileAtomic(path, "old").ok());
+  EXPECT_EQ(writeFileAtomic(path, std::string(200 << 10, 'x')).error, path + ": 磁盘空间不足");
+  EXPECT_EQ(*readFile(path), "old");
+  EXPECT_EQ(namesIn(disk.path()), std::set<std::string>{"config.json"});
+  ASSERT_TRUE(disk.makeReadOnly());
+  EXPECT_EQ(writeFileAtomic(path, "new").error, path + ": 磁盘或文件夹是只读的");
+  EXPECT_EQ(makeDirs(disk.file("sub")).error, disk.file("sub") + ": 磁盘或文件夹是只读的");
+  EXPECT_EQ(*readFile(path), "old");
+}
+
+TEST(LinkTarget, FollowsTheChainToTheFile) {
+  test::TempDir dir;
+  ASSERT_TRUE(makeDirs(dir.file("real")).ok());
+  dir.write("real/a.filter", "x");
+  fs::create_symlink("real/a.filter", dir.file("relative"));
+  fs::create_symlink(dir.file("relative"), dir.file("chain"));
+  fs::create_symlink("real/gone.filter", dir.file("dangling"));
+  fs::create_symlink("loop2", dir.file("loop1"));
+  fs::create_symlink("loop1", dir.file("loop2"));
+  struct Case {
+    const char* name;
+    std::string target;
+  } cases[] = {
+      {"real/a.filter", dir.file("real/a.filter")},
+      {"relative", dir.file("real/a.filter")},
+      {"chain", dir.file("real/a.filter")},
+      {"dangling", dir.file("real/gone.filter")},  // a write creates the file the link names
+      {"loop1", dir.file("loop1")},
+      {"missing", dir.file("missing")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linkTarget(dir.file(c.name)), c.target) << c.name;
+}
+
 std::chrono::system_clock::time_point localTime(int y, int mo, int d, int h, int mi, int s) {
   std::tm tm{};
   tm.tm_year = y - 1900;
@@ -97,7 +190,7 @@ TEST(DamagedFile, CopiesAreNamedByLocalTimeAndNeverReplaced) {
   std::vector<std::string> names;
   for (int i = 0; i < 3; ++i) {
     std::string keptAs;
-    ASSERT_TRUE(keepDamagedCopy(dir.file("config.json"), keptAs, t).ok());
+    ASSERT_TRUE(keepDamagedCopy(dir.file("config.json"), FileKind::Config, keptAs, t).ok());
     names.push_back(keptAs);
   }
   const std::string base = dir.file("config.json.bad-20240506-070809");
@@ -106,7 +199,7 @@ TEST(DamagedFile, CopiesAreNamedByLocalTimeAndNeverReplaced) {
   EXPECT_EQ(*readFile(dir.file("config.json")), "{broken") << "the file itself stays until it is replaced";
 
   std::string keptAs;
-  EXPECT_FALSE(keepDamagedCopy(dir.file("missing.json"), keptAs, t).ok());
+  EXPECT_FALSE(keepDamagedCopy(dir.file("missing.json"), FileKind::Config, keptAs, t).ok());
 }
 
 TEST(DamagedFile, WhatCountsAsDamaged) {
@@ -123,17 +216,17 @@ TEST(DamagedFile, WhatCountsAsDamaged) {
   } cases[] = {
       {"good", ""}, {"bad", "不是 ok"}, {"blank", ""}, {"missing", ""}, {"file/below", ""}, {"folder", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(fileDamage(dir.file(c.name), mustBeOk), c.damage) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(fileDamage(dir.file(c.name), FileKind::Config, mustBeOk), c.damage) << c.name;
 
   std::vector<std::string> log;
   const LogSink sink = [&](const std::string& line) { log.push_back(line); };
-  ASSERT_TRUE(keepDamagedBeforeWrite(dir.file("good"), mustBeOk, sink).ok());
-  ASSERT_TRUE(keepDamagedBeforeWrite(dir.file("bad"), mustBeOk, sink).ok());
+  ASSERT_TRUE(keepDamagedBeforeWrite(dir.file("good"), FileKind::Config, mustBeOk, sink).ok());
+  ASSERT_TRUE(keepDamagedBeforeWrite(dir.file("bad"), FileKind::Config, mustBeOk, sink).ok());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("[警告] " + dir.file("bad") + " 无法按预期读取（不是 ok），原文件已另存为 " + dir.file("bad.bad-"), 0),
             0u)
       << log[0];
-  EXPECT_TRUE(keepDamagedBeforeWrite(dir.file("folder"), mustBeOk, sink).ok()) << "nothing to keep; the write fails";
+  EXPECT_TRUE(keepDamagedBeforeWrite(dir.file("folder"), FileKind::Config, mustBeOk, sink).ok()) << "nothing to keep; the write fails";
   EXPECT_EQ(log.size(), 1u);
 }
 
@@ -147,7 +240,7 @@ TEST(DamagedFile, NoCopyNoWrite) {
     const std::string base = dir.file("bad.bad-" + localStamp(now + std::chrono::seconds(second)));
     for (int i = 1; i < 100; ++i) ASSERT_TRUE(makeDirs(i == 1 ? base : base + "-" + std::to_string(i)).ok());
   }
-  Status s = keepDamagedBeforeWrite(dir.file("bad"), [](const std::string&) { return std::string("坏"); }, nullptr);
+  Status s = keepDamagedBeforeWrite(dir.file("bad"), FileKind::Config, [](const std::string&) { return std::string("坏"); }, nullptr);
   EXPECT_FALSE(s.ok());
   EXPECT_EQ(s.error.rfind(dir.file("bad") + " 无法按预期读取（坏），且无法另存一份: ", 0), 0u) << s.error;
 }

@@ -114,10 +114,18 @@ TEST(JsonRead, ErrorsNameTheByte) {
       {R"({"a": "b)", "JSON 格式错误（第 9 字节）"},
       {"[\"\xFF\"]", "JSON 格式错误（第 3 字节）"},
       {"", "JSON 格式错误（第 1 字节）"},
+      // The library stops at a NUL byte: what follows would be lost unseen.
+      {std::string("{\"a\": 1}\0{\"b\": 2}", 17), "JSON 格式错误（第 9 字节）"},
+      // A number beyond a double: the text of the number is not repeated.
+      {R"({"a": [1, 1e400]})", "JSON 中有超出范围的数字"},
+      {"-1e400", "JSON 中有超出范围的数字"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(parseJsonTree(c.text, &error).has_value()) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    error.clear();
+    EXPECT_FALSE(parseJsonRecord(c.text, &error).has_value()) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
   EXPECT_EQ(*parseJsonRecord("\xEF\xBB\xBF{\"z\": 1, \"a\": 2}"), Json::parse(R"({"z": 1, "a": 2})"))

@@ -269,6 +269,23 @@ TEST_F(OpenFilterFile, LoadsTheChosenFileWhereverItLies) {
   EXPECT_NE(readFile(elsewhere.file("mine.filter"))->find("SetFontSize 20"), std::string::npos);
 }
 
+// A filter opened through a link (kept in a synced folder, say) is saved into
+// the file the link points to; the link stays a link.
+TEST_F(OpenFilterFile, SavingAFilterOpenedThroughALinkWritesTheLinkedFile) {
+  test::TempDir elsewhere, links;
+  elsewhere.write("real/mine.filter", kSmallFilter);
+  std::filesystem::create_symlink("../" + std::filesystem::path(elsewhere.path()).filename().string() + "/real/mine.filter",
+                                  links.file("mine.filter"));
+  ASSERT_EQ(readFile(links.file("mine.filter")), kSmallFilter) << "the relative link resolves";
+  shell.answerFolder(links.file("mine.filter"));
+  EXPECT_EQ(app.EditorOpenFilterFile(), "mine.filter");
+  app.EditorUpdateFontSize(test::kShowRule, 20);
+  app.EditorSave();
+  EXPECT_TRUE(std::filesystem::is_symlink(links.file("mine.filter")));
+  EXPECT_NE(readFile(elsewhere.file("real/mine.filter"))->find("SetFontSize 20"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(links.path()), {}), 1) << "nothing beside the link";
+}
+
 TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
   loadText();
   const auto before = app.editor().astState;

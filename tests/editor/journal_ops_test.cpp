@@ -117,7 +117,7 @@ TEST_F(Save, WritesEditedRulesAndMakesTheWrittenTextTheNewBaseline) {
   EXPECT_EQ(node(kShowRule).Styles.FontSize, 20);
 }
 
-// A save that cannot write reports the system's text and changes nothing:
+// A save that cannot write reports the file and the reason and changes nothing:
 // the rules stay dirty, the journal and the baseline stay, and no temporary
 // file is left behind.
 TEST_F(Save, AFailedWriteChangesNothing) {
@@ -127,13 +127,13 @@ TEST_F(Save, AFailedWriteChangesNothing) {
     std::string error;
   } cases[] = {
       {"folder gone", [](const std::string& path) { fs::remove_all(fs::path(path).parent_path()); },
-       "open " + outputFile(kLevelFile) + ": No such file or directory"},
+       outputFile(kLevelFile) + ": 文件夹不存在"},
       {"a folder where the file was",
        [](const std::string& path) {
          fs::remove(path);
          fs::create_directories(path + "/keep");
        },
-       "rename " + outputFile(kLevelFile) + ": Is a directory"},
+       outputFile(kLevelFile) + ": 目标是一个文件夹"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

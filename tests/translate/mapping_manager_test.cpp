@@ -241,6 +241,53 @@ TEST_F(MappingManager, OlderSimplifiedSetIsMovedWhenTheFolderIsTakenIntoUse) {
   EXPECT_TRUE(pathExists(dir() + "/mapping_custom.json"));
 }
 
+// A kill between the writes of a save leaves the user's file (or the
+// database) ahead of the flat mapping that translation reads: the next start
+// regenerates the flat mapping, and only where it lags.
+TEST_F(MappingManager, ASaveCutShortIsCompletedAtTheNextStart) {
+  app.SaveMappingItem("", "Chaos Orb", "混沌石");
+  const std::string flatBefore = test::readOrFail(dir() + "/mapping.json");
+  struct Case {
+    const char* name;
+    std::function<void()> cutShort;  // the first writes of a save, without the flat mapping
+    std::string en, cn;              // what the flat mapping must then hold, or lack (cn empty)
+  } cases[] = {
+      {"entry saved",
+       [&] {
+         json custom = readJson(dir() + "/mapping_custom.json");
+         custom["categories"]["自定义"]["items"]["Divine Orb"] = "神圣石";
+         work.write("mappings/poe1/cn/mapping_custom.json", custom.dump());
+       },
+       "Divine Orb", "神圣石"},
+      {"entry deleted from both files",
+       [&] {
+         work.write("mappings/poe1/cn/mapping_custom.json", R"({"categories": {}})");
+         writeDb(json::object());
+       },
+       "Chaos Orb", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.cutShort();
+    App next{AppPlatform{nullptr, &events}};
+    events.clear();
+    next.startup(exe.path(), work.path());
+    const json now = flat();
+    if (c.cn.empty()) {
+      EXPECT_FALSE(now.contains(c.en));
+    } else {
+      EXPECT_EQ(now.value(c.en, ""), c.cn);
+    }
+    EXPECT_EQ(events.logLines(), std::vector<std::string>{"已补全中断的映射保存: " + dir() + "/mapping.json"});
+  }
+  // A set whose flat mapping is up to date is left alone.
+  events.clear();
+  App again{AppPlatform{nullptr, &events}};
+  again.startup(exe.path(), work.path());
+  EXPECT_TRUE(events.logLines().empty());
+  EXPECT_NE(test::readOrFail(dir() + "/mapping.json"), flatBefore);
+}
+
 TEST_F(MappingManager, TraditionalSetLivesInItsOwnFolder) {
   app.SetLanguage("tw");
   app.SaveMappingItem("", "Rings", "指環");

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -6,8 +8,10 @@
 
 #include "workspace/config.h"
 #include "workspace/paths.h"
+#include "common/file_kinds.h"
 #include "common/files.h"
 #include "common/clock.h"
+#include "editor/filter_load.h"
 #include "translate/log_recorder.h"
 #include "translate/output_record.h"
 #include "translate/shipped_annotations.h"
@@ -173,6 +177,38 @@ TEST_P(TranslateRealFilters, DryRunWritesNothing) {
   EXPECT_EQ(log.countContaining("输出目录"), 0);
 }
 
+// The translation reads sources with the editor's reader: a source the
+// editor would refuse is named with the same reason and not annotated, and
+// a pipe is never waited on.
+TEST_P(TranslateRealFilters, SourcesTheEditorRefusesAreReportedNotTranslated) {
+  auto source = [&](int level) { return sourceDir + "/" + standardFiles[static_cast<size_t>(level)]; };
+  const std::string real = test::readOrFail(source(1));
+  std::string utf16 = "\xFF\xFE";
+  for (char ch : real) utf16 += std::string{ch, '\0'};
+  std::string crOnly;
+  for (char ch : real) {
+    if (ch != '\n') crOnly += ch;
+    else if (crOnly.empty() || crOnly.back() != '\r') crOnly += '\r';
+  }
+  ASSERT_TRUE(writeFileAtomic(source(1), utf16).ok());
+  ASSERT_TRUE(writeFileAtomic(source(2), real.substr(0, real.size() / 2) + '\0' + real.substr(real.size() / 2)).ok());
+  ASSERT_TRUE(writeFileAtomic(source(3), crOnly).ok());
+  fs::remove(source(4));
+  ASSERT_EQ(::mkfifo(source(4).c_str(), 0644), 0);
+  fs::resize_file(source(5), maxFileBytes(FileKind::Filter) + 1);
+
+  EXPECT_EQ(doTranslateFilters(env, CancelToken(), false).error, "有 5 个过滤器未能翻译或写入，详见日志");
+  for (int level = 1; level <= 5; ++level) {
+    SCOPED_TRACE(kLevelNames[level]);
+    const std::string editorError = test::errorOf([&] { (void)readFilterText(source(level)); });
+    EXPECT_TRUE(editorError.ends_with(": " + source(level))) << editorError;
+    EXPECT_TRUE(log.has("  读取失败: " + editorError));
+    EXPECT_FALSE(pathExists(outputDir + "/" + standardFiles[static_cast<size_t>(level)]));
+  }
+  EXPECT_TRUE(isRegularFile(outputDir + "/" + standardFiles[0]));
+  EXPECT_TRUE(isRegularFile(outputDir + "/" + standardFiles[6]));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGames, TranslateRealFilters, ::testing::Values("poe1", "poe2"));
 
 struct TranslateFilters : ::testing::Test {
@@ -301,7 +337,7 @@ TEST_F(TranslateFilters, OutputThatCannotBeWrittenIsLogged) {
   ASSERT_TRUE(makeDirs(blocked).ok());  // a folder where the file goes
   EXPECT_EQ(doTranslateFilters(env, CancelToken(), false).error, "有 1 个过滤器未能翻译或写入，详见日志")
       << "a file not written is not a success";
-  EXPECT_EQ(log.countContaining("  写入失败: "), 1);
+  EXPECT_EQ(log.countContaining("  保存失败: " + blocked + ": 目标是一个文件夹"), 1);
   EXPECT_EQ(log.countContaining(blocked), 1);
   EXPECT_TRUE(pathExists(work.file("output/poe1/Quellmark's filter - 1-REGULAR.filter")));
 }

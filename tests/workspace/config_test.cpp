@@ -1,8 +1,14 @@
 #include "workspace/config.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "workspace/paths.h"
+#include "common/file_kinds.h"
 #include "common/files.h"
 #include "support/test_support.h"
 
@@ -103,6 +109,10 @@ TEST(ConfigFile, DamageIsToldAndBadBytesReadAsReplacementCharacters) {
       {"cut short", R"({"translation": {"language": "tw")", "JSON 格式错误（第 34 字节）", "cn", ""},
       {"not an object", R"(["tw"])", "内容不是 JSON 对象", "cn", ""},
       {"nested too deep", R"({"translation": {"language": "tw"}, "x": )" + deep + "}", "JSON 嵌套超过 512 层", "cn", ""},
+      {"number beyond a double", R"({"translation": {"language": "tw"}, "x": 1e400})", "JSON 中有超出范围的数字", "cn",
+       ""},
+      {"NUL and more after the object", std::string("{\"translation\": {\"language\": \"tw\"}}\0{}", 38),
+       "JSON 格式错误（第 36 字节）", "cn", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +121,41 @@ TEST(ConfigFile, DamageIsToldAndBadBytesReadAsReplacementCharacters) {
     EXPECT_EQ(damage, c.damage);
     EXPECT_EQ(cfg.translation.language, c.language == "cn" ? Config{}.translation.language : c.language);
     EXPECT_EQ(cfg.gameDirs.poe1, c.poe1);
+  }
+}
+
+// What stands at config.json but cannot be one is neither waited on nor read
+// without end: the defaults hold, and a save replaces it, keeping a copy of a
+// file it could not read.
+TEST(ConfigFile, PipesDevicesAndOversizedFilesReadAsDefaults) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    size_t copiesKept;
+  } cases[] = {
+      {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, 0},
+      {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, 0},
+      {"over the cap",
+       [](const std::string& p) {
+         ASSERT_TRUE(writeFileAtomic(p, R"({"game_version": "POE2"})" + std::string(maxFileBytes(FileKind::Config), ' '))
+                         .ok());
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    c.make(dir.file("config.json"));
+    EXPECT_EQ(loadConfig(dir.path()).gameVersion, "POE1");
+    std::vector<std::string> logged;
+    ASSERT_TRUE(saveConfig(dir.path(), Config{}, [&](const std::string& l) { logged.push_back(l); }).ok());
+    EXPECT_TRUE(isRegularFile(dir.file("config.json")));
+    EXPECT_EQ(logged.size(), c.copiesKept);
+    size_t copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      copies += e.path().filename().string().starts_with("config.json.bad-");
+    }
+    EXPECT_EQ(copies, c.copiesKept);
   }
 }
 
