@@ -271,8 +271,9 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       // BaseType line that names a scraped item, the Chinese of each mapped
       // name on that line, in the line's order and with its indentation.
       const outputDir = join(backend.workdir, 'output', 'poe1');
-      // Beside the filters, the report of composed and missing Chinese labels.
-      assert.deepEqual(readdirSync(outputDir).sort(), [...FILE_NAMES, 'annotation_report.json'].sort());
+      // Beside the filters: the report of composed labels and the record of
+      // what the run wrote, by which a later run tells the player's edits.
+      assert.deepEqual(readdirSync(outputDir).sort(), [...FILE_NAMES, 'annotation_report.json', '.translated.json'].sort());
       const scrapedNames = new Set(SCRAPED.map((item) => item[1]));
       const commented = new Map(SCRAPED.map((item) => [item[1], 0]));
       let severalOnOneLine = 0;

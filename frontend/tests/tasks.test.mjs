@@ -1,5 +1,6 @@
 // Starting, refusing, cancelling and finishing background tasks from the page.
 import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
@@ -100,6 +101,31 @@ describe('task start refused while the backend runs a task the page does not kno
   });
 });
 
+describe('a run that would replace filters the player edited', () => {
+  test('asks first; a "no" is a cancel that replaces nothing', async () => {
+    const edited = 'Show # the player\'s own edit\n';
+    await withPage(
+      {
+        files: (services) => ({
+          'config.json': services.config(),
+          [`output/poe1/${FIRST_FILE}`]: edited,
+          [`source_filters/poe1/${FIRST_FILE}`]: 'Show\n',
+        }),
+        dialogAnswers: [false, false],
+      },
+      async (page, backend) => {
+        await page.click('#card-run');
+        await waitForLog(page, '已取消：你修改过的过滤器未被替换');
+        assert.equal(await waitForToast(page, '已取消：你修改过的过滤器未被替换'), 'info');
+        assert.deepEqual(await primaryCard(page), IDLE_CARD);
+        assert.equal(await progressBar(page).then((b) => b.state), 'cancelled');
+        assert.ok(!(await logLines(page)).some((l) => l.text.startsWith('错误: ')));
+        assert.equal(readFileSync(join(backend.workdir, 'output', 'poe1', FIRST_FILE), 'utf8'), edited);
+      },
+    );
+  });
+});
+
 describe('task started from the page', () => {
   test('disables the drawer, turns the card into a cancel button, and "done" restores both', async () => {
     await withPage({}, async (page, backend, services) => {
@@ -141,30 +167,26 @@ describe('task started from the page', () => {
     });
   });
 
-  test('the card runs all three steps, reports the failed one and refreshes the status on "done"', async () => {
-    // The item site lists no items, so the run scrapes nothing, downloads the
-    // seven filters and then fails for want of a mapping to translate with.
+  test('the card reports the step that failed and stops there', async () => {
+    // The item site lists no items: a scrape that yields no names is a
+    // failure, and the run stops before it downloads anything.
     await withPage({}, async (page, backend) => {
       await page.click('#card-run');
       await waitForLog(page, '--- 一键执行开始 ---');
       await waitForLog(page, '═══ 步骤 1/3: 爬取映射 ═══');
       assert.equal(await colourOf(logLine(page, '═══ 步骤 1/3: 爬取映射 ═══')), COLOURS.blue);
-      const mapping = join(backend.workdir, 'mappings', 'poe1', 'cn', 'mapping.json');
-      const error = `翻译失败: 映射文件不存在: ${mapping}。请先爬取物品名映射（一键生成会先完成这一步）`;
+      const error = '爬取失败: 物品数据库网站的页面中没有找到任何物品名称（网站可能已改版或返回了错误页面），映射未更新';
       assert.equal(await waitForToast(page, `操作失败: ${error}`, { timeout: 120_000 }), 'error');
-      // The bar stays red where the run stopped: the third step, before its first file.
-      assert.deepEqual(await progressBar(page), { shown: true, state: 'failed', label: '步骤 3/3 · 失败', percent: 67 });
+      const bar = await progressBar(page);
+      assert.equal(bar.state, 'failed');
+      assert.match(bar.label, /^步骤 1\/3.* · 失败$/);
       assert.deepEqual(await nextStep(page), { outcome: 'failed', title: '操作失败', hint: error, buttons: [['', '知道了']] });
       assert.deepEqual(await primaryCard(page), IDLE_CARD);
       const texts = (await logLines(page)).map((l) => l.text);
-      for (const line of ['═══ 步骤 2/3: 下载过滤器 ═══', '完成。共处理 7/7 个文件。', '═══ 步骤 3/3: 翻译过滤器 ═══']) {
-        assert.ok(texts.includes(line), `log line ${line}`);
-      }
-      const failed = logLine(page, error);
-      assert.equal(await page.locator('#log .log-line').filter({ hasText: /^翻译失败: / }).count(), 1);
-      assert.equal(await colourOf(failed), COLOURS.red);
+      assert.ok(!texts.includes('═══ 步骤 2/3: 下载过滤器 ═══'), 'no download after a failed scrape');
+      assert.equal(await colourOf(logLine(page, error)), COLOURS.red);
       assert.ok(!texts.includes('✓ 全部完成！'));
-      await page.waitForFunction(() => document.querySelectorAll('#status-bar .status-item')[1]?.textContent === '源过滤器 7 个');
+      assert.ok(!existsSync(join(backend.workdir, 'mappings', 'poe1', 'cn', 'mapping.json')), 'nothing stored');
     });
   });
 });

@@ -131,7 +131,7 @@ describe('export to the game', () => {
     );
   });
 
-  test('keeps each replaced filter that differs as <name>.filter.bak, one generation', async () => {
+  test('keeps each replaced filter that differs as a dated <name>.filter.<time>.bak', async () => {
     await withPage(
       {
         files: { 'output/poe1/a.filter': 'Show # new\n', 'output/poe1/b.filter': 'Show # same\n' },
@@ -144,16 +144,22 @@ describe('export to the game', () => {
         await clickDrawer(page, '导出到游戏');
         await waitForLog(page, `已导出 2 个过滤器到: ${game}`);
         assert.equal(await waitForToast(page, '已导出到游戏目录'), 'success');
-        await waitForLog(page, '已把被替换的 1 个过滤器备份为 .filter.bak');
+        await page
+          .locator('#log .log-line')
+          .filter({ hasText: /^已把被替换的 1 个过滤器备份为 \.filter\.\d{8}-\d{6}\.bak（每个文件保留最近 5 份）$/ })
+          .waitFor();
         assert.equal(readFileSync(join(game, 'a.filter'), 'utf8'), 'Show # new\n');
-        assert.equal(readFileSync(join(game, 'a.filter.bak'), 'utf8'), 'Show # mine\n', 'the replaced file, over the older backup');
-        assert.equal(existsSync(join(game, 'b.filter.bak')), false, 'an unchanged file needs no backup');
+        const dated = readdirSync(game).filter((f) => /^a\.filter\.\d{8}-\d{6}\.bak$/.test(f));
+        assert.equal(dated.length, 1);
+        assert.equal(readFileSync(join(game, dated[0]), 'utf8'), 'Show # mine\n', 'the replaced file, beside the older backup');
+        assert.equal(readFileSync(join(game, 'a.filter.bak'), 'utf8'), 'Show # older\n');
+        assert.ok(!readdirSync(game).some((f) => f.startsWith('b.filter.')), 'an unchanged file needs no backup');
 
         // Again: nothing differs now, so the backup of the player's file stays.
         await clearLog(page);
         await clickDrawer(page, '导出到游戏');
         await waitForLog(page, `已导出 2 个过滤器到: ${game}`);
-        assert.equal(readFileSync(join(game, 'a.filter.bak'), 'utf8'), 'Show # mine\n');
+        assert.equal(readFileSync(join(game, dated[0]), 'utf8'), 'Show # mine\n');
         assert.ok(!(await logLines(page)).some((l) => l.text.startsWith('已把被替换的')), 'no backup line without a backup');
       },
     );

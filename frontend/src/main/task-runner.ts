@@ -29,9 +29,17 @@ export async function startTask(task: TaskStart): Promise<void> {
     await task.start();
   } catch (err) {
     const text = errorText(err);
+    store.running.value = false;
+    // The player said no to a question of the backend (replacing edited
+    // filters): a cancel, not a failure.
+    if (text.startsWith('已取消')) {
+      appendLog(text);
+      toast(text, 'info');
+      finishProgress('cancelled');
+      return;
+    }
     appendLog(`错误: ${text}`);
     toast(task.errorPrefix + text, 'error');
-    store.running.value = false;
     finishProgress('failed');
   }
 }
