@@ -9,6 +9,8 @@
 namespace ls {
 
 int astChangeState(astEditorState& st, const std::vector<int>& indices, const std::string& state) {
+  // Another text would drop the rules out of every count and view.
+  if (state != kStateShow && state != kStateHide && state != kStateDisabled) throw UserError("无效的状态: " + state);
   std::vector<int> kept;
   for (int i : indices) {
     if (i < 0 || static_cast<size_t>(i) >= st.Blocks.size()) continue;
