@@ -277,6 +277,7 @@ std::optional<RuleTextProblem> checkRuleText(std::span<const std::string> lines,
       const bool bodyLine = plain[0] == '\t' || plain.starts_with(" \t");
       if (!bodyLine && !isHeaderWord(headerWord(plain).word, true)) continue;  // a comment
       t = trimSpace(plain);
+      if (t[0] == '#') continue;  // a comment inside the disabled rule
     } else if (t[0] == '#') {
       continue;
     }

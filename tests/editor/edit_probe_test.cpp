@@ -3,6 +3,7 @@
 // and a reload, as exactly the rule the editor shows, and every saved rule
 // must be one the game reads. A few seeds run every time; set
 // LOOTSMITH_PROBE_SEEDS=<n> for a longer run of n seeds per file.
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -151,7 +152,11 @@ Strings shown(const std::vector<FilterBlock>& blocks) {
   return out;
 }
 
-void probe(const std::string& path, unsigned seed, int edits) {
+struct Tally {
+  int accepted = 0, refused = 0, runs = 0;
+};
+
+void probe(const std::string& path, unsigned seed, int edits, Tally& tally) {
   SCOPED_TRACE(path + " seed " + std::to_string(seed));
   astEditorState st;
   st.mapping = {{"Chaos Orb", "混沌石"}, {"Divine Orb", "神圣石"}};
@@ -161,6 +166,9 @@ void probe(const std::string& path, unsigned seed, int edits) {
   for (int i = 0; i < edits; ++i) prober.step();
   EXPECT_GT(prober.accepted, edits / 10);
   EXPECT_GT(prober.refused, edits / 10);
+  tally.accepted += prober.accepted;
+  tally.refused += prober.refused;
+  ++tally.runs;
 
   const std::vector<FilterBlock> edited = st.Blocks.toVector();
   const std::vector<FilterBlock> reloaded = parseFilterText(astDocumentText(edited), st.tagsMap);
@@ -186,8 +194,9 @@ Strings probeFiles() {
 }
 
 TEST(EditProbe, RandomEditsOnTheRealFiltersReadBackAsShown) {
+  Tally tally;
   for (const std::string& path : probeFiles()) {
-    for (unsigned seed : {1u, 2u}) probe(path, seed, 300);
+    for (unsigned seed : {1u, 2u}) probe(path, seed, 300, tally);
   }
 }
 
@@ -196,9 +205,11 @@ TEST(EditProbe, LongRun) {
   const char* seeds = std::getenv("LOOTSMITH_PROBE_SEEDS");
   if (!seeds) GTEST_SKIP() << "set LOOTSMITH_PROBE_SEEDS for the long run";
   const unsigned n = static_cast<unsigned>(std::atoi(seeds));
+  Tally tally;
   for (const std::string& path : probeFiles()) {
-    for (unsigned seed = 100; seed < 100 + n; ++seed) probe(path, seed, 1000);
+    for (unsigned seed = 100; seed < 100 + n; ++seed) probe(path, seed, 1000, tally);
   }
+  std::printf("%d runs, %d edits accepted, %d refused\n", tally.runs, tally.accepted, tally.refused);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(RuleCheck, RefusesWhatTheGameRefusesWithLineAndReason) {
         "\tSetBackgroundColor 20 110 220   # BACKGROUND", "\tMinimapIcon -1", "\tPlayEffect Red Temp",
         "\tCustomAlertSound \"a b.mp3\" 300", "\tSockets >= 5RGB", "\tContinue"},
        ""},
-      {{"#Show # $type->maps", "#\tMapTier >= 14", "# a comment"}, ""},
+      {{"#Show # $type->maps", "#\tMapTier >= 14", "# a comment", "#\t# Rarity Rare"}, ""},
   };
   for (const Case& c : cases) {
     const auto problem = checkRuleText(c.text);
