@@ -36,6 +36,38 @@ std::string_view trimSpace(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+namespace {
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+}  // namespace
+
+std::string filterValueProblem(std::string_view text, bool betweenQuotes) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n' || c == '\r') return "不能包含换行符";
+    if (isControl(c)) return "不能包含控制字符";
+    if (betweenQuotes && c == '"') return "不能包含双引号";
+  }
+  return "";
+}
+
+std::string cleanFilterValue(std::string_view text, bool betweenQuotes) {
+  std::string out;
+  out.reserve(text.size());
+  bool gap = false;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (betweenQuotes && c == '"') continue;
+    if (isControl(c)) {
+      gap = true;
+      continue;
+    }
+    if (gap && !out.empty()) out += ' ';
+    gap = false;
+    out += ch;
+  }
+  return std::string(trimSpace(out));
+}
+
 std::string percentEncode(std::string_view text) {
   static const char hex[] = "0123456789ABCDEF";
   std::string out;

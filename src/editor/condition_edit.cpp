@@ -5,8 +5,13 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "common/text.h"
+#include "editor/name_entry.h"
 #include "editor/state.h"
+#include "filter/game_rules.h"
 #include "filter/keywords.h"
+#include "filter/rule_check.h"
+#include "filter/rule_readback.h"
 #include "filter/parser.h"
 #include "filter/text_util.h"
 #include "filter/writer.h"
@@ -34,8 +39,6 @@ BodyKeyword bodyKeyword(std::string_view line, bool disabled) {
   std::string_view rest = line.substr(i);
   return {rest.substr(0, findSpaceOrTab(rest)), i};
 }
-
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // The rule's lines as read with the condition's lines replaced, or nothing
 // when there is no text to patch.
@@ -93,6 +96,35 @@ std::shared_ptr<RuleNode> readBackAs(const std::vector<std::string>& lines, cons
   return node;
 }
 
+// The values as they will be written: names entered by a player become the
+// English names they mean, in quotes. UserError for a value that cannot be
+// written into one filter line.
+std::vector<std::string> writableValues(const astEditorState& st, const std::string& keyword,
+                                        const std::vector<std::string>& values) {
+  std::vector<std::string> out;
+  out.reserve(values.size());
+  for (const std::string& v : values) {
+    if (isNameKeyword(keyword)) {
+      out.push_back("\"" + resolveEnteredName(st, keyword, v) + "\"");
+      continue;
+    }
+    const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    const std::string_view inner = quoted ? std::string_view(v).substr(1, v.size() - 2) : std::string_view(v);
+    if (const std::string problem = filterValueProblem(inner, quoted); !problem.empty()) {
+      throw UserError("条件值" + problem);
+    }
+    out.push_back(v);
+  }
+  return out;
+}
+
+// A keyword the game reads but the model does not hold is read back as a
+// line of its own after the style lines: it is edited as such a line.
+void setExtraConditionLine(RuleNode& node, const std::string& keyword, const std::optional<std::string>& line) {
+  std::erase_if(node.ExtraLines, [&](const std::string& l) { return bodyKeyword(l, node.ReadDisabled).keyword == keyword; });
+  if (line) node.ExtraLines.push_back((node.ReadDisabled ? "#\t" : "\t") + *line);
+}
+
 }  // namespace
 
 void astUpdateRuleCondition(astEditorState& st, int index, const std::string& keyword, const std::string& op,
@@ -100,32 +132,37 @@ void astUpdateRuleCondition(astEditorState& st, int index, const std::string& ke
   if (index < 0 || static_cast<size_t>(index) >= st.Blocks.size()) throw UserError("无效索引");
   const FilterBlock& block = st.Blocks[static_cast<size_t>(index)];
   if (!block.isRule()) throw UserError("该行不是规则");
-  st.saveBlockUndo("修改条件 " + keyword, {index});
+  if (!isConditionKind(gameKeyword(keyword))) throw UserError("未知的条件关键字 " + keyword);
 
   const RuleNode& old = *block.RuleData;
   auto edited = std::make_shared<RuleNode>(old);
   std::optional<std::string> newText;
-  if (removes(values)) {
-    edited->Conditions.erase(keyword);
+  std::vector<std::string> written;
+  if (!removes(values)) {
+    written = writableValues(st, keyword, values);
+    newText = astFormatConditionLine(keyword, op, std::span<const std::string>(written));
+    if (auto reason = checkBodyLine(*newText)) throw UserError(*reason);
+  }
+  if (!isConditionKeyword(keyword)) {
+    setExtraConditionLine(*edited, keyword, newText);
+  } else if (newText) {
+    edited->Conditions.insert_or_assign(keyword, Condition(op, written));
   } else {
-    edited->Conditions.insert_or_assign(keyword, Condition(op, values));
-    newText = astFormatConditionLine(keyword, op, std::span<const std::string>(values));
+    edited->Conditions.erase(keyword);
   }
   // The rule's item level is read from its ItemLevel condition.
   if (keyword == "ItemLevel") {
-    edited->Meta.Ilvl = newText ? parseDecimalInt(values[0]) : std::nullopt;
+    edited->Meta.Ilvl = newText ? parseDecimalInt(written[0]) : std::nullopt;
   }
 
   std::shared_ptr<RuleNode> patched;
-  if (!keyword.empty() && !(newText && hasLineBreak(*newText))) {
-    if (auto lines = patchedLines(old, keyword, newText)) patched = readBackAs(*lines, *edited, st.tagsMap);
-  }
-  if (patched) {
-    st.Blocks.set(static_cast<size_t>(index), FilterBlock::rule(std::move(patched)));
-  } else {
+  if (auto lines = patchedLines(old, keyword, newText)) patched = readBackAs(*lines, *edited, st.tagsMap);
+  if (!patched) {
     edited->Dirty = true;
-    st.Blocks.set(static_cast<size_t>(index), FilterBlock::rule(std::move(edited)));
+    if (!readsBackAsWritten(*edited, st.tagsMap)) throw UserError("条件保存后不能按原样读回: " + newText.value_or(keyword));
   }
+  st.saveBlockUndo("修改条件 " + keyword, {index});
+  st.Blocks.set(static_cast<size_t>(index), FilterBlock::rule(patched ? std::move(patched) : std::move(edited)));
   st.dirty = true;
 }
 

@@ -137,8 +137,10 @@ class EditorSession {
 
   // ---- Rule search ----
   // The loaded filter's search index, made anew when another filter was
-  // loaded since. Callers hold `mu`.
-  SearchIndex& searchIndex();
+  // loaded since. Callers hold `mu`; they search with it holding only
+  // `searchMu_`, so that a search never holds up the editor.
+  std::shared_ptr<SearchIndex> searchIndex();
+  std::mutex searchMu_;  // one search at a time uses the index
   std::shared_ptr<SearchIndex> searchIndex_;  // shared: its type stays incomplete here
   std::weak_ptr<astEditorState> searchIndexState_;  // the state it was made for
 };

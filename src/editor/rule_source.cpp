@@ -6,6 +6,8 @@
 
 #include "common/status.h"
 #include "editor/state.h"
+#include "filter/rule_check.h"
+#include "filter/rule_readback.h"
 #include "filter/source_parser.h"
 #include "filter/text_util.h"
 #include "filter/writer.h"
@@ -55,27 +57,29 @@ std::string astGetRuleSource(const astEditorState& st, int index) {
 
 void astUpdateRuleSource(astEditorState& st, int index, const std::string& text) {
   if (index < 0 || static_cast<size_t>(index) >= st.Blocks.size()) throw UserError("无效索引");
-  FilterBlock read = parseSingleRuleBlock(sourceLines(text));
-  st.saveBlockUndo("修改源码", {index});
-
   const FilterBlock& old = st.Blocks[static_cast<size_t>(index)];
-  if (old.isRule()) {
-    const RuleNode& was = *old.RuleData;
-    auto node = std::make_shared<RuleNode>(*read.RuleData);
-    node->ID = was.ID;
-    node->HeaderLine = was.HeaderLine;
-    node->Tags = was.Tags;
-    const std::optional<int> ilvl = node->Meta.Ilvl;
-    node->Meta = was.Meta;
-    node->Meta.Ilvl = ilvl;
-    if (node->Meta.Ilvl == was.Meta.Ilvl && sameText(*node, was)) {
-      st.dirty = true;  // the rule itself stays as read: nothing to regenerate
-      return;
-    }
-    read = FilterBlock::rule(std::move(node));
-  }
-  st.Blocks.set(static_cast<size_t>(index), std::move(read));
-  st.dirty = true;
+  // A rule made of another block has no tag comment: the next load would not
+  // find it again.
+  if (!old.isRule()) throw UserError("该行不是规则");
+  const std::vector<std::string> lines = sourceLines(text);
+  // The game refuses a whole filter for one line it cannot read.
+  if (auto problem = checkRuleText(lines)) throw UserError(problem->message());
+
+  const FilterBlock read = parseSingleRuleBlock(lines);
+  const RuleNode& was = *old.RuleData;
+  auto node = std::make_shared<RuleNode>(*read.RuleData);
+  node->ID = was.ID;
+  node->HeaderLine = was.HeaderLine;
+  node->Tags = was.Tags;
+  const std::optional<int> ilvl = node->Meta.Ilvl;
+  node->Meta = was.Meta;
+  node->Meta.Ilvl = ilvl;
+  const bool unchanged = node->Meta.Ilvl == was.Meta.Ilvl && sameText(*node, was);
+  if (!unchanged && !readsBackAsWritten(*node, st.tagsMap)) throw UserError("源码保存后不能按原样读回，请检查每一行");
+
+  st.saveBlockUndo("修改源码", {index});
+  if (!unchanged) st.Blocks.set(static_cast<size_t>(index), FilterBlock::rule(std::move(node)));
+  st.dirty = true;  // an unchanged rule stays as read: nothing to regenerate
 }
 
 }  // namespace ls

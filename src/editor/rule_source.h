@@ -15,7 +15,9 @@ std::string astGetRuleSource(const astEditorState& st, int index);
 
 // Reads `text` as one rule (see filter/source_parser.h) and puts it at
 // `index`, recording the block entry "修改源码" first. UserError "无效索引" out
-// of range.
+// of range, "该行不是规则" for a block without a rule, "第 <n> 行: <reason>"
+// for a text the game would refuse (filter/rule_check.h), and a refusal for a
+// rule that would not read back as the text says; nothing is recorded then.
 //
 // The rule stays the rule it was: it keeps its ID, its header comment (tags)
 // and its metadata (category, tier, strictness, translations), so that it

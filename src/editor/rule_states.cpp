@@ -7,8 +7,25 @@
 #include "editor/state.h"
 
 namespace ls {
+namespace {
+
+// A line commented out inside an active rule ("#\tRarity Rare") reads, once
+// the whole rule is commented out, as a line of the disabled rule: the
+// condition would come back on the next load. It stays a comment of its own.
+void keepCommentsCommented(RuleNode& n) {
+  if (n.ReadDisabled) return;  // its "#" lines are the disablement's
+  for (std::string& line : n.ExtraLines) {
+    const size_t text = line.find_first_not_of("#\t ");
+    if (!line.starts_with('#') || text == std::string::npos || line[text] < 'A' || line[text] > 'Z') continue;
+    line = "#\t# " + line.substr(text);
+  }
+}
+
+}  // namespace
 
 int astChangeState(astEditorState& st, const std::vector<int>& indices, const std::string& state) {
+  // Another text would drop the rules out of every count and view.
+  if (state != kStateShow && state != kStateHide && state != kStateDisabled) throw UserError("无效的状态: " + state);
   std::vector<int> kept;
   for (int i : indices) {
     if (i < 0 || static_cast<size_t>(i) >= st.Blocks.size()) continue;
@@ -24,6 +41,7 @@ int astChangeState(astEditorState& st, const std::vector<int>& indices, const st
     st.editRule(i, [&](RuleNode& n) {
       n.State = state;
       if (state != kStateDisabled) n.Action = state;
+      if (state == kStateDisabled) keepCommentsCommented(n);
     });
   }
   return static_cast<int>(kept.size());

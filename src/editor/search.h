@@ -24,6 +24,12 @@ struct SearchTables {
   const TagMap& altTagsMap;     // tag value -> the other script
 };
 
+// The longest search text, in characters: item names and tags are far
+// shorter, and a longer text only makes each comparison slower.
+inline constexpr size_t kMaxSearchChars = 100;
+// UserError "搜索文本过长（最多 100 个字符）" for a longer `query`.
+void requireSearchText(std::string_view query);
+
 // Rules whose translated type or tier, type path or tier tag, translation of
 // those by `altTagsMap`, BaseType values (or their translation by `mapping`,
 // else by `altMapping`) or Class values (or their translation by `mapping`)

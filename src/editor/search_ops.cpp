@@ -1,9 +1,12 @@
-// The rule searches as operations of the backend object. Each holds App.mu
-// for the whole call and only reads the editor state.
+// The rule searches as operations of the backend object. Each takes App.mu
+// only to take a snapshot of the loaded filter (the block list is shared in
+// chunks, the tables are fixed at load) and searches outside it.
 #include <mutex>
 
+#include "common/status.h"
 #include "editor/editor_session.h"
 #include "editor/search.h"
+#include "editor/search_text.h"
 #include "editor/state.h"
 
 namespace ls {
@@ -11,28 +14,46 @@ namespace {
 
 SearchTables tablesOf(const astEditorState& s) { return {s.mapping, s.altMapping, s.altTagsMap}; }
 
+// What a search works on, taken under App.mu.
+struct SearchSnapshot {
+  std::shared_ptr<const astEditorState> state;  // keeps the tables alive
+  BlockList blocks;
+  std::shared_ptr<SearchIndex> index;
+};
+
 }  // namespace
 
-SearchIndex& EditorSession::searchIndex() {
+std::shared_ptr<SearchIndex> EditorSession::searchIndex() {
   if (!searchIndex_ || searchIndexState_.lock() != astState) {
     searchIndex_ = std::make_shared<SearchIndex>(astState->mapping, astState->altMapping);
     searchIndexState_ = astState;
   }
-  return *searchIndex_;
+  return searchIndex_;
 }
 
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearch(const std::string& query) {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return std::nullopt;
-  std::vector<EditorRule> rows = searchRules(astState->Blocks, query, tablesOf(*astState), searchIndex());
+  requireSearchText(query);
+  SearchSnapshot snap;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (!astState) return std::nullopt;
+    snap = {astState, astState->Blocks, searchIndex()};
+  }
+  std::lock_guard<std::mutex> lock(searchMu_);
+  std::vector<EditorRule> rows = searchRules(snap.blocks, query, tablesOf(*snap.state), *snap.index);
   if (rows.empty()) return std::nullopt;
   return rows;
 }
 
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearchItem(const ClipboardItemInfo& item) {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return std::nullopt;
-  std::vector<scoredRule> scored = scoreItemRules(astState->Blocks, item, tablesOf(*astState), searchIndex());
+  SearchSnapshot snap;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (!astState) return std::nullopt;
+    snap = {astState, astState->Blocks, searchIndex()};
+  }
+  std::lock_guard<std::mutex> lock(searchMu_);
+  std::vector<scoredRule> scored = scoreItemRules(snap.blocks, item, tablesOf(*snap.state), *snap.index);
   if (scored.empty()) return std::nullopt;
   std::vector<EditorRule> rows;
   rows.reserve(scored.size());

@@ -2,6 +2,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/status.h"
 #include "editor/category_match.h"
 #include "editor/search.h"
 #include "editor/search_text.h"
@@ -54,6 +55,12 @@ class TextSearch {
 };
 
 }  // namespace
+
+void requireSearchText(std::string_view query) {
+  size_t chars = 0;
+  for (char c : query) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // UTF-8 lead bytes
+  if (chars > kMaxSearchChars) throw UserError("搜索文本过长（最多 " + std::to_string(kMaxSearchChars) + " 个字符）");
+}
 
 std::vector<EditorRule> searchRules(const BlockList& blocks, std::string_view query, const SearchTables& tables,
                                     SearchIndex& index) {

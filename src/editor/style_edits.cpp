@@ -1,11 +1,15 @@
 #include "editor/style_edits.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "common/status.h"
 #include "editor/state.h"
 #include "editor/style_values.h"
+#include "filter/rule_check.h"
+#include "filter/rule_readback.h"
+#include "filter/writer.h"
 
 namespace ls {
 namespace {
@@ -18,9 +22,17 @@ std::string_view lineKeyword(std::string_view line, bool readDisabled) {
   return line.substr(0, line.find_first_of(" \t\r"));
 }
 
+// The edit is tried on a copy first: a rule the game would refuse, or one
+// that would not read back as the editor shows it, is never recorded.
 void recordAndEdit(astEditorState& st, int index, const char* description, auto&& edit) {
+  RuleNode probe = st.getRuleNode(index);
+  edit(probe);
+  probe.Dirty = true;
+  if (auto problem = checkRuleText(astGenerateRuleLines(probe))) throw UserError(problem->reason);
+  if (!readsBackAsWritten(probe, st.tagsMap)) throw UserError("修改后的规则保存后不能按原样读回");
   st.saveBlockUndo(description, {index});
-  st.editRule(index, edit);
+  st.Blocks.set(static_cast<size_t>(index), FilterBlock::rule(std::make_shared<RuleNode>(std::move(probe))));
+  st.dirty = true;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // `index` (UserError "无效的规则索引" when the index holds no rule), records
 // one block entry in the journal before it changes anything, changes one
 // group of the rule's style actions and marks the rule and the state dirty.
+// An edit whose rule the game would refuse, or which would not read back as
+// edited, fails with the reason and records nothing.
 
 #include <string>
 

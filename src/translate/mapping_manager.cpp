@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/status.h"
+#include "common/text.h"
 #include "translate/lower_case.h"
 #include "translate/mapping_db.h"
 #include "translate/mapping_paths.h"
@@ -143,6 +144,10 @@ json& objectToEdit(json& parent, const std::string& key, const std::string& file
 
 void saveMappingItem(const std::string& dir, const std::string& category, const std::string& en, const std::string& cn) {
   if (en.empty() || cn.empty()) throw UserError("英文名和中文名不能为空");
+  // The English name is written into filters between quotes, the Chinese one
+  // into comment lines.
+  if (const std::string problem = filterValueProblem(en, true); !problem.empty()) throw UserError("英文名" + problem);
+  if (const std::string problem = filterValueProblem(cn, false); !problem.empty()) throw UserError("中文名" + problem);
   const std::string name = category.empty() ? kCustomCategory : category;
   EditedSet set = loadForEdit(dir);
   json& cats = objectToEdit(set.custom, "categories", set.files.custom);

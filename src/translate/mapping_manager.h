@@ -13,7 +13,8 @@ namespace ls {
 std::vector<MappingCategoryInfo> getMappingCategories(const std::string& dir);
 std::vector<MappingItem> getMappingItems(const std::string& dir, const std::string& category);
 // Adds or replaces an entry of the user's own file; throws UserError when a
-// name is empty.
+// name is empty, holds a line break or another control character, or (the
+// English name) a double quote.
 void saveMappingItem(const std::string& dir, const std::string& category, const std::string& en,
                      const std::string& cn);
 void deleteMappingItem(const std::string& dir, const std::string& category, const std::string& en);

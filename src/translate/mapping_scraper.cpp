@@ -11,6 +11,7 @@
 
 #include "workspace/paths.h"
 #include "common/http.h"
+#include "common/text.h"
 #include "translate/item_links.h"
 #include "translate/mapping_db.h"
 #include "translate/mapping_tree.h"
@@ -128,12 +129,17 @@ bool detectChange(const Run& run, const json& db, const std::string& category, c
   return true;
 }
 
-// English name -> Chinese name, paired through the item page names.
+// English name -> Chinese name, paired through the item page names. A
+// site's names go into filters (the English one between quotes, the Chinese
+// one in a comment line): a line break would add lines of its own there.
 json pairUp(const NameTable& en, const NameTable& zh) {
   json pairs = json::object();
   for (const auto& [page, name] : en) {
     auto it = zh.find(page);
-    if (it != zh.end()) pairs[name] = it->second;
+    if (it == zh.end()) continue;
+    std::string english = cleanFilterValue(name, true);
+    std::string chinese = cleanFilterValue(it->second, false);
+    if (!english.empty() && !chinese.empty()) pairs[std::move(english)] = std::move(chinese);
   }
   return pairs;
 }

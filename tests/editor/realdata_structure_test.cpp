@@ -11,6 +11,7 @@
 #include "editor/category_records.h"
 #include "editor/category_tables.h"
 #include "editor_fixture.h"
+#include "filter/game_rules.h"
 #include "filter/keywords.h"
 #include "filter/writer.h"
 
@@ -137,7 +138,10 @@ TEST_F(RealStructure, EveryEditFollowedByItsUndoGivesBackTheFile) {
       undoAndCompare("duplicate", i);
       app.EditorUpdateRuleCondition(i, "Quality", ">=", {"13"});
       undoAndCompare("condition edit", i);
-      app.EditorUpdateRuleSource(i, app.EditorGetRuleSource(i) + "\n\tSetFontSize 19");
+      // A disabled rule's text is commented out line by line: a plain line
+      // would leave it without a header the game reads.
+      const bool disabled = node(i).State == "disabled";
+      app.EditorUpdateRuleSource(i, app.EditorGetRuleSource(i) + (disabled ? "\n#\tSetFontSize 19" : "\n\tSetFontSize 19"));
       EXPECT_EQ(node(i).Styles.FontSize, 19);
       undoAndCompare("source edit", i);
     }
@@ -168,8 +172,10 @@ TEST_F(RealStructure, AConditionEditChangesThatOneLineOfTheFile) {
       const size_t first = firstLineOf(i);
       for (const auto& [keyword, lines] : at) {
         const Condition& c = node(i).Conditions.find(keyword)->second;
+        // One more value the game reads for the keyword: a copy of the first.
+        if (gameKeyword(keyword) == GameKeyword::Boolean) continue;
         Strings values = c.Values().toVector();
-        values.push_back("7");
+        values.push_back(values.front());
         const std::string op = c.Operator();
         app.EditorUpdateRuleCondition(i, keyword, op, values);
         std::string expected = keyword + (op.empty() ? "" : " " + op);

@@ -39,7 +39,6 @@ TEST_F(RuleStates, ChangeStateCases) {
       {"indices without a rule and repeats", {-1, 0, 2, 99, 7, 7}, "hide", 1,
        {"show/show", "hide/hide", "disabled/show", "hide/hide"}},
       {"nothing to change", {1, 7}, "show", 0, {"show/show", "hide/hide", "disabled/show", "show/show"}},
-      {"an unknown state is stored", {3}, "weird", 1, {"show/show", "weird/weird", "disabled/show", "show/show"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,8 +56,6 @@ TEST_F(RuleStates, ChangeStateCases) {
   EXPECT_EQ(app.EditorChangeState({1, 3, 5}, "hide"), 2);
   EXPECT_EQ(app.EditorUndo(), "隐藏 2 条规则");
   EXPECT_EQ(statesOf(state())[0], "show/show");
-  app.EditorChangeState({3}, "weird");
-  EXPECT_EQ(app.EditorUndo(), " 1 条规则");
 }
 
 TEST_F(RuleStates, NoFilterLoaded) {

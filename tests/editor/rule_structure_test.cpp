@@ -46,13 +46,12 @@ TEST_F(Structure, ConditionEditSetsOrRemovesOneCondition) {
     const char* line;  // the rule's line for the keyword afterwards; "" when it has none
   };
   const Case cases[] = {
-      {"BaseType", "==", {"\"Exalted Orb\""}, "\tBaseType == \"Exalted Orb\""},
+      {"BaseType", "==", {"\"Orb of Alchemy\""}, "\tBaseType == \"Orb of Alchemy\""},
       {"BaseType", "", {}, ""},
       {"BaseType", "==", {""}, ""},
       {"BaseType", "==", {"null"}, ""},
       {"Identified", "", {"null"}, ""},  // the page's "any" of a condition the rule lacks
       {"Identified", "", {"\"True\""}, "\tIdentified \"True\""},
-      {"Quality", ">=", {" "}, "\tQuality >=  "},  // a space is a value
       {"Rarity", "", {"Normal", "Magic"}, "\tRarity Normal Magic"},
   };
   for (const auto& c : cases) {
@@ -149,34 +148,25 @@ TEST_F(Structure, ConditionEditKeepsTheItemLevelInStep) {
   EXPECT_EQ(node(0).Meta.Ilvl, std::nullopt);
 }
 
-// What the file reader would read differently is written by the writer
-// (canonical layout) with the condition exactly as sent.
-TEST_F(Structure, ConditionEditOutsideTheReadersWordsIsRegenerated) {
-  struct Case {
-    const char* keyword;
-    const char* op;
-    Strings values;
-    const char* line;
-  };
-  const Case cases[] = {
-      {"Foulborn", "", {"True"}, "\tFoulborn True"},          // not a condition keyword: after the known ones
-      {"BaseType", "==", {"Chaos Orb"}, "\tBaseType == Chaos Orb"},  // two tokens when read again
-      {"Rarity", "~", {"Rare"}, "\tRarity ~ Rare"},              // no operator to the reader
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keyword);
-    loadText();
-    app.EditorUpdateRuleCondition(kShowRule, c.keyword, c.op, c.values);
-    EXPECT_TRUE(node(kShowRule).Dirty);
-    EXPECT_EQ(node(kShowRule).Conditions.find(c.keyword)->second.Values(), c.values);
-    const Strings rule = astGenerateRuleLines(node(kShowRule));
-    EXPECT_NE(std::find(rule.begin(), rule.end(), c.line), rule.end()) << rule.size();
-  }
+// A keyword the game reads but the model does not hold is read back as a
+// line of its own after the style lines, so the edit writes it there; a name
+// typed without quotes is written in quotes, as one value.
+TEST_F(Structure, ConditionEditOutsideTheModelsWordsIsALineOfItsOwn) {
   loadText();
   app.EditorUpdateRuleCondition(kShowRule, "Foulborn", "", {"True"});
+  EXPECT_EQ(node(kShowRule).ExtraLines, (Strings{"\tFoulborn True"}));
+  app.EditorUpdateRuleCondition(kShowRule, "BaseType", "==", {"Chaos Orb"});
+  EXPECT_EQ(node(kShowRule).Conditions.find("BaseType")->second.Values(), (Strings{"\"Chaos Orb\""}));
   const Strings rule = astGenerateRuleLines(node(kShowRule));
   EXPECT_EQ(rule[1], "\tBaseType == \"Chaos Orb\"");
-  EXPECT_EQ(rule[2], "\tFoulborn True");
+  EXPECT_EQ(rule.back(), "\tFoulborn True");
+  const RuleNode shown = node(kShowRule);
+  saved();
+  app.EditorLoadFilter("3-STRICT");
+  EXPECT_EQ(astGenerateRuleLines(node(kShowRule)), astGenerateRuleLines(shown));
+
+  app.EditorUpdateRuleCondition(kShowRule, "Foulborn", "", {});
+  EXPECT_TRUE(node(kShowRule).ExtraLines.empty());
 }
 
 TEST_F(Structure, StructureEditsRejectBadIndicesAndRecordNothing) {
@@ -362,15 +352,6 @@ TEST_F(Structure, UnchangedSourceLeavesTheFileAsItWas) {
     EXPECT_FALSE(node(i).Dirty) << i;
   }
   EXPECT_EQ(state().undoStack.size(), 4u);
-  EXPECT_EQ(saved(), test::kSmallFilter);
-}
-
-TEST_F(Structure, SourceEditOfARawBlockMakesARule) {
-  loadText();
-  app.EditorUpdateRuleSource(kRawBlock, "Show\n\tClass \"Boots\"");
-  ASSERT_TRUE(state().Blocks[kRawBlock].isRule());
-  EXPECT_TRUE(node(kRawBlock).ID.empty());
-  EXPECT_EQ(app.EditorUndo(), "修改源码");
   EXPECT_EQ(saved(), test::kSmallFilter);
 }
 

@@ -172,7 +172,7 @@ TEST_F(StyleEdits, RefusedEdits) {
       {"font size 17", [](App& a) { a.EditorUpdateFontSize(1, 17); }, "字号范围: 18-45"},
       {"font size 46", [](App& a) { a.EditorUpdateFontSize(1, 46); }, "字号范围: 18-45"},
       {"line break in a sound file", [](App& a) { a.EditorUpdateCustomSound(1, "a.mp3\nShow"); },
-       "文本中不能包含换行符"},
+       "音效文件名不能包含换行符"},
       {"line break in a beam colour", [](App& a) { a.EditorUpdateEffect(1, "Red\r", false); }, "文本中不能包含换行符"},
       {"line break in an icon shape", [](App& a) { a.EditorUpdateMinimapIcon(1, 0, "Red", "St\nar"); },
        "文本中不能包含换行符"},

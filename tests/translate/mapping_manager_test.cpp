@@ -112,6 +112,28 @@ TEST_F(MappingManager, EmptyNamesAreRefused) {
   EXPECT_EQ(flat()["  "], "  ");
 }
 
+// Both names are written into filters: the English one between quotes, the
+// Chinese one in a comment line. What would break a line is refused.
+TEST_F(MappingManager, NamesThatWouldBreakAFilterLineAreRefused) {
+  struct Case {
+    std::string en, cn;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Chaos Orb", "混沌石\nShow\n    SetFontSize 45", "中文名不能包含换行符"},
+      {"Chaos Orb\r\nShow", "混沌石", "英文名不能包含换行符"},
+      {std::string("Chaos\0Orb", 10), "混沌石", "英文名不能包含控制字符"},
+      {"Chaos Orb", std::string("混沌\x01石"), "中文名不能包含控制字符"},
+      {"Chaos \"Orb\"", "混沌石", "英文名不能包含双引号"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(errorOf([&] { app.SaveMappingItem("", c.en, c.cn); }), c.error) << c.error;
+  }
+  EXPECT_FALSE(pathExists(dir() + "/mapping_custom.json"));
+  app.SaveMappingItem("", "Chaos Orb", "“混沌”石");  // a quote in a comment line is harmless
+  EXPECT_EQ(flat()["Chaos Orb"], "“混沌”石");
+}
+
 TEST_F(MappingManager, DeleteRemovesUserAndDatabaseEntries) {
   writeDb({{"Rings", {{"count", 2}, {"updated", "2024-01-01"}, {"items", {{"Iron Ring", "铁戒指"}, {"Gold Ring", "金戒指"}}}}}});
   app.SaveMappingItem("Mine", "Thing", "东西");

@@ -208,6 +208,19 @@ TEST_F(Scraper, StoresChangedCategoriesOfBothScripts) {
   for (const auto& ua : site.userAgents()) EXPECT_EQ(ua, kUserAgent);
 }
 
+// A site's names go into filters: line breaks and other control characters
+// become spaces, and quotes leave the English name, before anything is stored.
+TEST_F(Scraper, NamesThatWouldBreakAFilterLineAreCleaned) {
+  site.setHtml("us", "Stackable_Currency", currencyLinks({{"Chaos_Orb", "Chaos \"Orb\""}, {"Bad", "\x01\x02"}}));
+  site.setHtml("cn", "Stackable_Currency",
+               currencyLinks({{"Chaos_Orb", "混沌石\nShow\n\x01SetFontSize 45"}, {"Bad", "坏"}}));
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  const json items = json::parse(test::readOrFail(file("cn", "mapping_db.json")))["categories"]["Stackable_Currency"]["items"];
+  EXPECT_EQ(items, (json{{"Chaos Orb", "混沌石 Show SetFontSize 45"}}));
+  const std::string flat = test::readOrFail(file("cn", "mapping.json"));
+  EXPECT_EQ(flat.find("\\n"), std::string::npos) << flat;
+}
+
 TEST_F(Scraper, SecondRunWithoutChangesWritesNothing) {
   ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
   const std::string before = *readFile(file("cn", "mapping_db.json"));
