@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake pkg-config ccache
-  nlohmann-json3-dev libre2-dev libcurl4-openssl-dev libcpp-httplib-dev
+  nlohmann-json3-dev libre2-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxfixes-dev
   xvfb xauth xclip xdotool openbox x11-utils chromium python3 fonts-wqy-microhei

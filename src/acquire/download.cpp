@@ -39,7 +39,7 @@ bool presentAndKept(const std::string& path) {
     return false;
   }
   std::string text;
-  return readWholeFile(path, text, kLargestFilterReplyBytes).ok() && notAFilterReason(text).empty();
+  return readWholeFile(path, text, FileKind::Filter).ok() && notAFilterReason(text).empty();
 }
 
 enum class Fetched { Written, Failed, Unreachable };
