@@ -162,5 +162,20 @@ TEST_F(PriceSort, SortableCategoriesAndDefaults) {
   EXPECT_EQ(gear->size(), 4u);
 }
 
+// A value that overflows or is negative is no price: the item it names is
+// not moved, and the rest of the list still sorts.
+TEST_F(PriceSort, UnusableValuesMoveNothing) {
+  service.setCurrentBody(1, "Currency", R"({"core": {"primary": "divine", "rates": {"chaos": 1e300}, "items": []},
+    "lines": [{"id": "div", "primaryValue": 1e10}, {"id": "gcp", "primaryValue": -1}, {"id": "ex", "primaryValue": 12e-300}],
+    "items": [{"id": "div", "name": "Divine Orb"}, {"id": "gcp", "name": "Gemcutter's Prism"},
+              {"id": "ex", "name": "Exalted Orb"}]})");
+  const PriceSortPreview p = preview({{1, 50}, {2, 10}, {3, 2}, {4, 0}});
+  std::vector<std::string> moved;
+  for (const auto& m : p.Moves) moved.push_back(m.ItemName);
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "Divine Orb"), 0);
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "Gemcutter's Prism"), 0);
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "Exalted Orb"), 1);
+}
+
 }  // namespace
 }  // namespace ls
