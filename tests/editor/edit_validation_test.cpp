@@ -107,15 +107,15 @@ TEST_F(EditValidation, StyleEditsRefuseWhatTheGameRefuses) {
   const Case cases[] = {
       {[&] { app.EditorUpdateCustomSound(kShowRule, std::string("a\0.mp3", 6)); }, "音效文件名不能包含控制字符"},
       {[&] { app.EditorUpdateCustomSound(kShowRule, "\"a\"b.mp3\""); }, "音效文件名不能包含双引号"},
-      {[&] { app.EditorUpdateCustomSound(kShowRule, "two words.mp3"); }, "音量 不是整数: words.mp3"},
       {[&] { app.EditorUpdateFontSize(kShowRule, 1000); }, "字号范围: 18-45"},
       {[&] { app.EditorUpdateSound(kShowRule, 99, 9999); }, "音效编号范围: 1-16"},
       {[&] { app.EditorUpdateMinimapIcon(kShowRule, 9, "Plaid", "Blob"); }, "小地图图标大小范围: 0-2"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(errorOf(cases[i].edit), cases[i].error) << i;
   expectNothingChanged("styles");
-  app.EditorUpdateCustomSound(kShowRule, "\"my sound.mp3\"");
-  EXPECT_EQ(node(kShowRule).Styles.CustomSound, "\"my sound.mp3\"");
+  // A bare name would end at its first space for the game: it is quoted.
+  app.EditorUpdateCustomSound(kShowRule, "C:\\Sounds\\my sound.mp3");
+  EXPECT_EQ(node(kShowRule).Styles.CustomSound, "\"C:\\Sounds\\my sound.mp3\"");
 }
 
 TEST_F(EditValidation, OnlyTheRealStatesAreAccepted) {
