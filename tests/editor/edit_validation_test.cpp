@@ -128,6 +128,20 @@ TEST_F(EditValidation, OnlyTheRealStatesAreAccepted) {
   EXPECT_EQ(app.EditorChangeState({kShowRule}, "hide"), 1);
 }
 
+// A condition commented out inside an active rule stays commented out when
+// the whole rule is disabled: it does not come back on the next load.
+TEST_F(EditValidation, DisablingARuleKeepsItsCommentedOutConditionsOut) {
+  loadText("Show # $type->currency $tier->t1\n\tBaseType == \"Chaos Orb\"\n#\tRarity Rare\n\tSetFontSize 40\n");
+  const RuleNode was = node(0);
+  app.EditorChangeState({0}, "disabled");
+  app.EditorSave();
+  app.EditorLoadFilter("3-STRICT");
+  EXPECT_EQ(node(0).State, "disabled");
+  EXPECT_EQ(node(0).Conditions, was.Conditions);
+  app.EditorChangeState({0}, "show");
+  EXPECT_EQ(node(0).Conditions, was.Conditions);
+}
+
 TEST_F(EditValidation, SearchTextIsLimitedInLength) {
   loadText();
   EXPECT_EQ(errorOf([&] { app.EditorSearch(std::string(101, 'a')); }), "搜索文本过长（最多 100 个字符）");
