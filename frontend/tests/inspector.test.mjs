@@ -379,6 +379,35 @@ describe('rule inspector', () => {
     });
   });
 
+  test('the source tab refuses text the game would refuse, with its line and reason, and keeps it', async () => {
+    await withPage({ files: poe1Files }, async (page) => {
+      await openInspectorOn(page, '通货', 'T3剥离石');
+      await page.click('.insp-tab[data-tab=source]');
+      await page.waitForFunction(() => document.querySelector('#insp-source')?.value.includes('t3annul'));
+      const shown = await page.inputValue('#insp-source');
+      const cases = [
+        { text: shown.replace(/SetFontSize/, 'SetFontSiz'), line: 'SetFontSiz', reason: '未知关键字 SetFontSiz' },
+        { text: shown.replace(/SetTextColor [0-9 ]+/, 'SetTextColor 300 0 0 255'), line: 'SetTextColor', reason: '颜色值 超出范围: 300（应为 0-255）' },
+        { text: shown.replace(/(BaseType[^\n]*)"/, '$1'), line: 'BaseType', reason: '引号未闭合' },
+        { text: shown.replace(/^(Show|Hide)/, 'Shw'), line: 'Shw', reason: '规则开头应为 Show 或 Hide，不是 Shw' },
+      ];
+      const source = page.locator('#insp-source');
+      for (const c of cases) {
+        assert.notEqual(c.text, shown, c.reason);
+        const lineNo = c.text.split('\n').findIndex((l) => l.includes(c.line)) + 1;
+        await source.fill(c.text);
+        await page.click('#insp-source-save');
+        const message = `第 ${lineNo} 行: ${c.reason}`;
+        assert.equal(await waitForToast(page, '保存源码失败: ' + message), 'error', c.reason);
+        assert.equal(await page.textContent('#insp-source-error'), message);
+        assert.equal(await source.inputValue(), c.text, 'the text stays for the player to fix');
+      }
+      assert.equal((await call(page, 'EditorGetStats')).dirty, false, 'nothing reached the filter');
+      await source.fill(shown);
+      assert.equal(await page.isVisible('#insp-source-error'), false, 'a change clears the reason');
+    });
+  });
+
   test('edge cases of the conditions, the icon and the sound preview', async () => {
     await withPage({ files: poe1Files }, async (page) => {
       const conditionCalls = recordCalls(page, 'EditorUpdateRuleCondition');

@@ -7,11 +7,7 @@
 #include "editor/state.h"
 
 namespace ls {
-namespace {
 
-// A line commented out inside an active rule ("#\tRarity Rare") reads, once
-// the whole rule is commented out, as a line of the disabled rule: the
-// condition would come back on the next load. It stays a comment of its own.
 void keepCommentsCommented(RuleNode& n) {
   if (n.ReadDisabled) return;  // its "#" lines are the disablement's
   for (std::string& line : n.ExtraLines) {
@@ -20,8 +16,6 @@ void keepCommentsCommented(RuleNode& n) {
     line = "#\t# " + line.substr(text);
   }
 }
-
-}  // namespace
 
 int astChangeState(astEditorState& st, const std::vector<int>& indices, const std::string& state) {
   // Another text would drop the rules out of every count and view.

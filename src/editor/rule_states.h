@@ -10,6 +10,13 @@
 namespace ls {
 
 struct astEditorState;
+struct RuleNode;
+
+// A line commented out inside an active rule ("#\tRarity Rare") reads, once
+// the whole rule is commented out, as a line of the disabled rule: the
+// condition would come back on the next load. Every edit that disables a
+// rule calls this on it, and the line stays a comment of its own ("#\t# …").
+void keepCommentsCommented(RuleNode& n);
 
 // Sets the rules at `indices` to `state` ("show", "hide", "disabled"; any
 // other text fails with "无效的状态: <state>", nothing recorded). Indices that hold no rule and rules already

@@ -2,6 +2,7 @@
 // only to take a snapshot of the loaded filter (the block list is shared in
 // chunks, the tables are fixed at load) and searches outside it.
 #include <mutex>
+#include <optional>
 
 #include "common/status.h"
 #include "editor/editor_session.h"
@@ -21,6 +22,13 @@ struct SearchSnapshot {
   std::shared_ptr<SearchIndex> index;
 };
 
+// Nothing when no filter is loaded. `index` gives the state's search index.
+std::optional<SearchSnapshot> takeSnapshot(std::mutex& mu, const std::shared_ptr<astEditorState>& state, auto&& index) {
+  std::lock_guard<std::mutex> lock(mu);
+  if (!state) return std::nullopt;
+  return SearchSnapshot{state, state->Blocks, index()};
+}
+
 }  // namespace
 
 std::shared_ptr<SearchIndex> EditorSession::searchIndex() {
@@ -33,27 +41,19 @@ std::shared_ptr<SearchIndex> EditorSession::searchIndex() {
 
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearch(const std::string& query) {
   requireSearchText(query);
-  SearchSnapshot snap;
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    if (!astState) return std::nullopt;
-    snap = {astState, astState->Blocks, searchIndex()};
-  }
+  const std::optional<SearchSnapshot> snap = takeSnapshot(mu, astState, [&] { return searchIndex(); });
+  if (!snap) return std::nullopt;
   std::lock_guard<std::mutex> lock(searchMu_);
-  std::vector<EditorRule> rows = searchRules(snap.blocks, query, tablesOf(*snap.state), *snap.index);
+  std::vector<EditorRule> rows = searchRules(snap->blocks, query, tablesOf(*snap->state), *snap->index);
   if (rows.empty()) return std::nullopt;
   return rows;
 }
 
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearchItem(const ClipboardItemInfo& item) {
-  SearchSnapshot snap;
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    if (!astState) return std::nullopt;
-    snap = {astState, astState->Blocks, searchIndex()};
-  }
+  const std::optional<SearchSnapshot> snap = takeSnapshot(mu, astState, [&] { return searchIndex(); });
+  if (!snap) return std::nullopt;
   std::lock_guard<std::mutex> lock(searchMu_);
-  std::vector<scoredRule> scored = scoreItemRules(snap.blocks, item, tablesOf(*snap.state), *snap.index);
+  std::vector<scoredRule> scored = scoreItemRules(snap->blocks, item, tablesOf(*snap->state), *snap->index);
   if (scored.empty()) return std::nullopt;
   std::vector<EditorRule> rows;
   rows.reserve(scored.size());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/rule_states.h"
 #include "editor/state.h"
 
 namespace ls {
@@ -132,6 +133,7 @@ int astApplyStrictness(astEditorState& st, int level) {
     st.editRule(c.index, [&](RuleNode& n) {
       n.State = c.state;
       n.Action = c.action;
+      if (n.State == kStateDisabled) keepCommentsCommented(n);
       if (!n.ID.empty()) st.heldDisabled.erase(n.ID);
     });
   }

@@ -72,9 +72,13 @@ void astUpdateSound(astEditorState& st, int index, int sound, int volume) {
 void astUpdateCustomSound(astEditorState& st, int index, const std::string& file) {
   st.getRuleNode(index);
   if (!file.empty()) requireSoundFile(file);
+  // The game reads a bare name only up to its first space: a path typed with
+  // one ("C:\Sounds\mirror drop.mp3") is written in quotes.
+  const bool quoted = file.size() >= 2 && file.front() == '"' && file.back() == '"';
+  const std::string written = quoted || file.empty() ? file : "\"" + file + "\"";
   recordAndEdit(st, index, "修改自定义音效", [&](RuleNode& n) {
-    if (!file.empty()) {
-      n.Styles.CustomSound = file;
+    if (!written.empty()) {
+      n.Styles.CustomSound = written;
       n.Styles.AlertSound.reset();
       n.Styles.AlertVolume.reset();
     } else {

@@ -19,7 +19,8 @@ void astUpdateColor(astEditorState& st, int index, const std::string& kind, int 
 void astUpdateFontSize(astEditorState& st, int index, int size);
 // Sound 0 removes the built-in sound and its volume.
 void astUpdateSound(astEditorState& st, int index, int sound, int volume);
-// A file name replaces the built-in sound; "" removes the custom sound. The
+// A file name replaces the built-in sound, written in double quotes unless
+// it has them; "" removes the custom sound. The
 // rule's own "CustomAlertSound" lines as read go either way: the editor's
 // choice supersedes them.
 void astUpdateCustomSound(astEditorState& st, int index, const std::string& file);

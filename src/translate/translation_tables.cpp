@@ -5,6 +5,7 @@
 #include "workspace/paths.h"
 #include "common/files.h"
 #include "common/json_form.h"
+#include "common/text.h"
 #include "translate/mapping_paths.h"
 #include "translate/shipped_annotations.h"
 
@@ -75,6 +76,9 @@ class MappingReader : public nlohmann::json_sax<json> {
   bool number_float(number_float_t, const string_t&) override { return wrongValue(); }
   bool string(string_t& val) override {
     if (depth_ != 1) return wrongValue();
+    // A file saved before names were checked may hold one that would break
+    // the filter lines it is written into: such an entry is left out.
+    if (!filterValueProblem(key_, true).empty() || !filterValueProblem(val, false).empty()) return true;
     out_.table.insert_or_assign(std::move(key_), std::move(val));
     return true;
   }

@@ -24,7 +24,9 @@ NameTable loadMapping(const std::string& workDir, const Config& c);
 NameTable loadTagsMap(const std::string& workDir, const Config& c);
 
 // The mapping for translation, where a bad file is an error: `error` holds the
-// reason when the text is not a JSON object of texts.
+// reason when the text is not a JSON object of texts. An entry whose names
+// hold a line break or another control character, or an English name with a
+// double quote, is left out.
 struct StrictMapping {
   NameTable table;
   std::string error;

@@ -107,15 +107,15 @@ TEST_F(EditValidation, StyleEditsRefuseWhatTheGameRefuses) {
   const Case cases[] = {
       {[&] { app.EditorUpdateCustomSound(kShowRule, std::string("a\0.mp3", 6)); }, "音效文件名不能包含控制字符"},
       {[&] { app.EditorUpdateCustomSound(kShowRule, "\"a\"b.mp3\""); }, "音效文件名不能包含双引号"},
-      {[&] { app.EditorUpdateCustomSound(kShowRule, "two words.mp3"); }, "音量 不是整数: words.mp3"},
       {[&] { app.EditorUpdateFontSize(kShowRule, 1000); }, "字号范围: 18-45"},
       {[&] { app.EditorUpdateSound(kShowRule, 99, 9999); }, "音效编号范围: 1-16"},
       {[&] { app.EditorUpdateMinimapIcon(kShowRule, 9, "Plaid", "Blob"); }, "小地图图标大小范围: 0-2"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(errorOf(cases[i].edit), cases[i].error) << i;
   expectNothingChanged("styles");
-  app.EditorUpdateCustomSound(kShowRule, "\"my sound.mp3\"");
-  EXPECT_EQ(node(kShowRule).Styles.CustomSound, "\"my sound.mp3\"");
+  // A bare name would end at its first space for the game: it is quoted.
+  app.EditorUpdateCustomSound(kShowRule, "C:\\Sounds\\my sound.mp3");
+  EXPECT_EQ(node(kShowRule).Styles.CustomSound, "\"C:\\Sounds\\my sound.mp3\"");
 }
 
 TEST_F(EditValidation, OnlyTheRealStatesAreAccepted) {
@@ -126,6 +126,20 @@ TEST_F(EditValidation, OnlyTheRealStatesAreAccepted) {
   }
   expectNothingChanged("states");
   EXPECT_EQ(app.EditorChangeState({kShowRule}, "hide"), 1);
+}
+
+// A condition commented out inside an active rule stays commented out when
+// the whole rule is disabled: it does not come back on the next load.
+TEST_F(EditValidation, DisablingARuleKeepsItsCommentedOutConditionsOut) {
+  loadText("Show # $type->currency $tier->t1\n\tBaseType == \"Chaos Orb\"\n#\tRarity Rare\n\tSetFontSize 40\n");
+  const RuleNode was = node(0);
+  app.EditorChangeState({0}, "disabled");
+  app.EditorSave();
+  app.EditorLoadFilter("3-STRICT");
+  EXPECT_EQ(node(0).State, "disabled");
+  EXPECT_EQ(node(0).Conditions, was.Conditions);
+  app.EditorChangeState({0}, "show");
+  EXPECT_EQ(node(0).Conditions, was.Conditions);
 }
 
 TEST_F(EditValidation, SearchTextIsLimitedInLength) {

@@ -81,7 +81,7 @@ TEST_F(StyleEdits, EachEditChangesItsGroupRecordsOneEntryAndUndoesWhole) {
        "\tSetFontSize 40\n\tCustomAlertSound \"my sound.mp3\"\n\tPlayEffect Blue\n\tMinimapIcon 1 Blue Circle\n"},
       {"custom sound replaces the file's own line", kSoundRule,
        [](App& a) { a.EditorUpdateCustomSound(2, "new.mp3"); }, "修改自定义音效",
-       "Hide # $type->maps $tier->t2\n\tMapTier >= 14\n\tCustomAlertSound new.mp3\n"
+       "Hide # $type->maps $tier->t2\n\tMapTier >= 14\n\tCustomAlertSound \"new.mp3\"\n"
        "\t#CustomAlertSound \"commented.mp3\"\n"},
       {"clearing the custom sound removes the file's line too", kSoundRule,
        [](App& a) { a.EditorUpdateCustomSound(2, ""); }, "修改自定义音效",

@@ -283,6 +283,19 @@ TEST_F(TranslateFilters, MappingProblemsStopBeforeAnyFile) {
   }
 }
 
+// A mapping file written before names were checked may hold an entry that
+// would add lines of its own to every translated filter: it is left out.
+TEST_F(TranslateFilters, MappingEntriesThatWouldBreakALineAreLeftOut) {
+  work.write("mappings/poe1/cn/mapping.json",
+             R"({"Gold": "金币\nShow\n    SetFontSize 45", "Chaos \"Orb\"": "混沌石", "Chaos Orb": "混沌石"})");
+  work.write("source_filters/poe1/Quellmark's filter - 0-SOFT.filter",
+             "Show # $type->gold\n  BaseType \"Gold\" \"Chaos Orb\"\n");
+  ASSERT_TRUE(doTranslateFilters(env, CancelToken(), false).ok());
+  const std::string out = test::readOrFail(work.file("output/poe1/Quellmark's filter - 0-SOFT.filter"));
+  EXPECT_EQ(out.find("SetFontSize"), std::string::npos) << out;
+  EXPECT_NE(out.find("混沌石"), std::string::npos) << out;
+}
+
 TEST_F(TranslateFilters, AlternativeMappingFileAndUnreadableSource) {
   work.write("annotations/poe1/cn/filter_annotations.json", R"({"tags": {"gold": "金币"}})");
   work.write("config.json", R"({"translation": {"mapping_file": "extra/names.json"}})");

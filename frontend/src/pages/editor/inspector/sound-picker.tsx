@@ -8,7 +8,9 @@ const SOUNDS = Array.from({ length: 17 }, (_, n) => n);
 
 /** The file name of a custom sound path, for either kind of slash. */
 function fileName(path: string): string {
-  return path.split(/[\\/]/).pop() ?? path;
+  // The rule holds the name in double quotes.
+  const bare = path.replace(/^"(.*)"$/, '$1');
+  return bare.split(/[\\/]/).pop() ?? bare;
 }
 
 export function SoundPicker() {

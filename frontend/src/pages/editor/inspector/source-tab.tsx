@@ -8,9 +8,13 @@ import { currentTarget, reread } from './inspector-state';
 export function SourceTab({ ruleIndex }: { ruleIndex: number }) {
   const [text, setText] = useState('');
   const [busy, setBusy] = useState(true);
+  // Why the last save was refused ("第 3 行: …"): the text stays for the
+  // player to fix, with the reason beside it until the next change.
+  const [refusal, setRefusal] = useState('');
   useEffect(() => {
     let live = true;
     setBusy(true);
+    setRefusal('');
     api.EditorGetRuleSource(ruleIndex).then(
       (source) => live && setText(source),
       (err) => live && setText('# 源码获取失败: ' + errorText(err)),
@@ -26,9 +30,11 @@ export function SourceTab({ ruleIndex }: { ruleIndex: number }) {
     try {
       await api.EditorUpdateRuleSource(target.ruleIndex, text);
     } catch (err) {
+      setRefusal(errorText(err));
       toast('保存源码失败: ' + errorText(err), 'error');
       return;
     }
+    setRefusal('');
     toast('源码已保存', 'success');
     await reread();
   };
@@ -42,8 +48,16 @@ export function SourceTab({ ruleIndex }: { ruleIndex: number }) {
         placeholder="# 无内容"
         value={text}
         disabled={busy}
-        onInput={(e) => setText(e.currentTarget.value)}
+        onInput={(e) => {
+          setText(e.currentTarget.value);
+          setRefusal('');
+        }}
       />
+      {refusal && (
+        <div id="insp-source-error" class="insp-source-error" role="alert">
+          {refusal}
+        </div>
+      )}
       <button id="insp-source-save" type="button" class="btn btn-primary" disabled={busy} onClick={() => void save()}>
         保存
       </button>
