@@ -53,7 +53,7 @@ BlockList settleUnchangedRules(const astEditorState& state) {
 
 }  // namespace
 
-Status astSaveFile(astEditorState& state) {
+Status astSaveFile(astEditorState& state, bool keepJournal) {
   BlockList settled = settleUnchangedRules(state);
   const std::vector<FilterBlock> blocks = settled.toVector();
   if (Status s = writeFileAtomic(state.filepath, astDocumentText(blocks), 0644); !s.ok()) return s;
@@ -69,7 +69,7 @@ Status astSaveFile(astEditorState& state) {
   }
   state.dirty = false;
   state.originalBlks = state.Blocks;
-  state.clearJournal();
+  if (!keepJournal) state.clearJournal();
   return Status::success();
 }
 

@@ -11,8 +11,9 @@ struct astEditorState;
 // state's file, replacing it atomically with mode 0644. Then every dirty rule
 // takes its written lines as its lines-as-read and becomes clean, the state
 // becomes clean, the baseline becomes the document and the journal is
-// emptied. On a write error the system's text is returned and the state and
-// the old file are left as they were.
-Status astSaveFile(astEditorState& state);
+// emptied, unless `keepJournal` (a save that is part of one player action
+// which must stay undoable). On a write error the system's text is returned
+// and the state and the old file are left as they were.
+Status astSaveFile(astEditorState& state, bool keepJournal = false);
 
 }  // namespace ls

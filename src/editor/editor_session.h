@@ -54,6 +54,9 @@ class EditorSession {
   // The undone entry's description.
   std::string EditorUndo();
   void EditorSave();
+  // The save of the overlay's one-click action: the edit it saves stays one
+  // undo step in the editor.
+  void saveKeepingJournal();
   // Returns the loaded filter to its state at load or last save, with an
   // empty journal; nothing when none is loaded.
   void EditorDiscardChanges();
