@@ -113,8 +113,8 @@ class App {
   std::string EditorGetRuleSource(int index);
   void EditorUpdateRuleSource(int index, const std::string& text);
   std::optional<std::vector<struct EditorRule>> EditorGetMoveTargets(int source);
-  void EditorMoveBaseType(const std::string& name, int source, int target);
-  void EditorRemoveBaseType(const std::string& name, int index);
+  std::string EditorMoveBaseType(const std::string& name, int source, int target);
+  std::string EditorRemoveBaseType(const std::string& name, int index);
   int EditorExtractBaseType(const std::string& name, int index);
   struct EditItemResult EditorEditItem(const std::string& name, int index);
 

@@ -78,10 +78,12 @@ void App::EditorUpdateRuleSource(int index, const std::string& text) { editor_.E
 std::optional<std::vector<EditorRule>> App::EditorGetMoveTargets(int source) {
   return editor_.EditorGetMoveTargets(source);
 }
-void App::EditorMoveBaseType(const std::string& name, int source, int target) {
-  editor_.EditorMoveBaseType(name, source, target);
+std::string App::EditorMoveBaseType(const std::string& name, int source, int target) {
+  return editor_.EditorMoveBaseType(name, source, target);
 }
-void App::EditorRemoveBaseType(const std::string& name, int index) { editor_.EditorRemoveBaseType(name, index); }
+std::string App::EditorRemoveBaseType(const std::string& name, int index) {
+  return editor_.EditorRemoveBaseType(name, index);
+}
 int App::EditorExtractBaseType(const std::string& name, int index) { return editor_.EditorExtractBaseType(name, index); }
 EditItemResult App::EditorEditItem(const std::string& name, int index) { return editor_.EditorEditItem(name, index); }
 

@@ -101,8 +101,9 @@ class EditorSession {
   void EditorUpdateRuleSource(int index, const std::string& text);
   // Null when no filter is loaded, `source` holds no rule, or none is found.
   std::optional<std::vector<EditorRule>> EditorGetMoveTargets(int source);
-  void EditorMoveBaseType(const std::string& name, int source, int target);
-  void EditorRemoveBaseType(const std::string& name, int index);
+  // Both return the notice of a rule they emptied and disabled, else "".
+  std::string EditorMoveBaseType(const std::string& name, int source, int target);
+  std::string EditorRemoveBaseType(const std::string& name, int index);
   int EditorExtractBaseType(const std::string& name, int index);  // the new rule's index
   EditItemResult EditorEditItem(const std::string& name, int index);
 

@@ -49,14 +49,14 @@ std::optional<std::vector<EditorRule>> EditorSession::EditorGetMoveTargets(int s
   return astGetMoveTargets(*editor.state(), getActiveCategories(), source);
 }
 
-void EditorSession::EditorMoveBaseType(const std::string& name, int source, int target) {
+std::string EditorSession::EditorMoveBaseType(const std::string& name, int source, int target) {
   EditorAccess editor(*this);
-  astMoveBaseType(editor.require(), name, source, target);
+  return astMoveBaseType(editor.require(), name, source, target);
 }
 
-void EditorSession::EditorRemoveBaseType(const std::string& name, int index) {
+std::string EditorSession::EditorRemoveBaseType(const std::string& name, int index) {
   EditorAccess editor(*this);
-  astRemoveBaseType(editor.require(), name, index);
+  return astRemoveBaseType(editor.require(), name, index);
 }
 
 int EditorSession::EditorExtractBaseType(const std::string& name, int index) {

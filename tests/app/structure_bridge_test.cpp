@@ -42,8 +42,8 @@ TEST_F(StructureBridge, EditsUndoAndSaveGiveTheExpectedFile) {
              "Hide # $type->currency $tier->t3\n\tBaseType == \"Orb of Alchemy\"\n");
   call("EditorLoadFilter", R"(["3-STRICT"])");
 
-  EXPECT_EQ(call("EditorMoveBaseType", R"(["Vaal Orb", 3, 1])"), R"({"result":null})");
-  EXPECT_EQ(call("EditorRemoveBaseType", R"(["Exalted Orb", 3])"), R"({"result":null})");
+  EXPECT_EQ(call("EditorMoveBaseType", R"(["Vaal Orb", 3, 1])"), R"({"result":""})");
+  EXPECT_EQ(call("EditorRemoveBaseType", R"(["Exalted Orb", 3])"), R"({"result":""})");
   EXPECT_EQ(call("EditorExtractBaseType", R"(["Divine Orb", 1])"), R"({"result":1})");
   const std::string answer = call("EditorEditItem", R"(["Mirror of Kalandra", 2])");
   EXPECT_TRUE(answer.starts_with(R"({"result":{"ruleIndex":2,"extracted":true,"style":{"textColor":)")) << answer;

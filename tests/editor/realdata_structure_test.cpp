@@ -10,6 +10,7 @@
 
 #include "editor/category_records.h"
 #include "editor/category_tables.h"
+#include "category_text_scan.h"
 #include "editor_fixture.h"
 #include "filter/keywords.h"
 #include "filter/writer.h"
@@ -222,6 +223,73 @@ TEST_F(RealStructure, EveryRulesSourceReadsBackAsTheSameRule) {
     EXPECT_GT(rules, 400);
     app.EditorSave();
     EXPECT_TRUE(test::readOrFail(state().filepath) == original);
+  }
+}
+
+// Every kind of rule that holds base types (by type, state, condition
+// keywords and BaseType operator and lines), emptied of them one by one: the
+// last removal turns the rule off with its notice, and the saved text, read
+// apart from the editor, has that rule commented out without a BaseType line
+// and otherwise as it was, and every other rule exactly as it was.
+TEST_F(RealStructure, ARuleEmptiedOfItsBaseTypesIsCommentedOutInPlace) {
+  for (const RealFile& f : everyRealFile()) {
+    SCOPED_TRACE(f.path);
+    load(f);
+    std::map<std::string, int> kinds;  // kind -> first rule of that kind
+    for (int i = 0; i < blockCount(); ++i) {
+      if (!isRule(i)) continue;
+      const RuleNode& n = node(i);
+      const auto base = n.Conditions.find("BaseType");
+      if (base == n.Conditions.end()) continue;
+      const auto values = base->second.Values().toVector();
+      if (std::any_of(values.begin(), values.end(), [](const std::string& v) { return v.front() != '"'; })) continue;
+      std::string kind = std::string(n.Meta.TypePath.view()) + "|" + n.State + "|" + base->second.Operator() + "|" +
+                         std::to_string(base->second.lineCount());
+      for (const auto& [keyword, c] : n.Conditions) kind += "|" + std::string(keyword);
+      kinds.emplace(kind, i);
+    }
+    ASSERT_GT(kinds.size(), 50u);
+    std::map<int, std::string> emptied;  // block -> notice
+    for (const auto& [kind, i] : kinds) {
+      const RuleNode rule = node(i);
+      std::string notice;
+      for (const std::string& v : rule.Conditions.find("BaseType")->second.Values().toVector()) {
+        EXPECT_EQ(notice, "") << kind;
+        notice = app.EditorRemoveBaseType(v.substr(1, v.size() - 2), i);
+      }
+      const std::string tier = rule.Meta.TierNum ? "T" + std::to_string(*rule.Meta.TierNum) : rule.Meta.Tier.str();
+      EXPECT_EQ(notice, tier + " 已无物品，已禁用此规则") << kind;
+      emptied[i] = kind;
+    }
+    app.EditorSave();
+    const auto before = test::scanRules(original);
+    const auto after = test::scanRules(test::readOrFail(state().filepath));
+    ASSERT_EQ(after.size(), before.size());
+    // The conditions as a set, blanks left out: the writer has its own order
+    // and spacing (">=4" becomes ">= 4") for a rule it regenerates.
+    auto conditionsWithoutBaseType = [](const test::ScannedRule& r) {
+      std::multiset<std::string> out;
+      for (size_t k = 1; k < r.lines.size(); ++k) {
+        const std::string keyword = keywordOf(r.lines[k]);
+        if (keyword == "BaseType" || conditionKeywordIndex(keyword) < 0) continue;
+        std::string line = bare(r.lines[k]);
+        std::erase_if(line, [](char c) { return c == ' ' || c == '\t'; });
+        out.insert(line);
+      }
+      return out;
+    };
+    for (size_t k = 0; k < before.size(); ++k) {
+      const auto e = emptied.find(before[k].block);
+      if (e == emptied.end()) {
+        EXPECT_EQ(after[k].lines, before[k].lines) << "block " << before[k].block;
+        continue;
+      }
+      SCOPED_TRACE(e->second);
+      EXPECT_EQ(after[k].block, before[k].block);
+      EXPECT_EQ(after[k].state, "disabled");
+      EXPECT_TRUE(after[k].baseTypes.empty());
+      EXPECT_EQ(conditionsWithoutBaseType(after[k]), conditionsWithoutBaseType(before[k]));
+    }
   }
 }
 

@@ -50,8 +50,8 @@ export const EditorDuplicateRule = (index: number): Promise<number> => call('Edi
 export const EditorGetRuleSource = (index: number): Promise<string> => call('EditorGetRuleSource', [index]);
 export const EditorUpdateRuleSource = (index: number, text: string): Promise<null> => call('EditorUpdateRuleSource', [index, text]);
 export const EditorGetMoveTargets = (source: number): Promise<T.EditorRule[] | null> => call('EditorGetMoveTargets', [source]);
-export const EditorMoveBaseType = (name: string, source: number, target: number): Promise<null> => call('EditorMoveBaseType', [name, source, target]);
-export const EditorRemoveBaseType = (name: string, index: number): Promise<null> => call('EditorRemoveBaseType', [name, index]);
+export const EditorMoveBaseType = (name: string, source: number, target: number): Promise<string> => call('EditorMoveBaseType', [name, source, target]);
+export const EditorRemoveBaseType = (name: string, index: number): Promise<string> => call('EditorRemoveBaseType', [name, index]);
 export const EditorExtractBaseType = (name: string, index: number): Promise<number> => call('EditorExtractBaseType', [name, index]);
 export const EditorEditItem = (name: string, index: number): Promise<T.EditItemResult> => call('EditorEditItem', [name, index]);
 export const EditorChangeState = (indices: number[], state: string): Promise<number> => call('EditorChangeState', [indices, state]);

@@ -271,6 +271,8 @@ export interface PriceSortPreview {
   kept: number;
   /** Values the price list has no entry for. */
   notFound: number;
+  /** Why kept items could not move, e.g. a target tier without an enabled rule; null when none. */
+  notes: string[] | null;
 }
 
 /** One base type that a price sort moves to another tier's rule. */

@@ -32,13 +32,16 @@ export async function changeState(entry: TierEntry, state: RuleState): Promise<v
 
 /** Moves a chip into the rule `target`; the backend decides what a move onto its own tier means. */
 export async function moveItem(item: ItemRef, target: number): Promise<boolean> {
+  let notice: string;
   try {
-    await backend.EditorMoveBaseType(item.name, item.ruleIndex, target);
+    notice = await backend.EditorMoveBaseType(item.name, item.ruleIndex, target);
   } catch (err) {
     toast(`移动失败: ${errorText(err)}`, 'error');
     return false;
   }
   toast(`已移动「${item.name}」`, 'success');
+  // The source gave up its last item and was turned off.
+  if (notice) toast(notice, 'info');
   await refreshAll();
   return true;
 }
@@ -73,13 +76,15 @@ export async function extractItem(item: ItemRef): Promise<void> {
 
 export async function removeItem(item: ItemRef): Promise<void> {
   if (!(await confirmDialog(`确认从此层级移除「${item.name}」？`))) return;
+  let notice: string;
   try {
-    await backend.EditorRemoveBaseType(item.name, item.ruleIndex);
+    notice = await backend.EditorRemoveBaseType(item.name, item.ruleIndex);
   } catch (err) {
     toast(`移除失败: ${errorText(err)}`, 'error');
     return;
   }
   toast(`已移除「${item.name}」`, 'success');
+  if (notice) toast(notice, 'info');
   await refreshAll();
 }
 
