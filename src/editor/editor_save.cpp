@@ -51,19 +51,41 @@ BlockList settleUnchangedRules(const astEditorState& state) {
   return out;
 }
 
+// An annotated document (one whose rules carry "# >>" name notes) has the
+// notes of its edited rules written fresh from the mapping; a document
+// without notes gets none.
+bool carriesNameNotes(const BlockList& blocks) {
+  bool found = false;
+  blocks.forEach([&](size_t, const FilterBlock& b) {
+    if (found || !b.isRule()) return;
+    for (const std::string& line : b.RuleData->ExtraLines) {
+      if (isNameNoteLine(line)) {
+        found = true;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
 }  // namespace
 
 Status astSaveFile(astEditorState& state, bool keepJournal) {
   BlockList settled = settleUnchangedRules(state);
   const std::vector<FilterBlock> blocks = settled.toVector();
-  if (Status s = writeFileAtomic(state.filepath, astDocumentText(blocks), 0644); !s.ok()) return s;
+  const NoteNames lookup = [&](std::string_view english) -> const std::string* {
+    auto it = state.mapping.find(english);
+    return it == state.mapping.end() ? nullptr : &it->second;
+  };
+  const NoteNames* names = carriesNameNotes(state.originalBlks) ? &lookup : nullptr;
+  if (Status s = writeFileAtomic(state.filepath, astDocumentText(blocks, names), 0644); !s.ok()) return s;
   state.Blocks = std::move(settled);
 
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (!blocks[i].isRule() || !blocks[i].RuleData->Dirty) continue;
     // A new node: the old one may be shared with the baseline.
     auto node = std::make_shared<RuleNode>(*blocks[i].RuleData);
-    node->OriginalLines = LineText(astGenerateRuleLines(*node));
+    node->OriginalLines = LineText(astGenerateRuleLines(*node, names));
     node->Dirty = false;
     state.Blocks.set(i, FilterBlock::rule(std::move(node)));
   }
