@@ -107,7 +107,7 @@ class App {
   // ---- Editor: rule structure, source view and base-type moves ----
   void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
                                  const std::vector<std::string>& values);
-  int EditorCreateRule(const std::string& category);
+  struct NewRuleResult EditorCreateRule(const std::string& category);
   void EditorDeleteRule(int index);
   int EditorDuplicateRule(int index);
   std::string EditorGetRuleSource(int index);

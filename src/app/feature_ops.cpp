@@ -7,6 +7,7 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
+#include "editor/rule_structure.h"
 #include "editor/search_records.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
@@ -70,7 +71,7 @@ void App::EditorUpdateRuleCondition(int index, const std::string& keyword, const
                                     const std::vector<std::string>& values) {
   editor_.EditorUpdateRuleCondition(index, keyword, op, values);
 }
-int App::EditorCreateRule(const std::string& category) { return editor_.EditorCreateRule(category); }
+NewRuleResult App::EditorCreateRule(const std::string& category) { return editor_.EditorCreateRule(category); }
 void App::EditorDeleteRule(int index) { editor_.EditorDeleteRule(index); }
 int App::EditorDuplicateRule(int index) { return editor_.EditorDuplicateRule(index); }
 std::string App::EditorGetRuleSource(int index) { return editor_.EditorGetRuleSource(index); }

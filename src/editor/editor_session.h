@@ -25,6 +25,7 @@ struct ChangeInfo;
 struct ClipboardItemInfo;
 struct EditorRule;
 struct EditItemResult;
+struct NewRuleResult;
 struct EditorStats;
 struct PatchResult;
 struct RuleStyle;
@@ -94,7 +95,7 @@ class EditorSession {
   // one undo entry; "未加载过滤器" when no filter is loaded ----
   void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
                                  const std::vector<std::string>& values);
-  int EditorCreateRule(const std::string& category);  // the new rule's index
+  NewRuleResult EditorCreateRule(const std::string& category);  // where the new rule went
   void EditorDeleteRule(int index);
   int EditorDuplicateRule(int index);  // the copy's index
   std::string EditorGetRuleSource(int index);

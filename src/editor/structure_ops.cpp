@@ -17,7 +17,7 @@ void EditorSession::EditorUpdateRuleCondition(int index, const std::string& keyw
   astUpdateRuleCondition(editor.require(), index, keyword, op, values);
 }
 
-int EditorSession::EditorCreateRule(const std::string& category) {
+NewRuleResult EditorSession::EditorCreateRule(const std::string& category) {
   EditorAccess editor(*this);
   astEditorState& st = editor.require();
   return astCreateRule(st, getActiveCategories(), category);

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "editor/category_records.h"
 #include "editor/category_tables.h"
+#include "editor/rule_structure.h"
 #include "category_text_scan.h"
 #include "editor_fixture.h"
 #include "filter/keywords.h"
@@ -289,6 +291,51 @@ TEST_F(RealStructure, ARuleEmptiedOfItsBaseTypesIsCommentedOutInPlace) {
       EXPECT_EQ(after[k].state, "disabled");
       EXPECT_TRUE(after[k].baseTypes.empty());
       EXPECT_EQ(conditionsWithoutBaseType(after[k]), conditionsWithoutBaseType(before[k]));
+    }
+  }
+}
+
+// "+ 新建规则" in every category of every real file: read from the saved
+// text, no rule of the category that is on and lets no item through stands
+// before the new rule with no condition line but the new rule's own, which
+// would take every item the new rule could match.
+TEST_F(RealStructure, ANewRuleIsNeverBehindARuleThatTakesAllItsItems) {
+  for (const RealFile& f : everyRealFile()) {
+    SCOPED_TRACE(f.path);
+    load(f);
+    const std::vector<catDef> categories = categoryTable(f.poe2 ? "POE2" : "POE1");
+    int made = 0;
+    for (const catDef& c : categories) {
+      if (test::errorOf([&] { app.EditorCreateRule(c.Name); }) == "<no error>") ++made;
+    }
+    ASSERT_GT(made, 5);
+    app.EditorSave();
+    const auto rules = test::scanRules(test::readOrFail(state().filepath));
+    auto conditionLines = [](const test::ScannedRule& r) {
+      std::set<std::string> out;
+      for (size_t k = 1; k < r.lines.size(); ++k) {
+        if (conditionKeywordIndex(keywordOf(r.lines[k])) >= 0) out.insert(bare(r.lines[k]));
+      }
+      return out;
+    };
+    for (size_t k = 0; k < rules.size(); ++k) {
+      if (!rules[k].tier.starts_with("custom_")) continue;
+      const std::set<std::string> mine = conditionLines(rules[k]);
+      const std::string& path = rules[k].type;
+      const bool exact = std::any_of(categories.begin(), categories.end(),
+                                     [&](const catDef& c) { return c.Path == path && c.Exact; });
+      for (size_t j = 0; j < k; ++j) {
+        const test::ScannedRule& r = rules[j];
+        const bool inCategory = r.type == path || (!exact && r.type.starts_with(path + "->"));
+        // The rules made here for other categories are left out: each is
+        // placed among its own category's rules only.
+        if (!inCategory || r.state == "disabled" || r.continues || r.tier.starts_with("custom_")) continue;
+        const std::set<std::string> theirs = conditionLines(r);
+        EXPECT_FALSE(std::includes(mine.begin(), mine.end(), theirs.begin(), theirs.end()))
+            << "the new rule of " << rules[k].type << " (block " << rules[k].block << ") sits behind " << r.type << " "
+            << r.tier
+            << " (block " << r.block << "), which takes all its items";
+      }
     }
   }
 }

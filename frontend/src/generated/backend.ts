@@ -44,7 +44,7 @@ export const EditorGetRuleContent = (index: number): Promise<string> => call('Ed
 export const EditorGetChanges = (): Promise<T.ChangeInfo[] | null> => call('EditorGetChanges', []);
 export const EditorGetTierList = (category: string): Promise<T.TierListTier[] | null> => call('EditorGetTierList', [category]);
 export const EditorUpdateRuleCondition = (index: number, keyword: string, op: string, values: string[]): Promise<null> => call('EditorUpdateRuleCondition', [index, keyword, op, values]);
-export const EditorCreateRule = (category: string): Promise<number> => call('EditorCreateRule', [category]);
+export const EditorCreateRule = (category: string): Promise<T.NewRuleResult> => call('EditorCreateRule', [category]);
 export const EditorDeleteRule = (index: number): Promise<null> => call('EditorDeleteRule', [index]);
 export const EditorDuplicateRule = (index: number): Promise<number> => call('EditorDuplicateRule', [index]);
 export const EditorGetRuleSource = (index: number): Promise<string> => call('EditorGetRuleSource', [index]);

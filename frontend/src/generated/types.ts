@@ -203,6 +203,14 @@ export interface TierListItem {
   en: string;
 }
 
+/** Where a rule made by "+ 新建规则" went. */
+export interface NewRuleResult {
+  /** Block index of the new rule. */
+  index: number;
+  /** Where it went, as the player reads it. */
+  placement: string;
+}
+
 /** The rule to style after a click on an item chip. */
 export interface EditItemResult {
   /** Block index of the rule to edit. */

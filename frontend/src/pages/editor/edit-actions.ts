@@ -2,6 +2,7 @@
 // removing items, and creating, duplicating and deleting rules. Each calls
 // one operation, reports it and re-reads everything.
 import * as backend from '../../generated/backend';
+import type { NewRuleResult } from '../../generated/types';
 import { confirmDialog } from '../../ui/dialog';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
@@ -94,16 +95,16 @@ export async function createRule(): Promise<void> {
     toast('请先选择一个分类', 'error');
     return;
   }
-  let index: number;
+  let created: NewRuleResult;
   try {
-    index = await backend.EditorCreateRule(category);
+    created = await backend.EditorCreateRule(category);
   } catch (err) {
     toast(`创建规则失败: ${errorText(err)}`, 'error');
     return;
   }
-  toast(`已在「${category}」中创建新规则`, 'success');
+  toast(`已在「${category}」中创建新规则，${created.placement}`, 'success');
   await refreshAll();
-  revealEntry(index, 'conditions');
+  revealEntry(created.index, 'conditions');
 }
 
 /** A copy of the entry's lead rule right after it, opened in the inspector. */
