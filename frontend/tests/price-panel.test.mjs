@@ -79,7 +79,9 @@ test('POE1 essences: fetch, preview, apply through the price panel', async () =>
       assert.equal(await page.locator('#price-moves tbody tr').count(), moves);
       const prices = (await page.locator('#price-moves .price-value').allTextContents()).map(Number);
       assert.deepEqual(prices, [...prices].sort((a, b) => b - a), 'highest price first');
-      assert.match(await page.locator('#price-moves .price-change').first().textContent(), /^T\d+ → T1$/);
+      // The set's essence T1 is commented out: nothing moves there, and the status says why.
+      assert.match(await page.locator('#price-moves .price-change').first().textContent(), /^T\d+ → T2$/);
+      assert.match(status, /（T1 没有启用的规则，\d+ 个物品保持原位）/);
       assert.equal(await page.locator('#price-apply').isDisabled(), false);
       mkdirSync(RESULTS, { recursive: true });
       await page.screenshot({ path: join(RESULTS, 'price-panel-poe1.png') });
