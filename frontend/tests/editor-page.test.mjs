@@ -149,7 +149,8 @@ test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exact
 
     // A new rule opens in the inspector; deleting it from its box's menu takes it away again.
     await page.click('#btn-new-rule');
-    assert.equal(await waitForToast(page, '已在「通货」中创建新规则'), 'success');
+    // The toast says where the rule went: before the first rule that would take all its items.
+    assert.equal(await waitForToast(page, /^已在「通货」中创建新规则，位于(「[^」]+」之前|分类顶部|分类末尾)$/), 'success');
     await page.locator('#tier-list .tier-box').nth(14).waitFor();
     const active = page.locator('#tier-list .tier-box.active');
     assert.equal(await active.count(), 1);

@@ -72,14 +72,16 @@ test('POE1 essences: fetch, preview, apply through the price panel', async () =>
       await page.click('#price-preview');
       await page.locator('#price-moves tbody tr').first().waitFor();
       const status = await page.locator('#price-status').textContent();
-      const m = status.match(/^需要移动 (\d+) 个物品，保持 (\d+) 个，未找到 0 个$/);
+      const m = status.match(/^需要移动 (\d+) 个物品，保持 (\d+) 个(?:（[^）]+）)?，未找到 0 个$/);
       assert.ok(m, status);
       const moves = Number(m[1]);
       assert.ok(moves > 0);
       assert.equal(await page.locator('#price-moves tbody tr').count(), moves);
       const prices = (await page.locator('#price-moves .price-value').allTextContents()).map(Number);
       assert.deepEqual(prices, [...prices].sort((a, b) => b - a), 'highest price first');
-      assert.match(await page.locator('#price-moves .price-change').first().textContent(), /^T\d+ → T1$/);
+      // The set's essence T1 is commented out: nothing moves there, and the status says why.
+      assert.match(await page.locator('#price-moves .price-change').first().textContent(), /^T\d+ → T2$/);
+      assert.match(status, /（T1 没有启用的规则，\d+ 个物品保持原位）/);
       assert.equal(await page.locator('#price-apply').isDisabled(), false);
       mkdirSync(RESULTS, { recursive: true });
       await page.screenshot({ path: join(RESULTS, 'price-panel-poe1.png') });
@@ -130,7 +132,7 @@ test('POE2 currency: letter tiers are sorted by the same thresholds', async () =
       assert.equal(await page.inputValue('#price-league'), 'Standard', 'the league remembered for the game');
       await page.click('#price-preview');
       await page.locator('#price-moves tbody tr').first().waitFor();
-      const m = (await page.locator('#price-status').textContent()).match(/^需要移动 (\d+) 个物品，保持 (\d+) 个，未找到 0 个$/);
+      const m = (await page.locator('#price-status').textContent()).match(/^需要移动 (\d+) 个物品，保持 (\d+) 个(?:（[^）]+）)?，未找到 0 个$/);
       assert.ok(m);
       // s, a, b, c, d, e count as tiers 1 to 6; rules of no tier ("exhide", supplies) show "--".
       const changes = await page.locator('#price-moves .price-change').allTextContents();

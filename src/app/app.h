@@ -107,14 +107,14 @@ class App {
   // ---- Editor: rule structure, source view and base-type moves ----
   void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
                                  const std::vector<std::string>& values);
-  int EditorCreateRule(const std::string& category);
+  struct NewRuleResult EditorCreateRule(const std::string& category);
   void EditorDeleteRule(int index);
   int EditorDuplicateRule(int index);
   std::string EditorGetRuleSource(int index);
   void EditorUpdateRuleSource(int index, const std::string& text);
   std::optional<std::vector<struct EditorRule>> EditorGetMoveTargets(int source);
-  void EditorMoveBaseType(const std::string& name, int source, int target);
-  void EditorRemoveBaseType(const std::string& name, int index);
+  std::string EditorMoveBaseType(const std::string& name, int source, int target);
+  std::string EditorRemoveBaseType(const std::string& name, int index);
   int EditorExtractBaseType(const std::string& name, int index);
   struct EditItemResult EditorEditItem(const std::string& name, int index);
 

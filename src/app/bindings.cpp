@@ -9,6 +9,7 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
+#include "editor/rule_structure.h"
 #include "editor/search_records.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"

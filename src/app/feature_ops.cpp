@@ -7,6 +7,7 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
+#include "editor/rule_structure.h"
 #include "editor/search_records.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
@@ -79,7 +80,7 @@ void App::EditorUpdateRuleCondition(int index, const std::string& keyword, const
                                     const std::vector<std::string>& values) {
   editor_.EditorUpdateRuleCondition(index, keyword, op, values);
 }
-int App::EditorCreateRule(const std::string& category) { return editor_.EditorCreateRule(category); }
+NewRuleResult App::EditorCreateRule(const std::string& category) { return editor_.EditorCreateRule(category); }
 void App::EditorDeleteRule(int index) { editor_.EditorDeleteRule(index); }
 int App::EditorDuplicateRule(int index) { return editor_.EditorDuplicateRule(index); }
 std::string App::EditorGetRuleSource(int index) { return editor_.EditorGetRuleSource(index); }
@@ -87,10 +88,12 @@ void App::EditorUpdateRuleSource(int index, const std::string& text) { editor_.E
 std::optional<std::vector<EditorRule>> App::EditorGetMoveTargets(int source) {
   return editor_.EditorGetMoveTargets(source);
 }
-void App::EditorMoveBaseType(const std::string& name, int source, int target) {
-  editor_.EditorMoveBaseType(name, source, target);
+std::string App::EditorMoveBaseType(const std::string& name, int source, int target) {
+  return editor_.EditorMoveBaseType(name, source, target);
 }
-void App::EditorRemoveBaseType(const std::string& name, int index) { editor_.EditorRemoveBaseType(name, index); }
+std::string App::EditorRemoveBaseType(const std::string& name, int index) {
+  return editor_.EditorRemoveBaseType(name, index);
+}
 int App::EditorExtractBaseType(const std::string& name, int index) { return editor_.EditorExtractBaseType(name, index); }
 EditItemResult App::EditorEditItem(const std::string& name, int index) { return editor_.EditorEditItem(name, index); }
 

@@ -12,9 +12,10 @@ void App::QuickFilterAction(const std::vector<int>& indices, const std::string& 
   } catch (const UserError& e) {
     throw UserError(std::string("切换状态失败: ") + e.what());
   }
-  // Saved and exported even when no rule changed.
+  // Saved and exported even when no rule changed. The journal is kept: the
+  // click stays one step that the editor can undo and redo.
   try {
-    EditorSave();
+    editor_.saveKeepingJournal();
   } catch (const UserError& e) {
     throw UserError(std::string("保存失败: ") + e.what());
   }

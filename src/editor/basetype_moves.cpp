@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/status.h"
+#include "editor/rule_states.h"
 #include "editor/state.h"
 #include "filter/rule_id.h"
 
@@ -39,12 +40,21 @@ std::optional<Condition> without(const Condition& c, std::string_view value) {
   return rest;
 }
 
-void store(RuleNode& node, std::optional<Condition> rest) {
-  if (rest->Values().empty()) {
-    node.Conditions.erase("BaseType");
-  } else {
-    node.Conditions.insert_or_assign("BaseType", std::move(*rest));
+// A rule left without values loses the condition and is turned off, since
+// it would otherwise match every item its other conditions allow; it keeps
+// its place, tags and action so that undo, a move back and the category view
+// still find it. Returns the notice for the player, "" when the rule keeps
+// values.
+std::string store(RuleNode& node, Condition rest) {
+  if (!rest.Values().empty()) {
+    node.Conditions.insert_or_assign("BaseType", std::move(rest));
+    return {};
   }
+  node.Conditions.erase("BaseType");
+  node.State = kStateDisabled;
+  keepCommentsCommented(node);
+  node.EmptiedOfBaseTypes = true;
+  return ruleTierName(node.Meta) + " 已无物品，已禁用此规则";
 }
 
 // The source's BaseType condition without the display name's value, after
@@ -79,24 +89,40 @@ std::string reverseMapBaseType(const astEditorState& st, const std::string& disp
   return first ? *first : displayName;
 }
 
-void astMoveBaseType(astEditorState& st, const std::string& displayName, int source, int target) {
+std::string ruleTierName(const RuleMeta& meta) {
+  if (meta.TierNum) return "T" + std::to_string(*meta.TierNum);
+  return std::string(meta.Tier.view());
+}
+
+std::string astMoveBaseType(astEditorState& st, const std::string& displayName, int source, int target) {
   const RuleNode& from = st.getRuleNode(source);
   st.getRuleNode(target);
   Taken t = take(st, from, displayName, "在源规则中未找到 BaseType 条件", "在源规则中未找到「");
 
   st.saveBlockUndo("移动「" + displayName + "」", {source, target});
-  st.editRule(source, [&](RuleNode& n) { store(n, std::move(t.rest)); });
+  std::string notice;
+  st.editRule(source, [&](RuleNode& n) { notice = store(n, std::move(t.rest)); });
   st.editRule(target, [&](RuleNode& n) {
     Condition& c = n.Conditions["BaseType"];
     if (c.Operator().empty()) c.setOperator("==");
-    c.appendValue(t.value);
+    // A name the rule already holds is not written a second time.
+    if (!holds(&c, t.value)) c.appendValue(t.value);
+    // A rule the editor emptied holds an item again: it comes back with its
+    // own action. A rule turned off by its author or the player stays off.
+    if (n.EmptiedOfBaseTypes) {
+      n.EmptiedOfBaseTypes = false;
+      n.State = n.Action;
+    }
   });
+  return notice;
 }
 
-void astRemoveBaseType(astEditorState& st, const std::string& displayName, int index) {
+std::string astRemoveBaseType(astEditorState& st, const std::string& displayName, int index) {
   Taken t = take(st, st.getRuleNode(index), displayName, "在规则中未找到 BaseType 条件", "在规则中未找到「");
   st.saveBlockUndo("移除「" + displayName + "」", {index});
-  st.editRule(index, [&](RuleNode& n) { store(n, std::move(t.rest)); });
+  std::string notice;
+  st.editRule(index, [&](RuleNode& n) { notice = store(n, std::move(t.rest)); });
+  return notice;
 }
 
 int astExtractBaseType(astEditorState& st, const std::string& displayName, int index) {

@@ -13,6 +13,7 @@
 namespace ls {
 
 struct astEditorState;
+struct RuleMeta;
 class Condition;
 
 // The English name behind a display name: among the mapping's names with
@@ -26,15 +27,23 @@ std::string reverseMapBaseType(const astEditorState& st, const std::string& disp
 // nothing recorded or changed, when the rule has no BaseType condition or
 // does not hold the name. Each records one journal entry before it changes
 // anything and marks the changed rules and the state dirty.
+//
+// A rule that gives up its last value loses its BaseType condition and is
+// disabled (marked EmptiedOfBaseTypes), where it stands: it must not turn
+// into a rule that catches every item of its class. Move and remove then
+// return the notice "<tier> 已无物品，已禁用此规则"; otherwise "".
 
-// Takes the first equal value from the source (a rule left without values
-// loses its BaseType condition) and appends it to the target's values,
-// giving the target "BaseType ==" when it had none. One block entry over
-// both rules, "移动「<display name>」".
-void astMoveBaseType(astEditorState& st, const std::string& displayName, int source, int target);
+// "T<n>" for a numbered tier, else the tier as tagged.
+std::string ruleTierName(const RuleMeta& meta);
+
+// Takes the first equal value from the source and appends it to the target's
+// values unless the target holds it already, giving the target "BaseType =="
+// when it had none. A target the editor emptied is enabled again with its
+// own action. One block entry over both rules, "移动「<display name>」".
+std::string astMoveBaseType(astEditorState& st, const std::string& displayName, int source, int target);
 
 // Takes the value from the rule. Block entry "移除「<display name>」".
-void astRemoveBaseType(astEditorState& st, const std::string& displayName, int index);
+std::string astRemoveBaseType(astEditorState& st, const std::string& displayName, int index);
 
 // Inserts at `index` a copy of the rule (new ID) that holds only this value,
 // with the source's operator; the source, at index + 1, loses the value.

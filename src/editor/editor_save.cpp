@@ -51,28 +51,50 @@ BlockList settleUnchangedRules(const astEditorState& state) {
   return out;
 }
 
+// An annotated document (one whose rules carry "# >>" name notes) has the
+// notes of its edited rules written fresh from the mapping; a document
+// without notes gets none.
+bool carriesNameNotes(const BlockList& blocks) {
+  bool found = false;
+  blocks.forEach([&](size_t, const FilterBlock& b) {
+    if (found || !b.isRule()) return;
+    for (const std::string& line : b.RuleData->ExtraLines) {
+      if (isNameNoteLine(line)) {
+        found = true;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
 }  // namespace
 
-Status astSaveFile(astEditorState& state) {
+Status astSaveFile(astEditorState& state, bool keepJournal) {
   BlockList settled = settleUnchangedRules(state);
   const std::vector<FilterBlock> blocks = settled.toVector();
+  const NoteNames lookup = [&](std::string_view english) -> const std::string* {
+    auto it = state.mapping.find(english);
+    return it == state.mapping.end() ? nullptr : &it->second;
+  };
+  const NoteNames* names = carriesNameNotes(state.originalBlks) ? &lookup : nullptr;
   // A filter opened through a link (one kept in a synced folder, say) is
   // written where the link points: replacing the link by a file would cut
   // the player's copy off from it.
-  if (Status s = writeFileAtomic(linkTarget(state.filepath), astDocumentText(blocks), 0644); !s.ok()) return s;
+  if (Status s = writeFileAtomic(linkTarget(state.filepath), astDocumentText(blocks, names), 0644); !s.ok()) return s;
   state.Blocks = std::move(settled);
 
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (!blocks[i].isRule() || !blocks[i].RuleData->Dirty) continue;
     // A new node: the old one may be shared with the baseline.
     auto node = std::make_shared<RuleNode>(*blocks[i].RuleData);
-    node->OriginalLines = LineText(astGenerateRuleLines(*node));
+    node->OriginalLines = LineText(astGenerateRuleLines(*node, names));
     node->Dirty = false;
     state.Blocks.set(i, FilterBlock::rule(std::move(node)));
   }
   state.dirty = false;
   state.originalBlks = state.Blocks;
-  state.clearJournal();
+  if (!keepJournal) state.clearJournal();
   return Status::success();
 }
 

@@ -25,6 +25,7 @@ struct ChangeInfo;
 struct ClipboardItemInfo;
 struct EditorRule;
 struct EditItemResult;
+struct NewRuleResult;
 struct EditorStats;
 struct PatchResult;
 struct RuleStyle;
@@ -54,6 +55,9 @@ class EditorSession {
   // The undone entry's description.
   std::string EditorUndo();
   void EditorSave();
+  // The save of the overlay's one-click action: the edit it saves stays one
+  // undo step in the editor.
+  void saveKeepingJournal();
   // Returns the loaded filter to its state at load or last save, with an
   // empty journal; nothing when none is loaded.
   void EditorDiscardChanges();
@@ -91,15 +95,16 @@ class EditorSession {
   // one undo entry; "未加载过滤器" when no filter is loaded ----
   void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
                                  const std::vector<std::string>& values);
-  int EditorCreateRule(const std::string& category);  // the new rule's index
+  NewRuleResult EditorCreateRule(const std::string& category);  // where the new rule went
   void EditorDeleteRule(int index);
   int EditorDuplicateRule(int index);  // the copy's index
   std::string EditorGetRuleSource(int index);
   void EditorUpdateRuleSource(int index, const std::string& text);
   // Null when no filter is loaded, `source` holds no rule, or none is found.
   std::optional<std::vector<EditorRule>> EditorGetMoveTargets(int source);
-  void EditorMoveBaseType(const std::string& name, int source, int target);
-  void EditorRemoveBaseType(const std::string& name, int index);
+  // Both return the notice of a rule they emptied and disabled, else "".
+  std::string EditorMoveBaseType(const std::string& name, int source, int target);
+  std::string EditorRemoveBaseType(const std::string& name, int index);
   int EditorExtractBaseType(const std::string& name, int index);  // the new rule's index
   EditItemResult EditorEditItem(const std::string& name, int index);
 

@@ -36,4 +36,9 @@ void EditorSession::EditorSave() {
   if (Status s = astSaveFile(editor.require()); !s.ok()) throw UserError(s.error);
 }
 
+void EditorSession::saveKeepingJournal() {
+  EditorAccess editor(*this);
+  if (Status s = astSaveFile(editor.require(), true); !s.ok()) throw UserError(s.error);
+}
+
 }  // namespace ls

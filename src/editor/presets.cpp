@@ -47,7 +47,8 @@ int applyStates(astEditorState& st, const std::string& name, const StateRule& ru
   int changed = 0;
   for (int i : rules) {
     const RuleNode& n = st.getRuleNode(i);
-    if (n.HasContinue) continue;
+    // An emptied rule stays off: it would catch every item of its class.
+    if (n.HasContinue || n.EmptiedOfBaseTypes) continue;
     const std::string_view target = rule(n);
     if (target.empty() || n.State == target) continue;
     st.editRule(i, [&](RuleNode& edit) {

@@ -24,10 +24,12 @@ int astChangeState(astEditorState& st, const std::vector<int>& indices, const st
   for (int i : indices) {
     if (i < 0 || static_cast<size_t>(i) >= st.Blocks.size()) continue;
     const FilterBlock& b = st.Blocks[static_cast<size_t>(i)];
+    if (!b.isRule() || b.RuleData->State == state) continue;
+    // A rule emptied of its base types stays off until it holds one again:
+    // on, it would catch every item of its class.
+    if (b.RuleData->EmptiedOfBaseTypes && state != kStateDisabled) continue;
     // An index given twice is one rule, changed and counted once.
-    if (b.isRule() && b.RuleData->State != state && std::find(kept.begin(), kept.end(), i) == kept.end()) {
-      kept.push_back(i);
-    }
+    if (std::find(kept.begin(), kept.end(), i) == kept.end()) kept.push_back(i);
   }
   if (kept.empty()) return 0;
   st.saveBlockUndo(std::string(stateDisplayName(state)) + " " + std::to_string(kept.size()) + " 条规则", kept);

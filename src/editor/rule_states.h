@@ -19,8 +19,10 @@ struct RuleNode;
 void keepCommentsCommented(RuleNode& n);
 
 // Sets the rules at `indices` to `state` ("show", "hide", "disabled"; any
-// other text fails with "无效的状态: <state>", nothing recorded). Indices that hold no rule and rules already
-// in that state are skipped; one block entry "<显示|隐藏|禁用> <n> 条规则" covers
+// other text fails with "无效的状态: <state>", nothing recorded). Indices
+// that hold no rule, rules already in that state and, unless the state is
+// "disabled", rules the editor emptied of base types are skipped; one block
+// entry "<显示|隐藏|禁用> <n> 条规则" covers
 // the rest. A rule keeps its action while disabled. Returns the number changed.
 int astChangeState(astEditorState& st, const std::vector<int>& indices, const std::string& state);
 

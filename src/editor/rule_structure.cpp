@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/status.h"
+#include "editor/basetype_moves.h"
 #include "editor/category_match.h"
 #include "editor/state.h"
 #include "filter/rule_id.h"
@@ -34,17 +35,51 @@ int astDuplicateRule(astEditorState& st, int index) {
   return index;
 }
 
-int astCreateRule(astEditorState& st, const std::vector<catDef>& categories, const std::string& name) {
+namespace {
+
+enum class Catches { No, Yes, Unsure };
+
+// Whether every item a value list `mine` admits passes `theirs`: equal
+// lines do, and so do lines with the same operator that list at least my
+// exact names ("==" or none with quoted names).
+Catches covers(const Condition& theirs, const Condition& mine) {
+  if (theirs == mine) return Catches::Yes;
+  if (theirs.lineCount() != 1 || mine.lineCount() != 1 || theirs.Operator() != mine.Operator()) return Catches::Unsure;
+  if (theirs.Operator() != "==") return Catches::Unsure;
+  for (std::string_view v : mine.Values()) {
+    bool found = false;
+    for (std::string_view w : theirs.Values()) found = found || w == v;
+    if (!found) return Catches::Unsure;
+  }
+  return Catches::Yes;
+}
+
+// Whether `rule`, before a new rule with `conditions`, would take every item
+// the new rule could match. A rule that is off or lets items fall through
+// takes none for good; a condition the new rule does not have narrows the
+// rule, so it leaves the new rule some items.
+Catches catchesEverything(const RuleNode& rule, const ConditionMap& conditions) {
+  if (rule.State == kStateDisabled || rule.HasContinue) return Catches::No;
+  Catches all = Catches::Yes;
+  for (const auto& [keyword, c] : rule.Conditions) {
+    auto mine = conditions.find(keyword);
+    if (mine == conditions.end()) return Catches::No;
+    if (covers(c, mine->second) == Catches::Unsure) all = Catches::Unsure;
+  }
+  return all;
+}
+
+}  // namespace
+
+NewRuleResult astCreateRule(astEditorState& st, const std::vector<catDef>& categories, const std::string& name) {
   const catDef* cat = findCategory(categories, name);
   if (!cat) throw UserError("未找到分类: " + name);
-  const RuleNode* tmpl = nullptr;
-  int last = -1;
+  std::vector<int> rules;  // the category's rules, in block order
   st.Blocks.forEach([&](size_t i, const FilterBlock& b) {
-    if (!b.isRule() || !matchesCategory(*b.RuleData, cat->Path, cat->Exact)) return;
-    if (!tmpl) tmpl = b.RuleData.get();
-    last = static_cast<int>(i);
+    if (b.isRule() && matchesCategory(*b.RuleData, cat->Path, cat->Exact)) rules.push_back(static_cast<int>(i));
   });
-  if (!tmpl) throw UserError("分类「" + name + "」中没有可作为模板的规则");
+  if (rules.empty()) throw UserError("分类「" + name + "」中没有可作为模板的规则");
+  const RuleNode* tmpl = &st.getRuleNode(rules.front());
 
   st.saveFullUndo("在「" + name + "」中新建规则");
   auto node = std::make_shared<RuleNode>();
@@ -65,9 +100,19 @@ int astCreateRule(astEditorState& st, const std::vector<catDef>& categories, con
   node->Meta.TypeCn = tmpl->Meta.TypeCn;
   node->Meta.TierCn = SharedText("自定义");
   node->Dirty = true;
-  st.Blocks.insert(static_cast<size_t>(last + 1), FilterBlock::rule(std::move(node)));
+
+  NewRuleResult placed{rules.back() + 1, "位于分类末尾"};
+  for (int i : rules) {
+    const RuleNode& r = st.getRuleNode(i);
+    const Catches c = catchesEverything(r, node->Conditions);
+    if (c == Catches::No) continue;
+    placed = c == Catches::Yes ? NewRuleResult{i, "位于「" + ruleTierName(r.Meta) + "」之前"}
+                               : NewRuleResult{rules.front(), "位于分类顶部"};
+    break;
+  }
+  st.Blocks.insert(static_cast<size_t>(placed.Index), FilterBlock::rule(std::move(node)));
   st.dirty = true;
-  return last + 1;
+  return placed;
 }
 
 }  // namespace ls

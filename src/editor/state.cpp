@@ -1,6 +1,7 @@
 #include "editor/state.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/status.h"
 
@@ -54,6 +55,13 @@ namespace {
 astUndoEntry applyEntry(BlockList& blocks, astUndoEntry e) {
   astUndoEntry back;
   back.Description = e.Description;
+  if (!e.Parts.empty()) {
+    // The newest part first; the returned parts, applied the same way, then
+    // replay them oldest first.
+    back.Parts.reserve(e.Parts.size());
+    for (auto it = e.Parts.rbegin(); it != e.Parts.rend(); ++it) back.Parts.push_back(applyEntry(blocks, std::move(*it)));
+    return back;
+  }
   if (e.FullBlocks) {
     back.FullBlocks = std::move(blocks);
     blocks = std::move(*e.FullBlocks);
@@ -89,6 +97,21 @@ std::string astEditorState::astRedo() {
   undoStack.push_back(applyEntry(Blocks, std::move(e)));
   dirty = true;
   return undoStack.back().Description;
+}
+
+void astEditorState::foldJournalSince(size_t mark, const std::string& description) {
+  if (undoStack.size() <= mark) return;
+  astUndoEntry group;
+  group.Description = description;
+  if (undoStack.size() == mark + 1) {
+    group = std::move(undoStack.back());
+    group.Description = description;
+  } else {
+    group.Parts.assign(std::make_move_iterator(undoStack.begin() + static_cast<std::ptrdiff_t>(mark)),
+                       std::make_move_iterator(undoStack.end()));
+  }
+  undoStack.resize(mark);
+  undoStack.push_back(std::move(group));
 }
 
 void astEditorState::clearJournal() {

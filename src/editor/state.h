@@ -23,11 +23,13 @@ struct BlockSnapshot {
   FilterBlock Block;
 };
 
-// One journal entry: either block snapshots or a full snapshot.
+// One journal entry: block snapshots, a full snapshot, or the entries of one
+// player action (Parts, oldest first), undone and redone together.
 struct astUndoEntry {
   std::string Description;
   std::vector<BlockSnapshot> Snapshots;
   std::optional<BlockList> FullBlocks;
+  std::vector<astUndoEntry> Parts;
 };
 
 struct astEditorState {
@@ -64,6 +66,23 @@ struct astEditorState {
   std::string astRedo();
   // Empties both journals (a save).
   void clearJournal();
+
+  // Runs `action` and folds every journal entry it records into one entry
+  // described as `description`, so that one player action (a price sort, a
+  // drag of several chips) is one undo and one redo. The entries are folded
+  // also when `action` throws, so that what it did stays undoable.
+  template <class F>
+  decltype(auto) asOneAction(const std::string& description, F&& action) {
+    struct Fold {
+      astEditorState& st;
+      const std::string& description;
+      size_t mark;
+      ~Fold() { st.foldJournalSince(mark, description); }
+    } fold{*this, description, undoStack.size()};
+    return action();
+  }
+  // Folds the entries from `mark` on into one; nothing when there are none.
+  void foldJournalSince(size_t mark, const std::string& description);
 
   // Replaces the rule at `index` with an edited copy and marks it and the
   // state dirty: edit(node) changes the copy.

@@ -113,6 +113,7 @@ int astApplyStrictness(astEditorState& st, int level) {
   std::vector<int> indices;
   for (const auto& r : rules) {
     const RuleNode& n = *r.node;
+    if (n.EmptiedOfBaseTypes) continue;  // it would catch every item of its class
     if (n.State == kStateDisabled) {
       if (!n.ID.empty() && st.heldDisabled.count(n.ID)) continue;
       if (r.tokens.activeAt(current)) {

@@ -17,7 +17,7 @@ void EditorSession::EditorUpdateRuleCondition(int index, const std::string& keyw
   astUpdateRuleCondition(editor.require(), index, keyword, op, values);
 }
 
-int EditorSession::EditorCreateRule(const std::string& category) {
+NewRuleResult EditorSession::EditorCreateRule(const std::string& category) {
   EditorAccess editor(*this);
   astEditorState& st = editor.require();
   return astCreateRule(st, getActiveCategories(), category);
@@ -49,14 +49,14 @@ std::optional<std::vector<EditorRule>> EditorSession::EditorGetMoveTargets(int s
   return astGetMoveTargets(*editor.state(), getActiveCategories(), source);
 }
 
-void EditorSession::EditorMoveBaseType(const std::string& name, int source, int target) {
+std::string EditorSession::EditorMoveBaseType(const std::string& name, int source, int target) {
   EditorAccess editor(*this);
-  astMoveBaseType(editor.require(), name, source, target);
+  return astMoveBaseType(editor.require(), name, source, target);
 }
 
-void EditorSession::EditorRemoveBaseType(const std::string& name, int index) {
+std::string EditorSession::EditorRemoveBaseType(const std::string& name, int index) {
   EditorAccess editor(*this);
-  astRemoveBaseType(editor.require(), name, index);
+  return astRemoveBaseType(editor.require(), name, index);
 }
 
 int EditorSession::EditorExtractBaseType(const std::string& name, int index) {

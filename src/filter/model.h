@@ -115,6 +115,11 @@ struct RuleNode {
   // condition the model does not know (UnidentifiedItemTier, CorruptedMods,
   // …) would stay commented out and the rule would match more items.
   bool ReadDisabled = false;
+  // The editor turned the rule off because it lost its last BaseType value:
+  // without the condition it would catch every item its other conditions
+  // allow. It stays off (strictness, presets and state switches leave it)
+  // until it holds a base type again. Not written to the file.
+  bool EmptiedOfBaseTypes = false;
   RuleMeta Meta;
   LineText OriginalLines;  // the rule's lines as read, header first, with any "\r"
   std::vector<std::string> ExtraLines;  // unclassified body lines, as read

@@ -39,7 +39,30 @@ void appendHeaderLine(std::string& out, const RuleNode& node) {
   out += rest;
 }
 
-void emitConditions(LineSink& sink, std::string_view prefix, const ConditionMap& conditions) {
+bool takesNameNote(std::string_view keyword) {
+  return keyword == "BaseType" || keyword == "Class" || keyword == "HasExplicitMod";
+}
+
+// The note under a condition line: the names of its quoted values that have
+// one, joined with " | ", as the annotation writes them; none when no value
+// has a name.
+void emitNameNote(LineSink& sink, std::string_view prefix, const ValueList& values, const NoteNames& names) {
+  std::string joined;
+  for (std::string_view v : values) {
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"') continue;
+    const std::string* name = names(v.substr(1, v.size() - 2));
+    if (!name) continue;
+    if (!joined.empty()) joined += " | ";
+    joined += *name;
+  }
+  if (joined.empty()) return;
+  std::string& out = sink.beginLine();
+  out += prefix;
+  out += "# >> ";
+  out += joined;
+}
+
+void emitConditions(LineSink& sink, std::string_view prefix, const ConditionMap& conditions, const NoteNames* names) {
   // Known keywords in the writer key order, then the others (only editing
   // adds those) in the map's order.
   struct Entry {
@@ -61,6 +84,7 @@ void emitConditions(LineSink& sink, std::string_view prefix, const ConditionMap&
       std::string& out = sink.beginLine();
       out += prefix;
       appendConditionLine(out, e.kv->first, line.Operator, line.Values);
+      if (names && takesNameNote(e.kv->first)) emitNameNote(sink, prefix, line.Values, *names);
     }
   }
 }
@@ -79,13 +103,14 @@ std::string_view enabledExtraLine(const RuleNode& node, std::string_view line) {
   return line;
 }
 
-void emitRuleLines(LineSink& sink, const RuleNode& node) {
+void emitRuleLines(LineSink& sink, const RuleNode& node, const NoteNames* names) {
   appendHeaderLine(sink.beginLine(), node);
   const bool disabled = node.State == kStateDisabled;
   const std::string_view prefix = disabled ? "#\t" : "\t";
-  emitConditions(sink, prefix, node.Conditions);
+  emitConditions(sink, prefix, node.Conditions, names);
   emitStyleLines(sink, prefix, node.Styles);
   for (const auto& line : node.ExtraLines) {
+    if (names && isNameNoteLine(line)) continue;  // written fresh under its condition
     std::string& out = sink.beginLine();
     if (disabled) {
       if (!line.starts_with('#')) out += '#';
@@ -117,7 +142,7 @@ std::vector<std::string> generateFromAST(const std::vector<FilterBlock>& blocks)
       }
     } else if (b.isRule()) {
       if (b.RuleData->Dirty) {
-        emitRuleLines(sink, *b.RuleData);
+        emitRuleLines(sink, *b.RuleData, nullptr);
       } else {
         for (std::string_view l : b.RuleData->OriginalLines) lines.emplace_back(l);
       }
@@ -126,7 +151,7 @@ std::vector<std::string> generateFromAST(const std::vector<FilterBlock>& blocks)
   return lines;
 }
 
-void astAppendDocument(std::string& out, const std::vector<FilterBlock>& blocks) {
+void astAppendDocument(std::string& out, const std::vector<FilterBlock>& blocks, const NoteNames* names) {
   size_t estimate = out.size() + blocks.size();
   for (const auto& b : blocks) {
     estimate += b.RuleData ? b.RuleData->OriginalLines.joined().size() + 64 : b.OriginalText.size();
@@ -141,7 +166,7 @@ void astAppendDocument(std::string& out, const std::vector<FilterBlock>& blocks)
     } else if (b.isRule()) {
       const RuleNode& node = *b.RuleData;
       if (node.Dirty) {
-        emitRuleLines(sink, node);
+        emitRuleLines(sink, node, names);
       } else if (!node.OriginalLines.empty()) {
         sink.beginLine() += node.OriginalLines.joined();
       }
@@ -149,17 +174,23 @@ void astAppendDocument(std::string& out, const std::vector<FilterBlock>& blocks)
   }
 }
 
-std::string astDocumentText(const std::vector<FilterBlock>& blocks) {
+std::string astDocumentText(const std::vector<FilterBlock>& blocks, const NoteNames* names) {
   std::string out;
-  astAppendDocument(out, blocks);
+  astAppendDocument(out, blocks, names);
   return out;
 }
 
-std::vector<std::string> astGenerateRuleLines(const RuleNode& node) {
+std::vector<std::string> astGenerateRuleLines(const RuleNode& node, const NoteNames* names) {
   std::vector<std::string> lines;
   VectorLineSink sink(lines);
-  emitRuleLines(sink, node);
+  emitRuleLines(sink, node, names);
   return lines;
+}
+
+bool isNameNoteLine(std::string_view line) {
+  const size_t at = line.find("# >> ");
+  if (at == std::string_view::npos) return false;
+  return line.find_first_not_of("# \t") >= at;
 }
 
 void astWriteBlock(std::string& builder, const FilterBlock& block) {

@@ -37,6 +37,7 @@ struct PriceSortPreview {
   std::vector<PriceSortMove> Moves;
   int Kept = 0;
   int NotFound = 0;
+  std::vector<std::string> Notes;  // why priced items stay where they are
 };
 
 template <>
@@ -85,6 +86,8 @@ struct page::Record<PriceSortPreview> {
       "The moves in the order of the category's rules and their values; null when none.");
     f("kept", &PriceSortPreview::Kept, "Priced values that stay where they are.");
     f("notFound", &PriceSortPreview::NotFound, "Values the price list has no entry for.");
+    f("notes", &PriceSortPreview::Notes, page::nullWhenEmpty,
+      "Why kept items could not move, e.g. a target tier without an enabled rule; null when none.");
   }
 };
 

@@ -7,8 +7,9 @@
 namespace ls {
 
 std::optional<int> priceTierOf(const RuleMeta& meta) {
-  if (meta.TierNum) return meta.TierNum;
   const std::string_view tier = meta.Tier.view();
+  if (tier.starts_with("ex") || tier.ends_with("ex")) return std::nullopt;
+  if (meta.TierNum) return meta.TierNum;
   if (tier.size() != 1) return std::nullopt;
   constexpr std::string_view kLetters = "sabcde";
   const size_t at = kLetters.find(tier[0]);

@@ -111,5 +111,26 @@ TEST_F(StatesBridge, QuickActionChangesSavesAndExports) {
   EXPECT_EQ(answer.rfind(R"({"error":"保存失败: )", 0), 0u) << answer;
 }
 
+// The one click saves and exports, and stays one step the editor can undo
+// and redo.
+TEST_F(StatesBridge, QuickActionIsOneUndoAndOneRedo) {
+  Config c = loadConfig(work.path());
+  c.gameDirs.poe1 = game.path();
+  ASSERT_TRUE(saveConfig(work.path(), c).ok());
+  app.EditorLoadFilter("3-STRICT");
+  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide"])"), R"({"result":null})");
+  EXPECT_EQ(saved().substr(0, 4), "Hide");
+  EXPECT_EQ(call("EditorUndo"), R"({"result":"隐藏 1 条规则"})");
+  EXPECT_EQ(call("EditorUndo"), R"({"error":"没有可撤销的操作"})");
+  EXPECT_EQ(call("EditorSave"), R"({"result":null})");
+  EXPECT_EQ(saved().substr(0, 4), "Show") << "undone";
+  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide"])"), R"({"result":null})");
+  EXPECT_EQ(call("EditorUndo"), R"({"result":"隐藏 1 条规则"})");
+  EXPECT_EQ(call("EditorRedo"), R"({"result":"隐藏 1 条规则"})");
+  EXPECT_EQ(call("EditorRedo"), R"({"error":"没有可重做的操作"})");
+  EXPECT_EQ(call("EditorSave"), R"({"result":null})");
+  EXPECT_EQ(saved().substr(0, 4), "Hide");
+}
+
 }  // namespace
 }  // namespace ls

@@ -42,8 +42,8 @@ TEST_F(StructureBridge, EditsUndoAndSaveGiveTheExpectedFile) {
              "Hide # $type->currency $tier->t3\n\tBaseType == \"Orb of Alchemy\"\n");
   call("EditorLoadFilter", R"(["3-STRICT"])");
 
-  EXPECT_EQ(call("EditorMoveBaseType", R"(["Vaal Orb", 3, 1])"), R"({"result":null})");
-  EXPECT_EQ(call("EditorRemoveBaseType", R"(["Exalted Orb", 3])"), R"({"result":null})");
+  EXPECT_EQ(call("EditorMoveBaseType", R"(["Vaal Orb", 3, 1])"), R"({"result":""})");
+  EXPECT_EQ(call("EditorRemoveBaseType", R"(["Exalted Orb", 3])"), R"({"result":""})");
   EXPECT_EQ(call("EditorExtractBaseType", R"(["Divine Orb", 1])"), R"({"result":1})");
   const std::string answer = call("EditorEditItem", R"(["Mirror of Kalandra", 2])");
   EXPECT_TRUE(answer.starts_with(R"({"result":{"ruleIndex":2,"extracted":true,"style":{"textColor":)")) << answer;
@@ -56,7 +56,7 @@ TEST_F(StructureBridge, EditsUndoAndSaveGiveTheExpectedFile) {
   EXPECT_EQ(call("EditorUpdateRuleCondition", R"([6, "ItemLevel", ">=", ["70"]])"), R"({"result":null})");
   EXPECT_EQ(call("EditorDuplicateRule", "[4]"), R"({"result":4})");
   EXPECT_EQ(call("EditorDeleteRule", "[5]"), R"({"result":null})");
-  EXPECT_EQ(call("EditorCreateRule", R"(["通货"])"), R"({"result":7})");
+  EXPECT_EQ(call("EditorCreateRule", R"(["通货"])"), R"({"result":{"index":7,"placement":"位于分类末尾"}})");
   const std::string created = result("EditorGetRuleSource", "[7]");
   ASSERT_EQ(created.substr(0, 37), "Show # $type->currency $tier->custom_");
   const std::string header = created.substr(0, created.find('\n'));

@@ -76,8 +76,76 @@ TEST_F(Moves, MoveWithinOneRuleAndOntoAHolderOfTheName) {
   app.EditorMoveBaseType("Chaos Orb", 2, 2);
   EXPECT_EQ(node(2).Conditions.find("BaseType")->second.lines(),
             (std::vector<ConditionLine>{{"==", {"\"Exalted Orb\"", "\"Chaos Orb\""}}, {"", {"\"Orb of Annulment\""}}}));
+  // A target that holds the name already does not get it a second time.
   app.EditorMoveBaseType("Chaos Orb", 2, 12);
-  EXPECT_EQ(baseTypes(12), (Strings{"\"Chaos Orb\"", "\"Chaos Orb\""}));
+  EXPECT_EQ(baseTypes(12), (Strings{"\"Chaos Orb\""}));
+  EXPECT_EQ(baseTypes(2), (Strings{"\"Exalted Orb\"", "\"Orb of Annulment\""}));
+}
+
+// A rule without its last base type would catch every item its other
+// conditions allow; it is turned off where it stands instead, whichever edit
+// emptied it, and says so.
+TEST_F(Moves, ARuleThatLosesItsLastBaseTypeIsDisabledWhereItStands) {
+  struct Case {
+    const char* what;
+    std::function<std::string()> edit;
+    int emptied;  // where the emptied rule is afterwards
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"move", [&] { return app.EditorMoveBaseType("Essence of Hatred", 8, 0); }, 8, "T1 已无物品，已禁用此规则"},
+      {"remove", [&] { return app.EditorRemoveBaseType("Essence of Hatred", 8); }, 8, "T1 已无物品，已禁用此规则"},
+      // The item lives on in the rule split off before it, which the page shows.
+      {"extract", [&] { app.EditorExtractBaseType("Essence of Hatred", 8); return std::string(); }, 9, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(kTiers);
+    const size_t blocks = state().Blocks.size();
+    EXPECT_EQ(c.edit(), c.notice);
+    EXPECT_EQ(state().Blocks.size(), blocks + (c.emptied - 8));
+    const RuleNode& n = node(c.emptied);
+    EXPECT_EQ(n.State, "disabled");
+    EXPECT_EQ(n.Action, "show");
+    EXPECT_EQ(baseTypes(c.emptied), (Strings{"<none>"}));
+    EXPECT_EQ(n.Meta.TypePath, "currency->essence") << "the category view still finds it";
+    EXPECT_EQ(app.EditorGetRuleContent(c.emptied), "#Show # $type->currency->essence $tier->t1\n");
+    app.EditorUndo();
+    EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
+  }
+  // A rule with values left stays on and says nothing.
+  loadText(kTiers);
+  EXPECT_EQ(app.EditorRemoveBaseType("Divine Orb", 0), "");
+  EXPECT_EQ(node(0).State, "show");
+}
+
+// Nothing but a base type brings an emptied rule back: strictness, presets
+// and state switches leave it off; moving an item into it turns it on with
+// its own action, as the player sees the tier fill again. A rule turned off
+// by its author stays off when an item moves in.
+TEST_F(Moves, OnlyAnItemMovedBackTurnsAnEmptiedRuleOn) {
+  loadText(
+      "Hide # %HS3 $type->currency $tier->t5\n\tClass == \"Stackable Currency\"\n\tBaseType == \"Wailing Essence\"\n\n"
+      "#Show # $type->currency $tier->t1\n#\tBaseType == \"Mirror Shard\"\n\n"
+      "Show # $type->currency $tier->t2\n\tBaseType == \"Divine Orb\"\n");
+  EXPECT_EQ(app.EditorMoveBaseType("Wailing Essence", 0, 4), "T5 已无物品，已禁用此规则");
+  EXPECT_EQ(app.EditorChangeState({0}, "hide"), 0);
+  app.EditorApplyStrictness(0);
+  app.EditorApplyStrictness(6);
+  app.EditorApplyPreset("全部显示");
+  EXPECT_EQ(node(0).State, "disabled");
+
+  app.EditorMoveBaseType("Wailing Essence", 4, 0);
+  EXPECT_EQ(node(0).State, "hide");
+  EXPECT_EQ(baseTypes(0), (Strings{"\"Wailing Essence\""}));
+  EXPECT_FALSE(node(0).EmptiedOfBaseTypes);
+
+  // Into the author's commented-out T1 (before any preset turns it on): it
+  // stays off; the emptied T2 goes off.
+  app.EditorDiscardChanges();
+  EXPECT_EQ(app.EditorMoveBaseType("Divine Orb", 4, 2), "T2 已无物品，已禁用此规则");
+  EXPECT_EQ(node(2).State, "disabled");
+  EXPECT_EQ(baseTypes(2), (Strings{"\"Mirror Shard\"", "\"Divine Orb\""}));
 }
 
 TEST_F(Moves, FailuresChangeNothing) {

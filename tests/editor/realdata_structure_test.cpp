@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "editor/category_records.h"
 #include "editor/category_tables.h"
+#include "editor/rule_structure.h"
+#include "category_text_scan.h"
 #include "editor_fixture.h"
 #include "filter/game_rules.h"
 #include "filter/keywords.h"
@@ -228,6 +231,118 @@ TEST_F(RealStructure, EveryRulesSourceReadsBackAsTheSameRule) {
     EXPECT_GT(rules, 400);
     app.EditorSave();
     EXPECT_TRUE(test::readOrFail(state().filepath) == original);
+  }
+}
+
+// Every kind of rule that holds base types (by type, state, condition
+// keywords and BaseType operator and lines), emptied of them one by one: the
+// last removal turns the rule off with its notice, and the saved text, read
+// apart from the editor, has that rule commented out without a BaseType line
+// and otherwise as it was, and every other rule exactly as it was.
+TEST_F(RealStructure, ARuleEmptiedOfItsBaseTypesIsCommentedOutInPlace) {
+  for (const RealFile& f : everyRealFile()) {
+    SCOPED_TRACE(f.path);
+    load(f);
+    std::map<std::string, int> kinds;  // kind -> first rule of that kind
+    for (int i = 0; i < blockCount(); ++i) {
+      if (!isRule(i)) continue;
+      const RuleNode& n = node(i);
+      const auto base = n.Conditions.find("BaseType");
+      if (base == n.Conditions.end()) continue;
+      const auto values = base->second.Values().toVector();
+      if (std::any_of(values.begin(), values.end(), [](const std::string& v) { return v.front() != '"'; })) continue;
+      std::string kind = std::string(n.Meta.TypePath.view()) + "|" + n.State + "|" + base->second.Operator() + "|" +
+                         std::to_string(base->second.lineCount());
+      for (const auto& [keyword, c] : n.Conditions) kind += "|" + std::string(keyword);
+      kinds.emplace(kind, i);
+    }
+    ASSERT_GT(kinds.size(), 50u);
+    std::map<int, std::string> emptied;  // block -> notice
+    for (const auto& [kind, i] : kinds) {
+      const RuleNode rule = node(i);
+      std::string notice;
+      for (const std::string& v : rule.Conditions.find("BaseType")->second.Values().toVector()) {
+        EXPECT_EQ(notice, "") << kind;
+        notice = app.EditorRemoveBaseType(v.substr(1, v.size() - 2), i);
+      }
+      const std::string tier = rule.Meta.TierNum ? "T" + std::to_string(*rule.Meta.TierNum) : rule.Meta.Tier.str();
+      EXPECT_EQ(notice, tier + " 已无物品，已禁用此规则") << kind;
+      emptied[i] = kind;
+    }
+    app.EditorSave();
+    const auto before = test::scanRules(original);
+    const auto after = test::scanRules(test::readOrFail(state().filepath));
+    ASSERT_EQ(after.size(), before.size());
+    // The conditions as a set, blanks left out: the writer has its own order
+    // and spacing (">=4" becomes ">= 4") for a rule it regenerates.
+    auto conditionsWithoutBaseType = [](const test::ScannedRule& r) {
+      std::multiset<std::string> out;
+      for (size_t k = 1; k < r.lines.size(); ++k) {
+        const std::string keyword = keywordOf(r.lines[k]);
+        if (keyword == "BaseType" || conditionKeywordIndex(keyword) < 0) continue;
+        std::string line = bare(r.lines[k]);
+        std::erase_if(line, [](char c) { return c == ' ' || c == '\t'; });
+        out.insert(line);
+      }
+      return out;
+    };
+    for (size_t k = 0; k < before.size(); ++k) {
+      const auto e = emptied.find(before[k].block);
+      if (e == emptied.end()) {
+        EXPECT_EQ(after[k].lines, before[k].lines) << "block " << before[k].block;
+        continue;
+      }
+      SCOPED_TRACE(e->second);
+      EXPECT_EQ(after[k].block, before[k].block);
+      EXPECT_EQ(after[k].state, "disabled");
+      EXPECT_TRUE(after[k].baseTypes.empty());
+      EXPECT_EQ(conditionsWithoutBaseType(after[k]), conditionsWithoutBaseType(before[k]));
+    }
+  }
+}
+
+// "+ 新建规则" in every category of every real file: read from the saved
+// text, no rule of the category that is on and lets no item through stands
+// before the new rule with no condition line but the new rule's own, which
+// would take every item the new rule could match.
+TEST_F(RealStructure, ANewRuleIsNeverBehindARuleThatTakesAllItsItems) {
+  for (const RealFile& f : everyRealFile()) {
+    SCOPED_TRACE(f.path);
+    load(f);
+    const std::vector<catDef> categories = categoryTable(f.poe2 ? "POE2" : "POE1");
+    int made = 0;
+    for (const catDef& c : categories) {
+      if (test::errorOf([&] { app.EditorCreateRule(c.Name); }) == "<no error>") ++made;
+    }
+    ASSERT_GT(made, 5);
+    app.EditorSave();
+    const auto rules = test::scanRules(test::readOrFail(state().filepath));
+    auto conditionLines = [](const test::ScannedRule& r) {
+      std::set<std::string> out;
+      for (size_t k = 1; k < r.lines.size(); ++k) {
+        if (conditionKeywordIndex(keywordOf(r.lines[k])) >= 0) out.insert(bare(r.lines[k]));
+      }
+      return out;
+    };
+    for (size_t k = 0; k < rules.size(); ++k) {
+      if (!rules[k].tier.starts_with("custom_")) continue;
+      const std::set<std::string> mine = conditionLines(rules[k]);
+      const std::string& path = rules[k].type;
+      const bool exact = std::any_of(categories.begin(), categories.end(),
+                                     [&](const catDef& c) { return c.Path == path && c.Exact; });
+      for (size_t j = 0; j < k; ++j) {
+        const test::ScannedRule& r = rules[j];
+        const bool inCategory = r.type == path || (!exact && r.type.starts_with(path + "->"));
+        // The rules made here for other categories are left out: each is
+        // placed among its own category's rules only.
+        if (!inCategory || r.state == "disabled" || r.continues || r.tier.starts_with("custom_")) continue;
+        const std::set<std::string> theirs = conditionLines(r);
+        EXPECT_FALSE(std::includes(mine.begin(), mine.end(), theirs.begin(), theirs.end()))
+            << "the new rule of " << rules[k].type << " (block " << rules[k].block << ") sits behind " << r.type << " "
+            << r.tier
+            << " (block " << r.block << "), which takes all its items";
+      }
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "editor/rule_patch.h"
+#include "editor/rule_structure.h"
 #include "editor_fixture.h"
 #include "filter/parser.h"
 #include "filter/writer.h"
@@ -254,8 +255,10 @@ TEST_F(Structure, CreateModelsTheRuleOnTheCategorysFirstRule) {
       "Show # $type->maps $tier->t1\n\tMapTier >= 16\n\tSetTextColor 1 2 3\n\n"
       "Show # $type->other $tier->x\n";
   loadText(text);
-  const int at = app.EditorCreateRule("通货");
+  const NewRuleResult made = app.EditorCreateRule("通货");
+  const int at = made.Index;
   EXPECT_EQ(at, 5);  // after the category's last rule (block 4), not after the essence
+  EXPECT_EQ(made.Placement, "位于分类末尾");
   EXPECT_EQ(state().undoStack.back().Description, "在「通货」中新建规则");
   const RuleNode& n = node(at);
   EXPECT_EQ(n.State, "show");
@@ -276,7 +279,7 @@ TEST_F(Structure, CreateModelsTheRuleOnTheCategorysFirstRule) {
   EXPECT_EQ(n.Tags, (StringList{"$type->currency", "$tier->" + tier}));
 
   // A template without a Class condition gives a rule without conditions.
-  const int map = app.EditorCreateRule("地图");
+  const int map = app.EditorCreateRule("地图").Index;
   EXPECT_TRUE(node(map).Conditions.empty());
   EXPECT_EQ(node(map).Styles.TextColor, (Color{1, 2, 3, 255}));
 
@@ -286,6 +289,46 @@ TEST_F(Structure, CreateModelsTheRuleOnTheCategorysFirstRule) {
   EXPECT_EQ(node(at).Meta.TypePath, "currency");
   EXPECT_EQ(node(at).Meta.Tier, tier);
   EXPECT_EQ(errorOf([&] { app.EditorUndo(); }), "没有可撤销的操作");
+}
+
+// A new rule must be able to fire: it goes before the first rule of the
+// category that would take every item it could match.
+TEST_F(Structure, CreatePutsTheNewRuleWhereItCanFire) {
+  const std::string head =
+      "Show # $type->currency $tier->t1\n\tClass == \"Stackable Currency\"\n\tBaseType == \"Divine Orb\"\n\n";
+  struct Case {
+    const char* what;
+    std::string rest;  // blocks 2 and 4
+    int index;
+    const char* placement;
+  };
+  const Case cases[] = {
+      {"catch-all", "Hide # $type->currency $tier->t5\n\tBaseType == \"Chaos Orb\"\n\n"
+                    "Show # $type->currency $tier->restex\n\tClass == \"Stackable Currency\"\n",
+       4, "位于「restex」之前"},
+      {"wider class", "Show # $type->currency $tier->t2\n\tClass == \"Currency\" \"Stackable Currency\"\n\n"
+                      "Show # $type->currency $tier->t3\n\tClass == \"Stackable Currency\"\n",
+       2, "位于「T2」之前"},
+      {"no conditions", "Show # $type->currency $tier->t2\n\tSetFontSize 40\n\n"
+                        "Show # $type->currency $tier->t3\n\tClass == \"Stackable Currency\"\n",
+       2, "位于「T2」之前"},
+      // Off, or letting items fall through: it leaves the new rule its items.
+      {"off or continuing", "#Show # $type->currency $tier->t2\n#\tClass == \"Stackable Currency\"\n\n"
+                            "Show # $type->currency $tier->deco\n\tClass == \"Stackable Currency\"\n\tContinue\n",
+       5, "位于分类末尾"},
+      // A partial class name may or may not cover it: the category's top.
+      {"unsure", "Show # $type->currency $tier->t2\n\tClass \"Stackable\"\n\n"
+                 "Show # $type->currency $tier->t3\n\tClass == \"Stackable Currency\"\n",
+       0, "位于分类顶部"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(head + c.rest);
+    const NewRuleResult made = app.EditorCreateRule("通货");
+    EXPECT_EQ(made.Index, c.index);
+    EXPECT_EQ(made.Placement, c.placement);
+    EXPECT_EQ(node(made.Index).Meta.TierCn, "自定义");
+  }
 }
 
 TEST_F(Structure, SourceViewShowsTheCanonicalText) {

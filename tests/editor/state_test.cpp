@@ -134,3 +134,74 @@ TEST(EditorState, SnapshotsAndTheBaselineNeverChangeWithTheDocument) {
 
 }  // namespace
 }  // namespace ls
+
+namespace ls {
+namespace {
+
+// One player action may record several entries (block and full ones mixed,
+// the same rule twice); folded, they are one undo and one redo, and both
+// land exactly on the document before and after the action.
+TEST(EditorState, OneActionIsOneUndoAndOneRedo) {
+  astEditorState st = stateOf(test::kSmallFilter);
+  st.saveBlockUndo("before", {kHideRule});
+  setFontSize(st, kHideRule, 33);
+  const auto start = st.Blocks.toVector();
+
+  const int result = st.asOneAction("价格排序: 通货", [&] {
+    st.saveBlockUndo("a", {kShowRule});
+    setFontSize(st, kShowRule, 20);
+    st.saveFullUndo("b");
+    st.Blocks.erase(kDisabledRule);
+    st.saveBlockUndo("c", {kShowRule, kHideRule});
+    setFontSize(st, kShowRule, 21);
+    setFontSize(st, kHideRule, 34);
+    return 7;
+  });
+  EXPECT_EQ(result, 7);
+  const auto after = st.Blocks.toVector();
+  ASSERT_EQ(st.undoStack.size(), 2u);
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(st.astUndo(), "价格排序: 通货");
+    EXPECT_EQ(st.Blocks.toVector(), start);
+    EXPECT_EQ(st.astRedo(), "价格排序: 通货");
+    EXPECT_EQ(st.Blocks.toVector(), after);
+  }
+  EXPECT_EQ(st.astUndo(), "价格排序: 通货");
+  EXPECT_EQ(st.astUndo(), "before");
+  EXPECT_EQ(st.Blocks.toVector(), st.originalBlks.toVector());
+}
+
+TEST(EditorState, AnActionThatRecordsOneOrNoEntryKeepsItAsItIs) {
+  astEditorState st = stateOf(test::kSmallFilter);
+  st.asOneAction("nothing", [] {});
+  EXPECT_TRUE(st.undoStack.empty());
+  st.asOneAction("一键隐藏", [&] {
+    st.saveBlockUndo("隐藏 1 条规则", {kShowRule});
+    setFontSize(st, kShowRule, 20);
+  });
+  ASSERT_EQ(st.undoStack.size(), 1u);
+  EXPECT_TRUE(st.undoStack[0].Parts.empty()) << "a single entry needs no folding";
+  EXPECT_EQ(st.astUndo(), "一键隐藏");
+  EXPECT_EQ(fontSize(st, kShowRule), 40);
+}
+
+// What an action did before it failed stays one undoable step.
+TEST(EditorState, AFailingActionIsFoldedToo) {
+  astEditorState st = stateOf(test::kSmallFilter);
+  EXPECT_THROW(st.asOneAction("drag",
+                              [&] {
+                                st.saveBlockUndo("a", {kShowRule});
+                                setFontSize(st, kShowRule, 20);
+                                st.saveBlockUndo("b", {kHideRule});
+                                setFontSize(st, kHideRule, 21);
+                                throw UserError("second chip");
+                              }),
+               UserError);
+  ASSERT_EQ(st.undoStack.size(), 1u);
+  EXPECT_EQ(st.astUndo(), "drag");
+  EXPECT_EQ(st.Blocks.toVector(), st.originalBlks.toVector());
+}
+
+}  // namespace
+}  // namespace ls

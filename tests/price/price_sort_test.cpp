@@ -88,18 +88,65 @@ TEST_F(PriceSort, PreviewByThresholds) {
   }
 }
 
-TEST_F(PriceSort, ApplyMovesStoredFormsAndUndoRestoresTheFile) {
+TEST_F(PriceSort, ApplyMovesStoredFormsAsOneUndoStep) {
   const std::string before = test::readOrFail(outputFile(test::kLevelFile));
   EXPECT_EQ(app.PriceApplySort("通货", "Standard", 1, {{1, 50}, {2, 10}, {3, 2}, {4, 0}}), 5);
   const std::string t1 = app.EditorGetRuleContent(1);
   EXPECT_NE(t1.find("\"Mirror of Kalandra\" \"Divine Orb\" \"瓦尔宝珠\""), std::string::npos) << t1;
   EXPECT_TRUE(preview({{1, 50}, {2, 10}, {3, 2}, {4, 0}}).Moves.empty());
-  // One undo per move, then the snapshot.
-  for (int i = 0; i < 5; ++i) app.EditorUndo();
+  const auto sorted = state().Blocks.toVector();
+  // One click, one undo and one redo.
   EXPECT_EQ(app.EditorUndo(), "价格排序: 通货");
   EXPECT_THROW(app.EditorUndo(), UserError);
+  EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
+  EXPECT_EQ(app.EditorRedo(), "价格排序: 通货");
+  EXPECT_EQ(state().Blocks.toVector(), sorted);
+  EXPECT_THROW(app.EditorRedo(), UserError);
+  app.EditorUndo();
   app.EditorSave();
   EXPECT_EQ(test::readOrFail(outputFile(test::kLevelFile)), before);
+}
+
+// The set's essence tiers: a T1 commented out by its author, a name in two
+// tiers, a hide exception holding names of the series, and a catch-all by
+// part of a name. Only the tier series takes part, only rules that are on
+// take items, and a rule left without items is turned off, not widened.
+TEST_F(PriceSort, OnlyTheTierSeriesTakesPartAndOnlyEnabledRulesTakeItems) {
+  loadText(
+      "#Show # $type->currency->essence $tier->t1\n#\tClass == \"Stackable Currency\"\n\n"            // 0
+      "Show # $type->currency->essence $tier->t2\n\tClass == \"Stackable Currency\"\n"
+      "\tBaseType == \"Essence of Horror\"\n\n"                                                         // 2
+      "Show # $type->currency->essence $tier->t3\n\tClass == \"Stackable Currency\"\n"
+      "\tBaseType == \"Shrieking Essence of Greed\" \"Essence of Horror\"\n\n"                         // 4
+      "Hide # %HS3 $type->currency->essence $tier->t5\n\tClass == \"Stackable Currency\"\n"
+      "\tBaseType == \"Wailing Essence of Anger\"\n\n"                                                  // 6
+      "Hide # $type->currency->essence $tier->exhide\n\tClass == \"Stackable Currency\"\n"
+      "\tBaseType == \"Wailing Essence of Anger\" \"Deafening Essence of Zeal\"\n\n"                   // 8
+      "Show # $type->currency->essence $tier->restex\n\tClass == \"Stackable Currency\"\n"
+      "\tBaseType \"Essence of\"\n");                                                                    // 10
+  service.setPrices(1, "Standard", "Essence",
+                    {{"Essence of Horror", 100, ""}, {"Shrieking Essence of Greed", 6, ""},
+                     {"Wailing Essence of Anger", 6, ""}, {"Deafening Essence of Zeal", 100, ""}});
+  const std::vector<TierThreshold> t = {{1, 20}, {2, 5}, {3, 1}, {4, 0}};
+  const PriceSortPreview p = app.PriceGetPreview("精华", "Standard", 1, t);
+  // Horror belongs in T1, which is off: it stays, once, and the preview says why.
+  EXPECT_EQ(movesOf(p), (std::vector<Move>{{"Shrieking Essence of Greed", 3, 2, 4, 2},
+                                           {"Wailing Essence of Anger", 5, 2, 6, 2}}));
+  EXPECT_EQ(p.Kept, 1);
+  EXPECT_EQ(p.NotFound, 0);
+  EXPECT_EQ(p.Notes, (std::vector<std::string>{"T1 没有启用的规则，1 个物品保持原位"}));
+
+  EXPECT_EQ(app.PriceApplySort("精华", "Standard", 1, t), 2);
+  EXPECT_EQ(app.EditorGetRuleContent(0), "#Show # $type->currency->essence $tier->t1\n#\tClass == \"Stackable Currency\"\n");
+  EXPECT_EQ(app.EditorGetRuleContent(2),
+            "Show # $type->currency->essence $tier->t2\n\tClass == \"Stackable Currency\"\n"
+            "\tBaseType == \"Essence of Horror\" \"Shrieking Essence of Greed\" \"Wailing Essence of Anger\"\n");
+  EXPECT_EQ(app.EditorGetRuleContent(6),
+            "#Hide # %HS3 $type->currency->essence $tier->t5\n#\tClass == \"Stackable Currency\"\n")
+      << "emptied, it must not hide every stackable currency";
+  EXPECT_EQ(state().Blocks[8], state().originalBlks[8]) << "the exception is left alone";
+  EXPECT_EQ(state().Blocks[10], state().originalBlks[10]);
+  EXPECT_EQ(state().undoStack.size(), 1u);
 }
 
 TEST_F(PriceSort, NothingToMoveRecordsNothing) {

@@ -44,14 +44,14 @@ export const EditorGetRuleContent = (index: number): Promise<string> => call('Ed
 export const EditorGetChanges = (): Promise<T.ChangeInfo[] | null> => call('EditorGetChanges', []);
 export const EditorGetTierList = (category: string): Promise<T.TierListTier[] | null> => call('EditorGetTierList', [category]);
 export const EditorUpdateRuleCondition = (index: number, keyword: string, op: string, values: string[]): Promise<null> => call('EditorUpdateRuleCondition', [index, keyword, op, values]);
-export const EditorCreateRule = (category: string): Promise<number> => call('EditorCreateRule', [category]);
+export const EditorCreateRule = (category: string): Promise<T.NewRuleResult> => call('EditorCreateRule', [category]);
 export const EditorDeleteRule = (index: number): Promise<null> => call('EditorDeleteRule', [index]);
 export const EditorDuplicateRule = (index: number): Promise<number> => call('EditorDuplicateRule', [index]);
 export const EditorGetRuleSource = (index: number): Promise<string> => call('EditorGetRuleSource', [index]);
 export const EditorUpdateRuleSource = (index: number, text: string): Promise<null> => call('EditorUpdateRuleSource', [index, text]);
 export const EditorGetMoveTargets = (source: number): Promise<T.EditorRule[] | null> => call('EditorGetMoveTargets', [source]);
-export const EditorMoveBaseType = (name: string, source: number, target: number): Promise<null> => call('EditorMoveBaseType', [name, source, target]);
-export const EditorRemoveBaseType = (name: string, index: number): Promise<null> => call('EditorRemoveBaseType', [name, index]);
+export const EditorMoveBaseType = (name: string, source: number, target: number): Promise<string> => call('EditorMoveBaseType', [name, source, target]);
+export const EditorRemoveBaseType = (name: string, index: number): Promise<string> => call('EditorRemoveBaseType', [name, index]);
 export const EditorExtractBaseType = (name: string, index: number): Promise<number> => call('EditorExtractBaseType', [name, index]);
 export const EditorEditItem = (name: string, index: number): Promise<T.EditItemResult> => call('EditorEditItem', [name, index]);
 export const EditorChangeState = (indices: number[], state: string): Promise<number> => call('EditorChangeState', [indices, state]);

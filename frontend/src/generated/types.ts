@@ -203,6 +203,14 @@ export interface TierListItem {
   en: string;
 }
 
+/** Where a rule made by "+ 新建规则" went. */
+export interface NewRuleResult {
+  /** Block index of the new rule. */
+  index: number;
+  /** Where it went, as the player reads it. */
+  placement: string;
+}
+
 /** The rule to style after a click on an item chip. */
 export interface EditItemResult {
   /** Block index of the rule to edit. */
@@ -271,6 +279,8 @@ export interface PriceSortPreview {
   kept: number;
   /** Values the price list has no entry for. */
   notFound: number;
+  /** Why kept items could not move, e.g. a target tier without an enabled rule; null when none. */
+  notes: string[] | null;
 }
 
 /** One base type that a price sort moves to another tier's rule. */

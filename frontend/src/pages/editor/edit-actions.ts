@@ -2,6 +2,7 @@
 // removing items, and creating, duplicating and deleting rules. Each calls
 // one operation, reports it and re-reads everything.
 import * as backend from '../../generated/backend';
+import type { NewRuleResult } from '../../generated/types';
 import { confirmDialog } from '../../ui/dialog';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
@@ -32,13 +33,16 @@ export async function changeState(entry: TierEntry, state: RuleState): Promise<v
 
 /** Moves a chip into the rule `target`; the backend decides what a move onto its own tier means. */
 export async function moveItem(item: ItemRef, target: number): Promise<boolean> {
+  let notice: string;
   try {
-    await backend.EditorMoveBaseType(item.name, item.ruleIndex, target);
+    notice = await backend.EditorMoveBaseType(item.name, item.ruleIndex, target);
   } catch (err) {
     toast(`移动失败: ${errorText(err)}`, 'error');
     return false;
   }
   toast(`已移动「${item.name}」`, 'success');
+  // The source gave up its last item and was turned off.
+  if (notice) toast(notice, 'info');
   await refreshAll();
   return true;
 }
@@ -73,13 +77,15 @@ export async function extractItem(item: ItemRef): Promise<void> {
 
 export async function removeItem(item: ItemRef): Promise<void> {
   if (!(await confirmDialog(`确认从此层级移除「${item.name}」？`))) return;
+  let notice: string;
   try {
-    await backend.EditorRemoveBaseType(item.name, item.ruleIndex);
+    notice = await backend.EditorRemoveBaseType(item.name, item.ruleIndex);
   } catch (err) {
     toast(`移除失败: ${errorText(err)}`, 'error');
     return;
   }
   toast(`已移除「${item.name}」`, 'success');
+  if (notice) toast(notice, 'info');
   await refreshAll();
 }
 
@@ -89,16 +95,16 @@ export async function createRule(): Promise<void> {
     toast('请先选择一个分类', 'error');
     return;
   }
-  let index: number;
+  let created: NewRuleResult;
   try {
-    index = await backend.EditorCreateRule(category);
+    created = await backend.EditorCreateRule(category);
   } catch (err) {
     toast(`创建规则失败: ${errorText(err)}`, 'error');
     return;
   }
-  toast(`已在「${category}」中创建新规则`, 'success');
+  toast(`已在「${category}」中创建新规则，${created.placement}`, 'success');
   await refreshAll();
-  revealEntry(index, 'conditions');
+  revealEntry(created.index, 'conditions');
 }
 
 /** A copy of the entry's lead rule right after it, opened in the inspector. */

@@ -148,7 +148,8 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
       const p: PriceSortPreview = await B.PriceGetPreview(category, league, gameNumber(), thresholds ?? []);
       const list = [...(p.moves ?? [])].sort((a, b) => b.chaosValue - a.chaosValue);
       setMoves(list);
-      setStatus('需要移动 ' + list.length + ' 个物品，保持 ' + p.kept + ' 个，未找到 ' + p.notFound + ' 个');
+      const why = p.notes?.length ? '（' + p.notes.join('；') + '）' : '';
+      setStatus('需要移动 ' + list.length + ' 个物品，保持 ' + p.kept + ' 个' + why + '，未找到 ' + p.notFound + ' 个');
       setCanApply(list.length > 0);
     } catch (err) {
       setStatus('预览失败: ' + errorText(err));
