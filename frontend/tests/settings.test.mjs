@@ -14,7 +14,7 @@ const withPage = (options, fn) => withSession(browser, options, fn);
 const readConfig = (backend) => JSON.parse(readFileSync(join(backend.workdir, 'config.json'), 'utf8'));
 // A folder where config.json belongs: the program reads its defaults, but cannot save a choice.
 const UNWRITABLE_CONFIG = { 'config.json/': '' };
-const saveError = (backend) => `rename ${join(backend.workdir, 'config.json')}: Is a directory`;
+const saveError = (backend) => `${join(backend.workdir, 'config.json')}: 目标是一个文件夹`;
 
 /** Marks the current document so that a reload can be told from no reload. */
 const markDocument = (page) => page.evaluate(() => (window.__sameDocument = true));

@@ -2,7 +2,11 @@
 // stuck in its operation. Runs the program built beside this test program;
 // builds without it (sanitizer builds) skip.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,16 +38,6 @@ std::string programPath() {
   if (ec) return {};
   const auto program = self.parent_path().parent_path() / "src" / "lootsmith";
   return ::access(program.c_str(), X_OK) == 0 ? program.string() : std::string();
-}
-
-// Whether process `pid` has `path` open.
-bool holdsOpen(pid_t pid, const std::string& path) {
-  std::error_code ec;
-  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    std::error_code linkEc;
-    if (std::filesystem::read_symlink(fd.path(), linkEc) == path) return true;
-  }
-  return false;
 }
 
 // One run of `lootsmith --serve`, killed at the end if it is still there.
@@ -119,36 +113,41 @@ TEST(ServeMode, StopSignalEndsTheProgramEvenWithAStuckCall) {
   } cases[] = {
       {"SIGTERM, idle", SIGTERM, false},
       {"SIGINT, idle", SIGINT, false},
-      {"SIGTERM, call reading a pipe", SIGTERM, true},
-      {"SIGINT, call reading a pipe", SIGINT, true},
+      {"SIGTERM, call waiting on a silent service", SIGTERM, true},
+      {"SIGINT, call waiting on a silent service", SIGINT, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir work;
-    // A chosen file that is a named pipe nobody writes to: importing it waits.
-    const std::string pipe = work.file("stuck.filter");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    work.write("answers.json", "[[\"" + pipe + "\"]]");
+    // A price service that takes the connection and never answers: the call
+    // asking it for the leagues is in flight until the program ends. (Files
+    // cannot hold a call: pipes are refused without waiting.)
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    work.write("config.json", R"({"endpoints": {"price_poe1": "http://127.0.0.1:)" +
+                                  std::to_string(ntohs(addr.sin_port)) + R"("}})");
 
-    // Held open for writing here, so that the program's read waits for data
-    // rather than its open for a writer.
-    const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-
-    ServeRun run(program, work.path(), work.file("answers.json"));
+    ServeRun run(program, work.path(), "");
     ASSERT_GT(run.port(), 0);
     std::thread caller;
+    int taken = -1;
     if (c.stuckCall) {
       caller = std::thread([&] {
         httplib::Client client("127.0.0.1", run.port());
         client.set_read_timeout(15);
-        client.Post("/api/ImportLocalFilters", {{"X-Lootsmith-Token", run.token()}}, "[]", "application/json");
+        client.Post("/api/PriceGetLeagues", {{"X-Lootsmith-Token", run.token()}}, "[1]", "application/json");
       });
-      bool reading = false;
-      for (int i = 0; i < 500 && !(reading = holdsOpen(run.pid(), pipe)); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      ASSERT_TRUE(reading);
+      pollfd p{silent, POLLIN, 0};
+      ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the call never reached the service";
+      taken = ::accept(silent, nullptr, nullptr);
+      ASSERT_GE(taken, 0);
     }
     ::kill(run.pid(), c.signal);
     const auto t0 = Clock::now();
@@ -159,7 +158,8 @@ TEST(ServeMode, StopSignalEndsTheProgramEvenWithAStuckCall) {
     if (status != -1) {
       EXPECT_TRUE(WIFEXITED(status));
     }
-    ::close(writer);  // ends the stuck read
+    if (taken >= 0) ::close(taken);
+    ::close(silent);
     if (caller.joinable()) caller.join();
   }
 }

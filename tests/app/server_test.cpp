@@ -73,6 +73,23 @@ TEST_F(ServerTest, RefusesWithoutTokenWrongHostOrForeignOrigin) {
   }
 }
 
+// A body with a number no double holds is a bad request, answered without
+// repeating the request anywhere in the answer's head.
+TEST_F(ServerTest, UnreadableNumbersAreBadRequestsNotEchoed) {
+  for (const char* body : {"[1e400]", R"([{"repo":"a/b","tag":"t","strictness":[-1e999]}])"}) {
+    SCOPED_TRACE(body);
+    auto r = client().Post("/api/UpdateActiveProfile", withToken(), body, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    EXPECT_EQ(r->body, R"({"error":"the request body must be a JSON array of the arguments of UpdateActiveProfile"})");
+    for (const auto& [name, value] : r->headers) {
+      EXPECT_EQ(value.find("e400"), std::string::npos) << name;
+      EXPECT_EQ(value.find("e999"), std::string::npos) << name;
+    }
+  }
+  EXPECT_EQ(app.GetActiveProfile().repo, kDefaultRepo) << "nothing stored";
+}
+
 TEST_F(ServerTest, LogLineReachesEventStream) {
   std::string received;
   std::atomic<bool> stop{false};
