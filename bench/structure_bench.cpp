@@ -18,6 +18,7 @@
 #include "common/files.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
+#include "editor/rule_structure.h"
 #include "editor/state.h"
 #include "bench_support.h"
 
