@@ -1,7 +1,10 @@
 #pragma once
-// The wall clock behind an interface, so dated files can be tested.
+// The wall clock behind an interface, so dated files can be tested; and a
+// steady clock for time limits, so they can be tested without waiting.
 
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <string>
 
 namespace ls {
@@ -26,6 +29,36 @@ class FixedClock : public Clock {
 
  private:
   std::chrono::system_clock::time_point t_;
+};
+
+// Elapsed time, for time limits: never jumps with the wall clock.
+class TickClock {
+ public:
+  using time_point = std::chrono::steady_clock::time_point;
+  virtual ~TickClock() = default;
+  virtual time_point now() const = 0;
+  // `listener` runs whenever the clock moves other than by time passing, so
+  // that whoever waits for a deadline looks again; empty: no listener. Real
+  // clocks never call it.
+  virtual void onStep(std::function<void()> listener) { (void)listener; }
+};
+
+class SteadyTickClock final : public TickClock {
+ public:
+  time_point now() const override { return std::chrono::steady_clock::now(); }
+};
+
+// Moves only when told; for tests. Safe to read and step from any thread.
+class ManualTickClock final : public TickClock {
+ public:
+  time_point now() const override;
+  void onStep(std::function<void()> listener) override;
+  void advance(std::chrono::steady_clock::duration d);
+
+ private:
+  mutable std::mutex mu_;
+  time_point t_{std::chrono::hours(1)};  // well clear of the epoch: time_point{} may mean "never"
+  std::function<void()> listener_;
 };
 
 std::string localDate(std::chrono::system_clock::time_point t);       // YYYY-MM-DD
