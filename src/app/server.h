@@ -3,11 +3,10 @@
 // interface. Only the holder of this run's token gets in: any other local
 // process or web page could otherwise drive the backend.
 //
-// One thread owns every socket and only ever waits in epoll: it reads
-// requests, writes answers and feeds event streams. A request is handed to a
-// call thread only once it has arrived whole, so a client that sends slowly,
-// or holds a stream open, costs a descriptor and a little memory but never a
-// thread.
+// Made of: the framing rules (server/http_framing), the connection loop
+// (server/connection_loop) waiting in a poller (server/poller), the call
+// threads (server/call_pool) and the routes behind the token check
+// (server/routes).
 
 #include <chrono>
 #include <cstddef>
@@ -19,8 +18,11 @@
 namespace ls {
 
 class App;
+class ConnectionLoop;
 class Dispatcher;
 class EventHub;
+class Routes;
+class TickClock;
 
 // Bounds on what one client can hold; the defaults are the program's.
 struct ServerLimits {
@@ -47,9 +49,11 @@ struct ServerLimits {
 
 class BackendServer {
  public:
-  // `token`: a fresh secret of this run; `page`: the embedded page files.
+  // `token`: a fresh secret of this run; `page`: the embedded page files;
+  // `clock`: what the time limits are measured on, the steady clock when
+  // null (else it outlives the server).
   BackendServer(App& app, const Dispatcher& dispatcher, EventHub& hub, PageFiles page, std::string token,
-                ServerLimits limits = {});
+                ServerLimits limits = {}, TickClock* clock = nullptr);
   // Waits for every call thread, also one stuck in its operation.
   ~BackendServer();
   BackendServer(const BackendServer&) = delete;
@@ -67,24 +71,16 @@ class BackendServer {
   // http://127.0.0.1:<port>/?token=<token>
   std::string startAddress() const;
   int port() const { return port_; }
-  const std::string& token() const { return token_; }
+  const std::string& token() const;
+  // Client connections open now, as last counted by the serving thread.
+  size_t openConnections() const;
 
  private:
-  class Router;
-  class Loop;
-  void setUpRoutes();
-  // Whether a request's token header, else its cookie header, carries the token.
-  bool presentsToken(const std::string& tokenHeader, const std::string& cookieHeader) const;
-  const PageFile* pageFile(const std::string& path) const;
-
-  App& app_;
-  const Dispatcher& dispatcher_;
-  EventHub& hub_;
-  PageFiles page_;
-  std::string token_;
   int port_ = -1;
-  std::unique_ptr<Router> router_;
-  std::unique_ptr<Loop> loop_;
+  std::unique_ptr<TickClock> ownClock_;
+  std::unique_ptr<Routes> routes_;
+  std::unique_ptr<ConnectionLoop> loop_;
+  EventHub& hub_;
 };
 
 // 32 bytes from the secure random source, as hexadecimal.
