@@ -15,13 +15,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Short limits, so that their effect shows within a test.
+// The time limits run on a clock the tests move by hand; each limit differs
+// from the others, so that one taken for another shows.
 struct ServerConnectionTest : test::ServerFixture {
   ServerConnectionTest() {
+    manualClock = true;
     limits.requestHead = milliseconds(300);
-    limits.requestBody = milliseconds(300);
-    limits.idle = milliseconds(300);
-    limits.stalledWrite = milliseconds(500);
+    limits.requestBody = milliseconds(400);
+    limits.idle = milliseconds(500);
+    limits.stalledWrite = milliseconds(600);
+    limits.streamPing = milliseconds(10000);
     limits.maxConnections = 16;
     limits.maxEventStreams = 2;
   }
@@ -31,19 +34,24 @@ struct ServerConnectionTest : test::ServerFixture {
   }
 };
 
-TEST_F(ServerConnectionTest, SlowOrIdleConnectionsAreClosed) {
+// A connection that keeps the server waiting is closed when its limit has
+// passed, not a millisecond before, whatever it sends meanwhile.
+TEST_F(ServerConnectionTest, SlowOrIdleConnectionsAreClosedOnTime) {
   const std::string head = "POST /api/IsRunning HTTP/1.1\r\n" + hostAndToken() + "Content-Length: 2\r\n\r\n";
   struct Case {
     const char* name;
     std::string first;  // sent at once
-    bool drip;          // then one more byte of `head` every 50 ms
-    bool answered;      // an answer comes before the close
+    bool drip;          // then one more byte of `head` at every step of the clock
+    milliseconds limit;
+    bool answered;  // an answer comes before the close
   } cases[] = {
-      {"nothing sent", "", false, false},
-      {"head one byte at a time", "", true, false},
-      {"head cut short", head.substr(0, 20), false, false},
-      {"body cut short", head + "[", false, false},
-      {"idle after an answer", call("IsRunning"), false, true},
+      {"nothing sent", "", false, limits.requestHead, false},
+      {"head one byte at a time", "", true, limits.requestHead, false},
+      {"head cut short", head.substr(0, 20), false, limits.requestHead, false},
+      {"body cut short", head + "[", false, limits.requestBody, false},
+      {"idle after an answer", call("IsRunning"), false, limits.idle, true},
+      // A kept-alive connection's time for a head runs from its first byte.
+      {"next head cut short", call("IsRunning") + head.substr(0, 20), false, limits.requestHead, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,19 +60,25 @@ TEST_F(ServerConnectionTest, SlowOrIdleConnectionsAreClosed) {
     if (!c.first.empty()) {
       ASSERT_TRUE(s.send(c.first));
     }
-    const auto t0 = Clock::now();
-    bool closed = false;
-    if (c.drip) {
-      for (size_t i = 0; i < head.size() - 1 && !closed; ++i) {
-        s.send(head.substr(i, 1));
-        closed = s.closedWithin(milliseconds(50));
-      }
-    } else {
-      closed = s.closedWithin(milliseconds(3000));
+    if (c.answered) {
+      ASSERT_TRUE(s.readUntil(R"({"result":)", milliseconds(2000))) << s.received();
     }
-    EXPECT_TRUE(closed);
-    EXPECT_LT(Clock::now() - t0, milliseconds(3000));
+    settle();
+    const milliseconds stride(50);
+    milliseconds passed(0);
+    for (size_t i = 0; passed + stride < c.limit; ++i, passed += stride) {
+      if (c.drip) {
+        ASSERT_TRUE(s.send(head.substr(i, 1)));
+      }
+      step(stride);
+      ASSERT_FALSE(s.closedWithin(milliseconds(1))) << "closed " << (passed + stride).count() << " ms in";
+    }
+    step(c.limit - passed - milliseconds(1));
+    ASSERT_FALSE(s.closedWithin(milliseconds(1))) << "closed 1 ms early";
+    step(milliseconds(1));
+    EXPECT_TRUE(s.closedWithin(milliseconds(2000)));
     EXPECT_EQ(s.received().rfind("HTTP/1.1 200", 0) == 0, c.answered) << s.received();
+    EXPECT_EQ(s.occurrences("HTTP/1.1 "), c.answered ? 1u : 0u) << s.received();
   }
 }
 
@@ -174,22 +188,24 @@ struct ServerCrowdTest : test::ServerFixture {
 // Anonymous clients that fill every connection slot give way to new
 // connections, oldest first; the page's calls keep being answered.
 TEST_F(ServerCrowdTest, CrowdingClientsGiveWayToNewConnections) {
+  const auto open = [this](size_t n) { return eventually([this, n] { return server->openConnections() == n; }); };
   std::vector<std::unique_ptr<test::RawSocket>> crowd;
   for (size_t i = 0; i < limits.maxConnections; ++i) {
     crowd.push_back(std::make_unique<test::RawSocket>(port));
     crowd.back()->send("GET / HTTP/1.1\r\n");
   }
-  std::this_thread::sleep_for(milliseconds(50));
+  ASSERT_TRUE(open(limits.maxConnections));
   for (int i = 0; i < 4; ++i) {
     auto r = client().Post("/api/IsRunning", withToken(), "[]", "application/json");
     ASSERT_TRUE(r) << "call " << i;
     EXPECT_EQ(r->status, 200);
-    EXPECT_TRUE(crowd[i]->closedWithin(milliseconds(100))) << "crowd " << i;
+    EXPECT_TRUE(crowd[i]->closedWithin(milliseconds(2000))) << "crowd " << i;
+    ASSERT_TRUE(open(limits.maxConnections - 1)) << "the call's connection still open";
     EXPECT_FALSE(crowd[i + 1]->closedWithin(milliseconds(1))) << "crowd " << i + 1;
     // Another one takes the slot that the call left.
     crowd.push_back(std::make_unique<test::RawSocket>(port));
     crowd.back()->send("GET / HTTP/1.1\r\n");
-    std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_TRUE(open(limits.maxConnections));
   }
 }
 
@@ -207,8 +223,7 @@ TEST_F(ServerConnectionTest, EventStreamsAreCappedAndFreedWhenTheirReaderLeaves)
   EXPECT_EQ(third.received().rfind("HTTP/1.1 503", 0), 0u) << third.received();
 
   first.reset();  // the reader goes away: its place is free again
-  for (int i = 0; i < 200 && hub.listenerCount() != 1; ++i) std::this_thread::sleep_for(milliseconds(5));
-  EXPECT_EQ(hub.listenerCount(), 1u);
+  EXPECT_TRUE(eventually([this] { return hub.listenerCount() == 1; }));
   test::RawSocket fourth(port);
   ASSERT_TRUE(fourth.send(open));
   EXPECT_TRUE(fourth.readUntil(": connected", milliseconds(2000))) << fourth.received();
@@ -248,8 +263,39 @@ TEST_F(ServerConnectionTest, EventStreamWhoseReaderStopsReadingIsDropped) {
   const std::string big = "\"" + std::string(64 * 1024, 'x') + "\"";
   int sent = 0;
   for (; sent < 800 && hub.listenerCount() == 1; ++sent) hub.emit("big", big);  // 50 MB at most
-  for (int i = 0; i < 400 && hub.listenerCount() != 0; ++i) std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_EQ(hub.listenerCount(), 0u) << sent << " events of 64 KB sent";
+  EXPECT_TRUE(eventually([this] { return hub.listenerCount() == 0; })) << sent << " events of 64 KB sent";
+}
+
+// A reader that takes nothing is dropped once nothing has gone out to it for
+// the stalled-write time, well before its backlog reaches the limit.
+TEST_F(ServerConnectionTest, EventStreamThatTakesNothingIsDroppedOnTime) {
+  test::RawSocket s(port, 64 * 1024);
+  ASSERT_TRUE(s.send("GET /events HTTP/1.1\r\n" + hostAndToken() + "\r\n"));
+  ASSERT_TRUE(s.readUntil(": connected", milliseconds(2000)));
+  // More than the kernel buffers hold, less than the backlog limit.
+  const std::string big = "\"" + std::string(64 * 1024, 'x') + "\"";
+  for (int i = 0; i < 96; ++i) hub.emit("big", big);
+  settle();
+  ASSERT_EQ(hub.listenerCount(), 1u) << "dropped for its backlog, not its time";
+  step(limits.stalledWrite - milliseconds(1));
+  EXPECT_EQ(hub.listenerCount(), 1u);
+  step(milliseconds(1));
+  EXPECT_EQ(hub.listenerCount(), 0u);
+}
+
+TEST_F(ServerConnectionTest, QuietEventStreamIsPinged) {
+  test::RawSocket s(port);
+  ASSERT_TRUE(s.send("GET /events HTTP/1.1\r\n" + hostAndToken() + "\r\n"));
+  ASSERT_TRUE(s.readUntil(": connected", milliseconds(2000)));
+  settle();
+  step(limits.streamPing - milliseconds(1));
+  EXPECT_FALSE(s.readUntil(": ping", milliseconds(1)));
+  step(milliseconds(1));
+  EXPECT_TRUE(s.readUntil(": ping\n\n", milliseconds(2000))) << s.received();
+  // A reader that takes its pings keeps its stream however long it is quiet.
+  for (int i = 0; i < 3; ++i) step(limits.streamPing);
+  EXPECT_TRUE(s.readUntilCount(": ping\n\n", 4, milliseconds(2000))) << s.received();
+  EXPECT_EQ(hub.listenerCount(), 1u);
 }
 
 TEST_F(ServerConnectionTest, StopEndsStreamsAndWaitingClientsPromptly) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "app/dispatcher.h"
 #include "app/event_hub.h"
 #include "app/server.h"
+#include "common/clock.h"
 #include "support/fake_platform.h"
 #include "support/test_support.h"
 
@@ -38,12 +40,17 @@ struct ServerFixture : ::testing::Test {
   std::thread serving;
   int port = 0;
   ServerLimits limits;  // a fixture may change them before SetUp
+  // The server's time limits run on `ticks` when set before SetUp; on the
+  // steady clock otherwise.
+  bool manualClock = false;
+  ManualTickClock ticks;
 
   void SetUp() override {
     app.startup(exe.path(), work.path());
     PageFiles page{{"/index.html", "text/html; charset=utf-8", kIndexPage},
                    {"/assets/app.js", "text/javascript; charset=utf-8", "console.log(1)"}};
-    server = std::make_unique<BackendServer>(app, appDispatcher(), hub, page, newSessionToken(), limits);
+    server = std::make_unique<BackendServer>(app, appDispatcher(), hub, page, newSessionToken(), limits,
+                                             manualClock ? &ticks : nullptr);
     port = server->bind(0);
     ASSERT_GT(port, 0);
     serving = std::thread([this] { server->run(); });
@@ -52,6 +59,28 @@ struct ServerFixture : ::testing::Test {
   void TearDown() override {
     server->stop();
     serving.join();
+  }
+  // Returns once the server has dealt with what clients sent before, and has
+  // looked at its time limits since: it reads every connection that is ready
+  // in one turn and checks the limits at the end of it, while a call's
+  // answer goes out a turn later.
+  void settle() {
+    auto r = client().Post("/api/IsRunning", withToken(), "[]", "application/json");
+    ASSERT_TRUE(r);
+  }
+  // Moves the server's clock on and returns once it has acted on the move.
+  void step(std::chrono::milliseconds d) {
+    ticks.advance(d);
+    settle();
+  }
+  // Waits for something the serving thread brings about, up to two seconds.
+  static bool eventually(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   httplib::Client client() {
     httplib::Client c("127.0.0.1", port);
