@@ -57,7 +57,7 @@ class ManualTickClock final : public TickClock {
 
  private:
   mutable std::mutex mu_;
-  time_point t_{std::chrono::hours(1)};  // well clear of the epoch: time_point{} may mean "never"
+  time_point t_{};
   std::function<void()> listener_;
 };
 
