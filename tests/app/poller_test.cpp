@@ -191,6 +191,31 @@ TEST_F(PollerTest, ListenerIsReadableWhenAClientConnectsAndAcceptTakesIt) {
   EXPECT_EQ(sockets::receive(s, buf, sizeof buf).kind, sockets::Io::WouldBlock);
 }
 
+// Another program asking to share the address must not receive the page's
+// requests (on Windows SO_REUSEADDR would otherwise let it bind the same port).
+TEST_F(PollerTest, NoOtherSocketCanBindTheListenersPort) {
+#ifdef _WIN32
+  const SOCKET other = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  const BOOL one = TRUE;
+#else
+  const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int one = 1;
+#endif
+  ::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+#ifdef _WIN32
+  ::closesocket(other);
+#else
+  ::close(other);
+#endif
+  int again = 0;
+  EXPECT_EQ(sockets::listenLoopback(port, 16, again), kNoSocket);
+}
+
 TEST_F(PollerTest, DataMakesASocketReadable) {
   Client client(port);
   ASSERT_TRUE(client.connected());
