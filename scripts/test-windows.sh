@@ -13,7 +13,10 @@ fi
 
 # Tests left out under Wine, each with its reason (GoogleTest filter syntax).
 declare -A EXCLUDE=(
-  # Nothing yet.
+  # These pick real filters and output files by "/"-separated path text, and
+  # std::filesystem hands out "\\"-separated paths on Windows: the test code
+  # needs porting, not the editor.
+  [test_editor]="States.AwayAndBackKeepsWhatEveryRuleMatches:States.StrictnessReproducesTheSetsOwnLevels:States.AColourSetAndSetBackWritesTheFileAsRead:States.UndoAndRedoAreExact:RealStructure.EveryEditFollowedByItsUndoGivesBackTheFile:RealStructure.AConditionEditChangesThatOneLineOfTheFile:RealStructure.EveryRulesSourceReadsBackAsTheSameRule:RealStructure.ARuleEmptiedOfItsBaseTypesIsCommentedOutInPlace"
 )
 
 failed=()

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "common/files.h"
+#include "common/os_error.h"
 #include "common/secure_random.h"
 #include "common/wide_win32.h"
 
@@ -51,9 +53,11 @@ bool writeAll(HANDLE h, const std::string& data) {
 }
 
 // Renames the open file through its own handle, so the temporary name never
-// stands unlocked; where the file system cannot, after closing it. Both
-// names are in one folder: a bare name renames within it.
-bool renameOpenFile(Handle& file, const std::wstring& from, const std::wstring& to, const std::wstring& toName) {
+// stands unlocked; where the file system cannot, after closing it. The
+// handle call takes the target as a full system path ("\??\C:\...").
+bool renameOpenFile(Handle& file, const std::wstring& from, const std::wstring& to) {
+  std::wstring toName = L"\\??\\" + std::filesystem::absolute(std::filesystem::path(to)).wstring();
+  std::replace(toName.begin(), toName.end(), L'/', L'\\');
   std::vector<unsigned char> buf(sizeof(FILE_RENAME_INFO) + toName.size() * sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buf.data());
   info->ReplaceIfExists = TRUE;
@@ -129,7 +133,12 @@ Status readWholeFile(const std::string& path, std::string& out, FileKind kind) {
 Status writeFileAtomic(const std::string& path, const std::string& data, mode_t) {
   const std::filesystem::path target = pathFromUtf8(path);
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  auto failure = [&](DWORD error) { return Status::failure(path + ": " + win32Reason(error)); };
+  auto failure = [&](DWORD error) {
+    // Windows refuses a rename onto a folder as a matter of rights; the
+    // player is told what Linux tells.
+    if (error == ERROR_ACCESS_DENIED && isDirectory(path)) return Status::failure(path + ": " + systemReason(EISDIR));
+    return Status::failure(path + ": " + win32Reason(error));
+  };
   // No sharing but delete: removeInterruptedSaves cannot open a file that a
   // save holds, which is how it tells one from a leftover.
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -142,7 +151,7 @@ Status writeFileAtomic(const std::string& path, const std::string& data, mode_t)
       return failure(::GetLastError());
     }
     if (!writeAll(file.get(), data) || !::FlushFileBuffers(file.get()) ||
-        !renameOpenFile(file, tmp, widen(path), target.filename().wstring())) {
+        !renameOpenFile(file, tmp, widen(path))) {
       const DWORD error = ::GetLastError();
       file.close();
       ::DeleteFileW(tmp.c_str());
