@@ -40,6 +40,13 @@ echo "== ThreadSanitizer =="
 BUILD_DIR=build-tsan scripts/build.sh -DLS_SANITIZE=thread -DLS_BUILD_PROGRAM=OFF -DLS_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS=halt_on_error=1 scripts/with-xvfb.sh ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
 
+echo "== Windows build, tests under Wine =="
+win_start=$(date +%s)
+scripts/build-windows.sh
+win_built=$(date +%s)
+scripts/test-windows.sh
+echo "Windows: build $(( win_built - win_start )) s, Wine tests $(( $(date +%s) - win_built )) s"
+
 echo "== window test =="
 tests/window/run.sh build
 tests/window/editor.sh build

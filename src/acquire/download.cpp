@@ -1,6 +1,5 @@
 #include "acquire/download.h"
 
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -34,8 +33,8 @@ std::vector<std::string> standardNames(const Config& c, const GameProfile& profi
 // A present file is kept when it is a filter; an error page an earlier
 // version stored in its place is fetched again.
 bool presentAndKept(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) <= kSmallestFilterBytes) {
+  const std::optional<FileFacts> facts = fileFacts(path);
+  if (!facts || !facts->regular || facts->size <= kSmallestFilterBytes) {
     return false;
   }
   std::string text;

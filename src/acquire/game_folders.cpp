@@ -1,10 +1,5 @@
 #include "acquire/game_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "common/files.h"
 
 namespace ls {
@@ -29,15 +24,6 @@ std::string defaultGameFilterDir(const std::string& home, bool poe2) {
   for (const auto& dir : gameFilterDirCandidates(home, poe2)) {
     if (isDirectory(dir)) return dir;
   }
-  return "";
-}
-
-std::string userHomeDir() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  struct passwd pw {};
-  struct passwd* found = nullptr;
-  char buf[4096];
-  if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) return found->pw_dir;
   return "";
 }
 

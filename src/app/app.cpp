@@ -35,7 +35,7 @@ App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
     platform_.clock = ownClock_.get();
   }
   if (!platform_.http) {
-    ownHttp_ = makeCurlHttpClient();
+    ownHttp_ = makeHttpClient();
     platform_.http = ownHttp_.get();
   }
 }

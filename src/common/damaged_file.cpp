@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "common/clock.h"
 #include "common/files.h"
@@ -17,30 +15,6 @@ bool blank(const std::string& text) {
     if (!isSpace(c)) return false;
   }
   return true;
-}
-
-// A new file holding `data`; fails when `path` exists.
-Status writeNewFile(const std::string& path, const std::string& data) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return Status::failure("open " + path + ": " + std::strerror(errno));
-  size_t off = 0;
-  while (off < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Status s = Status::failure("write " + path + ": " + std::strerror(errno));
-      ::close(fd);
-      ::unlink(path.c_str());
-      return s;
-    }
-    off += static_cast<size_t>(n);
-  }
-  if (::fdatasync(fd) != 0 || ::close(fd) != 0) {
-    Status s = Status::failure("write " + path + ": " + std::strerror(errno));
-    ::unlink(path.c_str());
-    return s;
-  }
-  return Status::success();
 }
 
 }  // namespace
@@ -64,11 +38,12 @@ Status keepDamagedCopy(const std::string& path, FileKind kind, std::string& kept
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
     // A second name for the same file costs no space, which a full disk
     // may not have; where the file system has no such names, a copy.
-    if (::link(path.c_str(), name.c_str()) == 0) {
+    bool taken = false;
+    if (addFileName(path, name, &taken)) {
       keptAs = name;
       return Status::success();
     }
-    if (errno == EEXIST) continue;
+    if (taken) continue;
     if (!haveContent) {
       if (Status s = readWholeFile(path, content, kind); !s.ok()) return s;
       haveContent = true;

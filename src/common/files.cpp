@@ -2,74 +2,16 @@
 
 #include "common/os_error.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
-
 namespace ls {
 namespace fs = std::filesystem;
 
-static std::string errnoText(const std::string& op, const std::string& path) {
-  return op + " " + path + ": " + std::strerror(errno);
+std::filesystem::path pathFromUtf8(std::string_view utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// A failed write as the user reads it: the file and why.
-static std::string writeErrorText(const std::string& path) { return path + ": " + systemReason(errno); }
-
-Status readWholeFile(const std::string& path, std::string& out, FileKind kind) {
-  out.clear();
-  const size_t maxBytes = maxFileBytes(kind);
-  auto tooLarge = [&] { return Status::failure("文件过大（上限 " + maxFileBytesText(kind) + "）: " + path); };
-  auto notRegular = [&] { return Status::failure("不是普通文件: " + path); };
-  // Looked at before it is opened: opening a pipe waits for a writer, and
-  // opening some devices does something by itself.
-  struct stat before {};
-  if (::stat(path.c_str(), &before) != 0) return Status::failure(errnoText("open", path));
-  if (!S_ISREG(before.st_mode)) return notRegular();
-  if (static_cast<uint64_t>(before.st_size) > maxBytes) return tooLarge();
-  // Non-blocking and checked again once open: the name may have been
-  // replaced by a pipe in between.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Status::failure(errnoText("open", path));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return notRegular();
-  }
-  // Sized once from the file's length and read straight into place; grows
-  // only when the file grew meanwhile, and never past one byte over the cap.
-  const size_t cap = maxBytes + 1;
-  out.resize(std::min(static_cast<size_t>(st.st_size), cap));
-  size_t filled = 0;
-  for (;;) {
-    if (filled == out.size()) out.resize(std::min(std::max(out.size() * 2, size_t{4096}), cap));
-    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Status s = Status::failure(errnoText("read", path));
-      ::close(fd);
-      out.clear();
-      return s;
-    }
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
-    if (filled > maxBytes) {
-      ::close(fd);
-      out.clear();
-      return tooLarge();
-    }
-  }
-  ::close(fd);
-  out.resize(filled);
-  return Status::success();
+std::string utf8FromPath(const std::filesystem::path& p) {
+  const std::u8string s = p.generic_u8string();
+  return std::string(s.begin(), s.end());
 }
 
 std::optional<std::string> readFile(const std::string& path, FileKind kind) {
@@ -78,108 +20,20 @@ std::optional<std::string> readFile(const std::string& path, FileKind kind) {
   return out;
 }
 
-// A temporary file of ours, locked for the time of the save. A cleaner may
-// take a fresh file between mkstemp and the lock; then it is gone and the
-// next name is tried.
-static int lockedTempFile(const fs::path& dir, const fs::path& target, std::string& tmp) {
-  const std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
-      tmp = name.data();
-      return fd;
-    }
-    ::close(fd);
-  }
-  errno = EAGAIN;
-  return -1;
-}
-
-Status writeFileAtomic(const std::string& path, const std::string& data, mode_t mode) {
-  const fs::path target(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmp;
-  int fd = lockedTempFile(dir, target, tmp);
-  if (fd < 0) return Status::failure(writeErrorText(path));
-  auto fail = [&] {
-    Status s = Status::failure(writeErrorText(path));
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return s;
-  };
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail();
-    }
-    off += static_cast<size_t>(n);
-  }
-  if (::fchmod(fd, mode) != 0) return fail();
-  if (::fdatasync(fd) != 0) return fail();
-  // Renamed while still open, so the temporary name never stands unlocked.
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail();
-  if (::close(fd) != 0) return Status::failure(writeErrorText(path));
-  return Status::success();
-}
-
-// mkstemp's characters: ASCII letters and digits.
-static bool tempSuffix(std::string_view s) {
-  if (s.size() != 6) return false;
-  for (char c : s) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
-int removeInterruptedSaves(const std::string& dir, std::string_view targetSuffix) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return 0;
-  int removed = 0;
-  while (dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    constexpr std::string_view kMark = ".tmp-";
-    if (name.size() < 1 + targetSuffix.size() + kMark.size() + 6 || name[0] != '.') continue;
-    const std::string_view target = name.substr(1, name.size() - 1 - kMark.size() - 6);
-    if (target.empty() || !target.ends_with(targetSuffix) || !tempSuffix(name.substr(name.size() - 6)) ||
-        name.substr(name.size() - 6 - kMark.size(), kMark.size()) != kMark) {
-      continue;
-    }
-    const std::string path = joinPath({dir, std::string(name)});
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    // Held locked by a save in progress (this program or another copy of
-    // it working in the same folder): not a leftover.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::unlink(path.c_str()) == 0) {
-      ++removed;
-    }
-    ::close(fd);
-  }
-  ::closedir(d);
-  return removed;
-}
-
 Status makeDirs(const std::string& path) {
   std::error_code ec;
-  fs::create_directories(path, ec);
+  fs::create_directories(pathFromUtf8(path), ec);
   if (ec) return Status::failure(path + ": " + systemReason(ec.value()));
   // create_directories uses 0777 & ~umask; the program's folders are 0755.
   return Status::success();
 }
 
 std::string linkTarget(const std::string& path) {
-  fs::path p(path);
+  fs::path p = pathFromUtf8(path);
   // As many links as the system itself follows before it gives up.
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p.string();
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return utf8FromPath(p);
     const fs::path next = fs::read_symlink(p, ec);
     if (ec) return path;
     p = next.is_absolute() ? next : (p.parent_path() / next).lexically_normal();
@@ -187,27 +41,13 @@ std::string linkTarget(const std::string& path) {
   return path;
 }
 
-bool pathExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-bool isDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string joinPath(std::initializer_list<std::string> parts) {
   fs::path p;
   for (const auto& part : parts) {
-    if (!part.empty()) p /= part;
+    if (!part.empty()) p /= pathFromUtf8(part);
   }
-  std::string out = p.lexically_normal().string();
+  // Always "/" between the parts: Windows takes it as well as "\".
+  std::string out = utf8FromPath(p.lexically_normal());
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
 }

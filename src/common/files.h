@@ -2,6 +2,7 @@
 // File-system helpers shared by every writer of the program.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,30 @@ Status makeDirs(const std::string& path);
 // is no link); relative links are taken from the folder of the link. The
 // path as given when the chain is too long to follow.
 std::string linkTarget(const std::string& path);
+
+// Gives the file at `from` the second name `to` (a hard link), which costs
+// no space. False with `*taken` set when `to` exists already.
+bool addFileName(const std::string& from, const std::string& to, bool* taken);
+// A new file holding `data`, flushed to the disk; fails when `path` exists.
+Status writeNewFile(const std::string& path, const std::string& data);
+
+// What the system knows of the file a path leads to (links followed).
+struct FileFacts {
+  bool regular = false;
+  bool directory = false;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;  // since an epoch fixed per system; only compared
+};
+std::optional<FileFacts> fileFacts(const std::string& path);
+
+// Renames `from` to `to`, replacing a file there. `*missing` tells a
+// missing `from` from other failures, which read "rename <from>: <reason>".
+Status renamePath(const std::string& from, const std::string& to, bool* missing = nullptr);
+
+// A UTF-8 path as the file system library takes it, and back: the plain
+// narrow conversions follow the Windows code page, not UTF-8.
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string utf8FromPath(const std::filesystem::path& p);
 
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);

@@ -61,5 +61,9 @@ std::string replyTooLargeText(const std::string& url, std::size_t maxBodyBytes);
 
 // The libcurl client; follows redirects.
 std::unique_ptr<HttpClient> makeCurlHttpClient();
+// The Windows client (WinHTTP) with the libcurl client's behaviour.
+std::unique_ptr<HttpClient> makeWinHttpClient();
+// The platform's client: libcurl on Linux, WinHTTP on Windows.
+std::unique_ptr<HttpClient> makeHttpClient();
 
 }  // namespace ls

@@ -82,5 +82,6 @@ class CurlHttpClient : public HttpClient {
 }  // namespace
 
 std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> makeHttpClient() { return makeCurlHttpClient(); }
 
 }  // namespace ls

@@ -3,32 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include <re2/re2.h>
-
 #include "common/text.h"
+#include "translate/item_link_patterns.h"
 
 namespace ls {
 namespace {
-
-// Group 1: link target; group 2: link text.
-const RE2& itemLinkPattern() {
-  static const RE2 re(
-      R"re(<a [^>]*class="[^"]*(?:whiteitem|itemclass_map|Map|WorldAreas|MapFragment)[^"]*"[^>]*href="([^"]+)">([^<]+)</a>)re");
-  return re;
-}
-const RE2& currencyLinkPattern() {
-  static const RE2 re(
-      R"re(<a [^>]*class="[^"]*item_currency[^"]*"[^>]*href="([^"]+)"[^>]*>(?:<img[^>]*>)?([^<]+)</a>)re");
-  return re;
-}
-const RE2& divinationLinkPattern() {
-  static const RE2 re(R"re(<a [^>]*class="[^"]*divination[^"]*"[^>]*href="([^"]+)">([^<]+)</a>)re");
-  return re;
-}
-const RE2& gemLinkPattern() {
-  static const RE2 re(R"re(<a [^>]*class="[^"]*gem_(?:blue|green|red)[^"]*"[^>]*href="([^"]+)">([^<]+)</a>)re");
-  return re;
-}
 
 bool isOneOf(const std::string& s, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names) {
@@ -38,19 +17,20 @@ bool isOneOf(const std::string& s, std::initializer_list<std::string_view> names
 }
 
 // The category's primary pattern followed by its extra patterns.
-std::vector<const RE2*> patternsOf(const std::string& category) {
-  if (category == "Stackable_Currency") return {&currencyLinkPattern()};
-  if (category == "Divination_Cards") return {&divinationLinkPattern()};
-  if (category == "Skill_Gems" || category == "Support_Gems") return {&gemLinkPattern()};
+std::vector<LinkPattern> patternsOf(const std::string& category) {
+  using enum LinkPattern;
+  if (category == "Stackable_Currency") return {Currency};
+  if (category == "Divination_Cards") return {Divination};
+  if (category == "Skill_Gems" || category == "Support_Gems") return {Gem};
   if (isOneOf(category, {"Omen", "Tattoo", "Liquid_Emotions", "Essences", "Oil"})) {
-    return {&currencyLinkPattern(), &itemLinkPattern()};
+    return {Currency, Item};
   }
   if (isOneOf(category, {"Contracts", "Blueprints", "Expedition_Logbook", "Expedition_Logbooks",
                          "Inscribed_Ultimatum", "Incubators", "Corpses", "Fossil", "Resonator", "Scarab",
                          "Breachstones"})) {
-    return {&itemLinkPattern(), &currencyLinkPattern()};
+    return {Item, Currency};
   }
-  return {&itemLinkPattern()};
+  return {Item};
 }
 
 // "/us/Chaos_Orb/" -> "Chaos_Orb".
@@ -69,17 +49,15 @@ NameTable extractBaseTypes(const std::string& html, const std::string& category,
   NameTable table;
   int links = 0;
   if (tooMany) *tooMany = false;
-  for (const RE2* re : patternsOf(category)) {
-    re2::StringPiece input(html);
-    re2::StringPiece target, text;
-    while (RE2::FindAndConsume(&input, *re, &target, &text)) {
+  for (LinkPattern pattern : patternsOf(category)) {
+    const bool complete = forEachLink(html, pattern, [&](std::string_view target, std::string_view text) {
       if (++links > kMaxItemLinksPerPage) {
         if (tooMany) *tooMany = true;
-        return table;
+        return false;
       }
-      std::string page = pageNameOf(std::string_view(target.data(), target.size()));
-      if (table.count(page)) continue;
-      std::string name(trimSpace(std::string_view(text.data(), text.size())));
+      std::string page = pageNameOf(target);
+      if (table.count(page)) return true;
+      std::string name(trimSpace(text));
       if (mapLike && language == "us") {
         name = page;
         for (char& ch : name) {
@@ -87,7 +65,9 @@ NameTable extractBaseTypes(const std::string& html, const std::string& category,
         }
       }
       table.emplace(std::move(page), std::move(name));
-    }
+      return true;
+    });
+    if (!complete) return table;
   }
   return table;
 }

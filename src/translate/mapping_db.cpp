@@ -1,6 +1,5 @@
 #include "translate/mapping_db.h"
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -106,20 +105,18 @@ json buildFlat(const NameTable& builtin, const json& db, const json* custom, lon
 
 // Writes a file of a mapping set, creating its folder first.
 Status writeMappingFile(const std::string& path, const json& tree) {
-  if (Status s = makeDirs(std::filesystem::path(path).parent_path().string()); !s.ok()) return s;
+  if (Status s = makeDirs(utf8FromPath(pathFromUtf8(path).parent_path())); !s.ok()) return s;
   return writeJSON(path, tree);
 }
 
 // The modification time of `path`, or nothing when there is no such file.
-std::optional<struct timespec> modifiedAt(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return st.st_mtim;
+std::optional<int64_t> modifiedAt(const std::string& path) {
+  const std::optional<FileFacts> facts = fileFacts(path);
+  if (!facts) return std::nullopt;
+  return facts->modifiedNs;
 }
 
-bool earlier(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
-}
+bool earlier(int64_t a, int64_t b) { return a < b; }
 
 // Whether the flat mapping of `files` may miss a write that its sources had:
 // it is absent or not newer than one of them. File times are coarse (a few

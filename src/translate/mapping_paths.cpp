@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "common/files.h"
 #include "workspace/paths.h"
@@ -29,9 +28,8 @@ void moveOlderMappingSets(const std::string& workDir, const LogSink& log) {
   for (const char* version : {"poe1", "poe2"}) {
     const std::string versionDir = joinPath({workDir, "mappings", version});
     const std::string dir = joinPath({versionDir, "cn"});
-    struct stat st {};
-    const bool oldExists = ::stat(joinPath({versionDir, kNames[0]}).c_str(), &st) == 0;
-    const bool newMissing = ::stat(joinPath({dir, kNames[0]}).c_str(), &st) != 0 && errno == ENOENT;
+    const bool oldExists = pathExists(joinPath({versionDir, kNames[0]}));
+    const bool newMissing = !pathExists(joinPath({dir, kNames[0]}));
     if (!oldExists || !newMissing) continue;
     if (Status s = makeDirs(dir); !s.ok()) {
       if (log) log("[警告] 无法移动旧的映射文件: " + s.error);
@@ -40,8 +38,9 @@ void moveOlderMappingSets(const std::string& workDir, const LogSink& log) {
     for (const char* name : kNames) {
       const std::string from = joinPath({versionDir, name});
       // A file of the set that is missing is simply skipped.
-      if (std::rename(from.c_str(), joinPath({dir, name}).c_str()) != 0 && errno != ENOENT && log) {
-        log("[警告] 无法移动旧的映射文件: rename " + from + ": " + std::strerror(errno));
+      bool missing = false;
+      if (Status s = renamePath(from, joinPath({dir, name}), &missing); !s.ok() && !missing && log) {
+        log("[警告] 无法移动旧的映射文件: " + s.error);
       }
     }
   }

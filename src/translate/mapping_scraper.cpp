@@ -217,7 +217,7 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   json twDb = loadMappingDbForLang(env.workDir, c, "tw");
 
   // One client for the whole run; each request has its own handle.
-  std::unique_ptr<HttpClient> http = makeCurlHttpClient();
+  std::unique_ptr<HttpClient> http = makeHttpClient();
   Run run{env, cancel, *http, cnDb, twDb, itemDbSite(c), env.today(), force, timings};
   run.total = static_cast<int>(categories.size());
   env.reportProgress("爬取", 0, run.total);

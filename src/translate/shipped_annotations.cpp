@@ -1,6 +1,5 @@
 #include "translate/shipped_annotations.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,11 +26,13 @@ Status installShippedAnnotations(const std::string& workDir) {
       // refuses to replace a file that appeared in the meantime.
       const std::string temp = path + ".shipped";
       Status s = writeFileAtomic(temp, std::string(shippedAnnotationText(poe2, traditional)));
-      if (s.ok() && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+      bool taken = false;
+      if (s.ok() && !addFileName(temp, path, &taken) && !taken) {
         s = Status::failure("link " + path + ": " + std::strerror(errno));
       }
       note(std::move(s));
-      (void)::unlink(temp.c_str());
+      std::error_code ignored;
+      std::filesystem::remove(pathFromUtf8(temp), ignored);
     }
   }
   return first;

@@ -1,7 +1,6 @@
 #include "translate/translate_filters.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <unordered_set>
 
 #include "workspace/paths.h"

@@ -1,7 +1,5 @@
 #include "workspace/paths.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,18 +49,18 @@ Status setGameDir(const std::string& workDir, const std::string& folder, const L
 
 std::vector<std::string> filterFilesIn(const std::string& dir, std::string* error) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) {
-    if (error) *error = "open " + dir + ": " + std::strerror(errno);
+  std::error_code ec;
+  std::filesystem::directory_iterator it(pathFromUtf8(dir), ec);
+  if (ec) {
+    if (error) *error = "open " + dir + ": " + ec.message();
     return names;
   }
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::string name = utf8FromPath(it->path().filename());
     if (!name.ends_with(".filter")) continue;
     if (isDirectory(joinPath({dir, name}))) continue;
     names.push_back(std::move(name));
   }
-  ::closedir(d);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,7 @@ TEST_F(Export, LeftoversOfAKilledExportAreRemoved) {
 
 // A pipe or a link to a device among the outputs is refused at once with
 // its reason; the export goes on with the others and is no success.
+#ifndef _WIN32  // Windows has no such pipes, and libstdc++ makes no symbolic links there
 TEST_F(Export, PipesAndDevicesAmongTheOutputsAreRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo((output() + "/a pipe.filter").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", output() + "/zero.filter");
@@ -292,6 +295,7 @@ TEST_F(Export, PipesAndDevicesAmongTheOutputsAreRefusedWithoutWaiting) {
   EXPECT_EQ(filtersIn(game), kPoe1Exported);
   EXPECT_EQ(config().gameDirs.poe1, game) << "the folder took what it got and is remembered";
 }
+#endif
 
 }  // namespace
 }  // namespace ls

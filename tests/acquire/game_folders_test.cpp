@@ -8,6 +8,7 @@
 namespace ls {
 namespace {
 
+#if defined(__linux__)
 const char* const kProton = "/pfx/drive_c/users/steamuser/Documents/My Games/";
 
 TEST(GameFolders, DocumentsFirstThenSteamProtonPrefixes) {
@@ -34,6 +35,19 @@ TEST(GameFolders, DefaultIsTheFirstExistingFolder) {
   ASSERT_TRUE(makeDirs(candidates[2]).ok());
   EXPECT_EQ(defaultGameFilterDir(home.path(), false), candidates[1]);
 }
+
+#else
+// Windows has the game's own folder only.
+TEST(GameFolders, DocumentsOnlyAndTakenOnceItExists) {
+  test::TempDir home;
+  const auto candidates = gameFilterDirCandidates(home.path(), true);
+  EXPECT_EQ(candidates, std::vector<std::string>{home.path() + "/Documents/My Games/Path of Exile 2"});
+  EXPECT_EQ(defaultGameFilterDir(home.path(), true), "");
+  ASSERT_TRUE(makeDirs(candidates[0]).ok());
+  EXPECT_EQ(defaultGameFilterDir(home.path(), true), candidates[0]);
+  EXPECT_EQ(defaultGameFilterDir(home.path(), false), "");
+}
+#endif
 
 }  // namespace
 }  // namespace ls

@@ -1,9 +1,8 @@
 #include "common/files.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <ctime>
@@ -14,6 +13,7 @@
 
 #include "common/clock.h"
 #include "common/damaged_file.h"
+#include "support/held_file.h"
 #include "support/small_disk.h"
 #include "support/test_support.h"
 
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 std::set<std::string> namesIn(const std::string& dir) {
   std::set<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(pathFromUtf8(dir))) out.insert(utf8FromPath(e.path().filename()));
   return out;
 }
 
@@ -48,6 +48,20 @@ TEST(AtomicWrite, FailuresLeaveNoTemporaryFile) {
   EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"file", "folder.json"}));
 }
 
+// Folder and file names in Chinese reach the system intact, and a second
+// save replaces the first without leaving anything beside it.
+TEST(AtomicWrite, ReplacesFilesUnderChineseNames) {
+  test::TempDir dir;
+  const std::string folder = dir.file("我的过滤器");
+  ASSERT_TRUE(makeDirs(folder).ok());
+  const std::string path = joinPath({folder, "配置.json"});
+  ASSERT_TRUE(writeFileAtomic(path, "旧").ok());
+  ASSERT_TRUE(writeFileAtomic(path, "新内容").ok());
+  EXPECT_EQ(*readFile(path), "新内容");
+  EXPECT_EQ(namesIn(folder), std::set<std::string>{"配置.json"});
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"我的过滤器"});
+}
+
 // Leftovers of interrupted saves go; a save in progress (its file locked)
 // and files that only look alike stay.
 TEST(AtomicWrite, InterruptedSavesAreRemovedButNotSavesInProgress) {
@@ -63,13 +77,12 @@ TEST(AtomicWrite, InterruptedSavesAreRemovedButNotSavesInProgress) {
   ASSERT_TRUE(makeDirs(dir.file(".b.json.tmp-FOLDER")).ok());
   const std::string busy = dir.file(".c.json.tmp-BUSY00");
   dir.write(".c.json.tmp-BUSY00", "being written");
-  const int fd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  test::HeldFile held(busy);
+  ASSERT_TRUE(held.held());
 
   EXPECT_EQ(removeInterruptedSaves(dir.path(), ".json"), 4);
   EXPECT_EQ(removeInterruptedSaves(dir.path(), ""), 2) << "any target: the other two, not the busy one";
-  ::close(fd);
+  held.release();
 
   std::set<std::string> expected(notOurs.begin(), notOurs.end());
   expected.insert(".b.json.tmp-FOLDER");
@@ -84,28 +97,35 @@ TEST(AtomicWrite, InterruptedSavesAreRemovedButNotSavesInProgress) {
 // waits (a pipe without a writer) or read without end (a device).
 TEST(FileReader, RefusesWhatIsNoRegularFileWithoutWaiting) {
   test::TempDir dir;
+  ASSERT_TRUE(makeDirs(dir.file("folder")).ok());
+  dir.write("file", "text");
+  dir.write("文件夹/文件", "中文");
+  struct Case {
+    std::string path, error, text;
+  };
+  std::vector<Case> cases = {
+      {dir.file("folder"), "不是普通文件: " + dir.file("folder"), ""},
+      {dir.file("missing"), "open " + dir.file("missing") + ": No such file or directory", ""},
+      {dir.file("file"), "", "text"},
+      {dir.file("文件夹/文件"), "", "中文"},
+  };
+#ifdef _WIN32
+  cases.push_back({"NUL", "不是普通文件: NUL", ""});  // the device, in every folder
+#else
+  // Windows has no such pipes, and libstdc++ makes no symbolic links there.
   ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
   fs::create_symlink(dir.file("pipe"), dir.file("link to pipe"));
   fs::create_symlink("/dev/zero", dir.file("link to zero"));
-  ASSERT_TRUE(makeDirs(dir.file("folder")).ok());
-  dir.write("file", "text");
   fs::create_symlink("file", dir.file("link to file"));
-  struct Case {
-    const char* name;
-    std::string error, text;
-  } cases[] = {
-      {"pipe", "不是普通文件: " + dir.file("pipe"), ""},
-      {"link to pipe", "不是普通文件: " + dir.file("link to pipe"), ""},
-      {"link to zero", "不是普通文件: " + dir.file("link to zero"), ""},
-      {"folder", "不是普通文件: " + dir.file("folder"), ""},
-      {"missing", "open " + dir.file("missing") + ": No such file or directory", ""},
-      {"file", "", "text"},
-      {"link to file", "", "text"},
-  };
+  cases.push_back({dir.file("pipe"), "不是普通文件: " + dir.file("pipe"), ""});
+  cases.push_back({dir.file("link to pipe"), "不是普通文件: " + dir.file("link to pipe"), ""});
+  cases.push_back({dir.file("link to zero"), "不是普通文件: " + dir.file("link to zero"), ""});
+  cases.push_back({dir.file("link to file"), "", "text"});
+#endif
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.path);
     std::string out = "old";
-    EXPECT_EQ(readWholeFile(dir.file(c.name), out, FileKind::Config).error, c.error);
+    EXPECT_EQ(readWholeFile(c.path, out, FileKind::Config).error, c.error);
     EXPECT_EQ(out, c.text);
   }
 }
@@ -120,7 +140,7 @@ TEST(FileReader, EachKindHasItsCap) {
   for (FileKind kind : kinds) {
     SCOPED_TRACE(maxFileBytesText(kind));
     dir.write("big", "");
-    fs::resize_file(dir.file("big"), maxFileBytes(kind) + 1);
+    fs::resize_file(pathFromUtf8(dir.file("big")), maxFileBytes(kind) + 1);
     std::string out;
     EXPECT_EQ(readWholeFile(dir.file("big"), out, kind).error,
               "文件过大（上限 " + maxFileBytesText(kind) + "）: " + dir.file("big"));
@@ -148,6 +168,7 @@ TEST(AtomicWrite, FullAndReadOnlyDisksAreToldInChinese) {
   EXPECT_EQ(*readFile(path), "old");
 }
 
+#ifndef _WIN32  // libstdc++ makes no symbolic links on Windows
 TEST(LinkTarget, FollowsTheChainToTheFile) {
   test::TempDir dir;
   ASSERT_TRUE(makeDirs(dir.file("real")).ok());
@@ -170,6 +191,7 @@ TEST(LinkTarget, FollowsTheChainToTheFile) {
   };
   for (const auto& c : cases) EXPECT_EQ(linkTarget(dir.file(c.name)), c.target) << c.name;
 }
+#endif
 
 std::chrono::system_clock::time_point localTime(int y, int mo, int d, int h, int mi, int s) {
   std::tm tm{};

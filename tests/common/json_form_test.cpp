@@ -1,6 +1,8 @@
 #include "common/json_form.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cmath>
 
@@ -62,9 +64,11 @@ TEST(JsonForm, WriteJSONReplacesFileWithMode0644) {
   dir.write("out.json", "old content that is longer than the new one");
   ASSERT_TRUE(writeJSON(path, JsonTree::parse(R"({"k":[]})")).ok());
   EXPECT_EQ(*readFile(path), "{\n  \"k\": []\n}");
+#ifndef _WIN32  // Windows files have no such modes
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+#endif
 
   EXPECT_FALSE(writeJSON(dir.file("missing/sub/out.json"), Json::object()).ok());
   EXPECT_FALSE(writeJSON(path, Json(std::nan(""))).ok());

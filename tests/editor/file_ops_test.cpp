@@ -1,5 +1,7 @@
 // Choosing and loading the editor's filter file.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -138,23 +140,31 @@ TEST_F(LoadFilter, DevicesBinaryUtf16AndCarriageReturnOnlyFilesAreRefused) {
   writeOutput("utf16.filter", utf16);
   writeOutput("binary.filter", std::string("Show\n\0\x01\x02", 8));
   writeOutput("cr.filter", "Show\r\tRarity Rare\r\rHide\r");
-  ASSERT_EQ(::mkfifo(outputFile("pipe.filter").c_str(), 0644), 0);  // a read would block for ever
   struct Case {
     std::string name, error;
-  } cases[] = {
-      {"pipe", "不是普通文件: " + outputFile("pipe.filter")},
+  };
+  std::vector<Case> cases = {
       {"utf16", "不是文本过滤器文件（二进制或 UTF-16 编码）: " + outputFile("utf16.filter")},
       {"binary", "不是文本过滤器文件（二进制或 UTF-16 编码）: " + outputFile("binary.filter")},
       {"cr", "不支持只用 CR 换行的文件: " + outputFile("cr.filter")},
   };
+#ifndef _WIN32  // Windows has no such pipes
+  ASSERT_EQ(::mkfifo(outputFile("pipe.filter").c_str(), 0644), 0);  // a read would block for ever
+  cases.push_back({"pipe", "不是普通文件: " + outputFile("pipe.filter")});
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(c.name); }), c.error);
     EXPECT_EQ(app.editor().astState, nullptr);
   }
   // The same checks hold for a file the player picks anywhere.
-  shell.answerFolder("/dev/zero");
-  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "不是普通文件: /dev/zero");
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
+  shell.answerFolder(device);
+  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "不是普通文件: " + device);
   // An empty file is a filter without rules; real CRLF files load.
   writeOutput("empty.filter", "");
   EXPECT_NO_THROW(app.EditorLoadFilter("empty"));
@@ -271,6 +281,7 @@ TEST_F(OpenFilterFile, LoadsTheChosenFileWhereverItLies) {
 
 // A filter opened through a link (kept in a synced folder, say) is saved into
 // the file the link points to; the link stays a link.
+#ifndef _WIN32  // libstdc++ makes no symbolic links on Windows
 TEST_F(OpenFilterFile, SavingAFilterOpenedThroughALinkWritesTheLinkedFile) {
   test::TempDir elsewhere, links;
   elsewhere.write("real/mine.filter", kSmallFilter);
@@ -285,6 +296,7 @@ TEST_F(OpenFilterFile, SavingAFilterOpenedThroughALinkWritesTheLinkedFile) {
   EXPECT_NE(readFile(elsewhere.file("real/mine.filter"))->find("SetFontSize 20"), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(links.path()), {}), 1) << "nothing beside the link";
 }
+#endif
 
 TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
   loadText();

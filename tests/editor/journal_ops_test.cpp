@@ -1,6 +1,8 @@
 // Counting, undoing and saving the loaded document.
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -87,7 +89,9 @@ TEST_F(Save, WithoutEditsWritesTheSameBytes) {
 
 TEST_F(Save, WritesEditedRulesAndMakesTheWrittenTextTheNewBaseline) {
   writeOutput(kLevelFile, kSmallFilter);
+#ifndef _WIN32  // Windows files have no such modes
   ASSERT_EQ(::chmod(outputFile(kLevelFile).c_str(), 0600), 0);
+#endif
   app.EditorLoadFilter("3-STRICT");
   app.EditorUpdateFontSize(kShowRule, 20);
   app.EditorSave();
@@ -99,9 +103,11 @@ TEST_F(Save, WritesEditedRulesAndMakesTheWrittenTextTheNewBaseline) {
                                "\tPlayAlertSoundPositional 2 150\n" +
                                kSmallFilter.substr(kSmallFilter.find("\n\nHide") + 1);
   EXPECT_EQ(readFile(outputFile(kLevelFile)), expected);
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::stat(outputFile(kLevelFile).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+#endif
 
   const RuleNode& saved = node(kShowRule);
   EXPECT_FALSE(saved.Dirty);

@@ -2,7 +2,7 @@
 #include "editor/style_edits.h"
 
 #include <gtest/gtest.h>
-#include <re2/re2.h>
+#include <regex>
 
 #include "editor_fixture.h"
 #include "filter/writer.h"
@@ -221,20 +221,16 @@ TEST_F(StyleEdits, TheEndsOfEachRangeAreAccepted) {
   EXPECT_EQ(journal(), std::size(edits));
 
   // Every MinimapIcon and PlayEffect line of the real filters can be set again.
-  const RE2 icon(R"(MinimapIcon (\d+) (\w+) (\w+))"), effect(R"(PlayEffect (\w+))");
+  const std::regex icon(R"(MinimapIcon (\d+) (\w+) (\w+))"), effect(R"(PlayEffect (\w+))");
   for (const auto& path : test::realFilterFiles()) {
     const std::string text = test::readOrFail(path);
-    re2::StringPiece in(text);
-    int size;
-    std::string color, shape;
-    while (RE2::FindAndConsume(&in, icon, &size, &color, &shape)) {
-      SCOPED_TRACE(color + " " + shape);
-      EXPECT_NO_THROW(app.EditorUpdateMinimapIcon(1, size, color, shape));
+    for (std::sregex_iterator m(text.begin(), text.end(), icon), end; m != end; ++m) {
+      SCOPED_TRACE((*m)[2].str() + " " + (*m)[3].str());
+      EXPECT_NO_THROW(app.EditorUpdateMinimapIcon(1, std::stoi((*m)[1].str()), (*m)[2].str(), (*m)[3].str()));
     }
-    in = re2::StringPiece(text);
-    while (RE2::FindAndConsume(&in, effect, &color)) {
-      SCOPED_TRACE(color);
-      EXPECT_NO_THROW(app.EditorUpdateEffect(1, color, false));
+    for (std::sregex_iterator m(text.begin(), text.end(), effect), end; m != end; ++m) {
+      SCOPED_TRACE((*m)[1].str());
+      EXPECT_NO_THROW(app.EditorUpdateEffect(1, (*m)[1].str(), false));
     }
   }
 }

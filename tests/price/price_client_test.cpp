@@ -25,7 +25,7 @@ using Price = test::FakePriceService::Price;
 
 struct PriceClientTest : ::testing::Test {
   test::FakePriceService service;
-  std::unique_ptr<HttpClient> http = makeCurlHttpClient();
+  std::unique_ptr<HttpClient> http = makeHttpClient();
   FixedClock clock{std::chrono::system_clock::time_point(std::chrono::hours(500000))};
   priceCache cache{&clock};
   Endpoints endpoints = [&] {

@@ -17,14 +17,14 @@
 
 namespace ls::test {
 
-// Forwards to the libcurl client and keeps every request it was given.
+// Forwards to the platform's client and keeps every request it was given.
 class RecordingHttp : public HttpClient {
  public:
   HttpResponse get(const HttpRequest& request, const CancelToken* cancel) override;
   std::vector<HttpRequest> requests() const;
 
  private:
-  std::unique_ptr<HttpClient> inner_ = makeCurlHttpClient();
+  std::unique_ptr<HttpClient> inner_ = makeHttpClient();
   mutable std::mutex mu_;
   std::vector<HttpRequest> seen_;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "common/secure_random.h"
 #include "common/status.h"
 
 namespace ls::test {
@@ -27,8 +28,8 @@ std::string errorOf(const std::function<void()>& f) {
 std::vector<std::string> realFilterFiles() {
   std::vector<std::string> out;
   for (const char* game : {"poe1", "poe2"}) {
-    for (const auto& e : fs::directory_iterator(fs::path(realdataDir()) / game)) {
-      if (e.path().extension() == ".filter") out.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(pathFromUtf8(realdataDir()) / game)) {
+      if (e.path().extension() == ".filter") out.push_back(utf8FromPath(e.path()));
     }
   }
   std::sort(out.begin(), out.end());
@@ -45,18 +46,21 @@ std::string readOrFail(const std::string& path) {
 }
 
 TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "lootsmith-test-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
+  // A fresh name made here rather than by mkdtemp, which Windows lacks.
+  for (int attempt = 0; attempt < 10 && path_.empty(); ++attempt) {
+    const fs::path p = fs::temp_directory_path() / ("lootsmith-test-" + secureRandomHex(6));
+    if (fs::create_directory(p)) path_ = utf8FromPath(p);
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary folder");
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  fs::remove_all(path_, ec);
+  fs::remove_all(pathFromUtf8(path_), ec);
 }
 
 void TempDir::write(const std::string& name, const std::string& content) const {
-  fs::path p = fs::path(path_) / name;
+  fs::path p = pathFromUtf8(path_) / pathFromUtf8(name);
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << content;
 }

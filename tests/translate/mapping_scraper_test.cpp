@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "translate/log_recorder.h"
 #include "translate/mapping_db.h"
 #include "translate/mapping_scraper.h"
+#include "support/held_file.h"
 #include "support/test_support.h"
 
 namespace ls {
@@ -96,10 +95,7 @@ struct Scraper : ::testing::Test {
   std::string today() const { return localDate(clock.now()); }
 };
 
-ino_t inode(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
+uint64_t inode(const std::string& path) { return test::fileIdentity(path); }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
   for (size_t i = 0; (i = s.find(from, i)) != std::string::npos; i += to.size()) s.replace(i, from.size(), to);
@@ -224,7 +220,7 @@ TEST_F(Scraper, NamesThatWouldBreakAFilterLineAreCleaned) {
 TEST_F(Scraper, SecondRunWithoutChangesWritesNothing) {
   ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
   const std::string before = *readFile(file("cn", "mapping_db.json"));
-  const ino_t dbInode = inode(file("cn", "mapping_db.json")), flatInode = inode(file("tw", "mapping.json"));
+  const uint64_t dbInode = inode(file("cn", "mapping_db.json")), flatInode = inode(file("tw", "mapping.json"));
   log.clear();
   clock.set(clock.now() + std::chrono::hours(48));
 
@@ -242,7 +238,7 @@ TEST_F(Scraper, SecondRunWithoutChangesWritesNothing) {
 
 TEST_F(Scraper, ForceStoresEveryFetchedCategoryAgain) {
   ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
-  const ino_t before = inode(file("cn", "mapping_db.json"));
+  const uint64_t before = inode(file("cn", "mapping_db.json"));
   clock.set(clock.now() + std::chrono::hours(48));
   log.clear();
 

@@ -1,6 +1,8 @@
 #include "workspace/config.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -133,8 +135,10 @@ TEST(ConfigFile, PipesDevicesAndOversizedFilesReadAsDefaults) {
     std::function<void(const std::string& path)> make;
     size_t copiesKept;
   } cases[] = {
+#ifndef _WIN32  // Windows has no such pipes, and libstdc++ makes no symbolic links there
       {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, 0},
       {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, 0},
+#endif
       {"over the cap",
        [](const std::string& p) {
          ASSERT_TRUE(writeFileAtomic(p, R"({"game_version": "POE2"})" + std::string(maxFileBytes(FileKind::Config), ' '))
@@ -152,8 +156,8 @@ TEST(ConfigFile, PipesDevicesAndOversizedFilesReadAsDefaults) {
     EXPECT_TRUE(isRegularFile(dir.file("config.json")));
     EXPECT_EQ(logged.size(), c.copiesKept);
     size_t copies = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-      copies += e.path().filename().string().starts_with("config.json.bad-");
+    for (const auto& e : std::filesystem::directory_iterator(pathFromUtf8(dir.path()))) {
+      copies += utf8FromPath(e.path().filename()).starts_with("config.json.bad-");
     }
     EXPECT_EQ(copies, c.copiesKept);
   }

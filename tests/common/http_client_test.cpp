@@ -1,0 +1,146 @@
+// The platform's HTTP client (libcurl on Linux, WinHTTP on Windows) against
+// a local server: what callers rely on, whichever client serves them.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "common/http.h"
+
+namespace ls {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A gate the server's handlers wait at until the test opens it, so that a
+// reply can be held back for as long as a test needs.
+struct Gate {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool arrived = false, open = false;
+  void waitOpen() {
+    std::unique_lock<std::mutex> lock(mu);
+    arrived = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return open; });
+  }
+  void waitArrived() {
+    std::unique_lock<std::mutex> lock(mu);
+    cv.wait(lock, [&] { return arrived; });
+  }
+  void release() {
+    std::lock_guard<std::mutex> lock(mu);
+    open = true;
+    cv.notify_all();
+  }
+};
+
+struct LocalServer {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  Gate gate;
+
+  LocalServer() {
+    server.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("你好 " + req.get_header_value("X-Probe"), "text/plain; charset=utf-8");
+    });
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("not here", "text/plain");
+    });
+    server.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+      gate.waitOpen();
+      res.set_content("late", "text/plain");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  ~LocalServer() {
+    gate.release();
+    server.stop();
+    thread.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+};
+
+HttpRequest requestFor(const std::string& url, std::chrono::milliseconds timeout = 10s) {
+  HttpRequest req;
+  req.url = url;
+  req.timeout = timeout;
+  return req;
+}
+
+TEST(HttpClient, AnswersOfAnyStatusArriveWithTheirBodies) {
+  LocalServer s;
+  auto http = makeHttpClient();
+  struct Case {
+    const char* path;
+    long status;
+    std::string body;
+  } cases[] = {
+      {"/hello", 200, "你好 probe"},
+      {"/moved", 200, "你好 probe"},  // the redirect is followed, the headers kept
+      {"/missing", 404, "not here"},
+  };
+  for (const auto& c : cases) {
+    HttpRequest req = requestFor(s.url(c.path));
+    req.headers = {{"X-Probe", "probe"}};
+    const HttpResponse r = http->get(req);
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_EQ(r.body, c.body) << c.path;
+  }
+}
+
+TEST(HttpClient, NoAnswerIsAnUnreachableError) {
+  // A port that was just free: nothing listens there.
+  int freePort;
+  {
+    LocalServer s;
+    freePort = s.port;
+  }
+  auto http = makeHttpClient();
+  try {
+    http->get(requestFor("http://127.0.0.1:" + std::to_string(freePort) + "/x"));
+    ADD_FAILURE() << "a refused connection gave an answer";
+  } catch (const HttpError& e) {
+    EXPECT_TRUE(e.unreachable()) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("Get \"http://127.0.0.1:", 0), 0u) << e.what();
+  }
+}
+
+TEST(HttpClient, AHeldReplyEndsAtTheRequestTimeAsUnreachable) {
+  LocalServer s;
+  auto http = makeHttpClient();
+  try {
+    http->get(requestFor(s.url("/held"), 300ms));
+    ADD_FAILURE() << "the held reply was waited for";
+  } catch (const HttpError& e) {
+    EXPECT_TRUE(e.unreachable()) << e.what();
+  }
+}
+
+TEST(HttpClient, CancellingEndsATransferInProgress) {
+  LocalServer s;
+  auto http = makeHttpClient();
+  CancelToken cancel;
+  std::thread canceller([&] {
+    s.gate.waitArrived();
+    cancel.cancel();
+  });
+  try {
+    http->get(requestFor(s.url("/held"), 60s), &cancel);
+    ADD_FAILURE() << "the cancelled request gave an answer";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(std::string(e.what()), kCancelledError);
+    EXPECT_FALSE(e.unreachable());
+  }
+  canceller.join();
+}
+
+}  // namespace
+}  // namespace ls
