@@ -111,8 +111,11 @@ describe('typed search', () => {
           assert.deepEqual(row.marked, [row.state], 'the current state is marked');
         }
       }
-      // Loaded on first use, so the lookup works before the editor was opened.
-      assert.deepEqual(calls.find(([m]) => m === 'EditorLoadFilter'), ['EditorLoadFilter', ['3-STRICT']]);
+      // The backend loads the first filter on first use, so the lookup works
+      // before the editor was opened.
+      assert.ok(calls.some(([m]) => m === 'EditorLoadFirstFilterIfNone'));
+      const stats = (await callBackend(page, 'EditorGetStats', [])).result;
+      assert.ok(stats.loaded && stats.fileName.endsWith('3-STRICT.filter'), JSON.stringify(stats));
 
       await page.fill('#overlay-input', 'no such item anywhere');
       await page.waitForFunction(() => document.querySelector('#overlay-results .overlay-message')?.textContent === '无匹配结果');
@@ -279,6 +282,15 @@ describe('item text', () => {
       // Other text is left to the input, which then searches as typed.
       await page.fill('#overlay-input', '');
       assert.equal(await paste(page, 'Chaos Orb'), false);
+      // Text with a colon is the backend's to judge: a header written with
+      // full-width colons is item text; a colon elsewhere is pasted as it is.
+      await paste(page, '物品类别：通货\n稀 有 度：通货\n混沌石\n--------\n');
+      await page.waitForFunction(() => document.getElementById('overlay-input').value === '混沌石');
+      await page.waitForSelector('#overlay-item');
+      await page.fill('#overlay-input', '');
+      assert.equal(await paste(page, 'note: 混沌石'), true);
+      await page.waitForFunction(() => document.getElementById('overlay-input').value === 'note: 混沌石');
+      await page.waitForFunction(() => document.querySelector('#overlay-item') === null);
     });
   });
 

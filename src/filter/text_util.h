@@ -1,30 +1,14 @@
 #pragma once
-// Small text helpers of the filter readers. White space is ASCII white space
-// (space, tab, "\n", "\v", "\f", "\r"); the game's files use nothing else.
+// Small text helpers of the filter readers. White space is isSpace's ASCII
+// white space; the game's files use nothing else.
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ls {
-
-namespace detail {
-inline constexpr struct SpaceTable {
-  bool is[256] = {};
-  constexpr SpaceTable() {
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) is[c] = true;
-  }
-} kSpaceTable;
-}  // namespace detail
-
-inline bool isFilterSpace(char c) { return detail::kSpaceTable.is[static_cast<unsigned char>(c)]; }
-
-inline std::string_view trimSpace(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && isFilterSpace(s[b])) ++b;
-  while (e > b && isFilterSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
 
 // Position of the first space or tab at or after `from`, or the size of `s`.
 // (string_view::find_first_of calls memchr once per character.)
@@ -54,10 +38,10 @@ Fields<Max> splitFields(std::string_view s) {
   const char* p = s.data();
   const char* const end = p + s.size();
   while (true) {
-    while (p < end && isFilterSpace(*p)) ++p;
+    while (p < end && isSpace(*p)) ++p;
     if (p == end) break;
     const char* start = p;
-    while (p < end && !isFilterSpace(*p)) ++p;
+    while (p < end && !isSpace(*p)) ++p;
     if (out.count < Max) out.f[out.count] = std::string_view(start, static_cast<size_t>(p - start));
     ++out.count;
   }

@@ -12,11 +12,6 @@
 namespace ls {
 namespace {
 
-std::string trimSlash(std::string s) {
-  while (!s.empty() && s.back() == '/') s.pop_back();
-  return s;
-}
-
 bool hasControlChar(const std::string& s) {
   for (unsigned char c : s) {
     if (c < 0x20 || c == 0x7f) return true;
@@ -54,7 +49,7 @@ PriceClient::PriceClient(HttpClient& http, priceCache& cache, Endpoints endpoint
 }
 
 std::string PriceClient::base(int game) const {
-  return trimSlash(game == 2 ? endpoints_.pricePoe2 : endpoints_.pricePoe1);
+  return std::string(trimSlash(game == 2 ? endpoints_.pricePoe2 : endpoints_.pricePoe1));
 }
 
 // The first game's current interface lives under "/poe1" of its host; the

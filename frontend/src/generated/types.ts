@@ -229,7 +229,7 @@ export interface ClipboardItemInfo {
   rarity: string;
   /** The item's own name; "" when the header has only one name line. */
   name: string;
-  /** "en", "cn", "tw", or "". */
+  /** "en", "cn", "tw", or "" when the text holds no label of an item header: it is no item text. */
   lang: string;
 }
 
