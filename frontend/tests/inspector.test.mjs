@@ -269,7 +269,6 @@ describe('rule inspector', () => {
   // A failed colour patch puts back the colours of the opening, also after an
   // earlier change went through, and the rule gets them back too.
   for (const failure of [
-    { name: 'answered with ok false', body: (id) => ({ result: { id, previewBg: '', previewText: '', previewBorder: '', ok: false } }), toast: '颜色同步失败，已回滚' },
     { name: 'rejected', body: () => ({ error: '规则已被修改' }), toast: '颜色同步失败: 规则已被修改' },
   ]) {
     test(`a colour patch ${failure.name} rolls back to the opening's colours`, async () => {

@@ -78,7 +78,7 @@ PatchResult astPatchRule(astEditorState& st, const std::string& id, const std::s
     if (patch.fontSize) n.Styles.FontSize = patch.fontSize;
   });
   const PreviewColors colors = astGetPreviewColors(st.getRuleNode(index));
-  return PatchResult{id, colors.background, colors.text, colors.border, true};
+  return PatchResult{id, colors.background, colors.text, colors.border};
 }
 
 }  // namespace ls

@@ -52,10 +52,9 @@ Fields<Max> splitFields(std::string_view s) {
 std::optional<int> parseDecimalInt(std::string_view s);
 // The filter readers' number rule: a field that is not an integer counts as 0.
 inline int intOrZero(std::string_view s) { return parseDecimalInt(s).value_or(0); }
-// True when `s` is an integer written the way the writer prints it ("7",
-// "-3"; not "+7", "07" or "-0"), so that reading and writing it changes nothing.
-bool isCanonicalInt(std::string_view s);
-// intOrZero, clearing `exact` unless the text is a canonical integer.
+// intOrZero, clearing `exact` unless the text is an integer written the way
+// the writer prints it ("7", "-3"; not "+7", "07" or "-0"), so that reading
+// and writing it changes nothing.
 int readIntSlow(std::string_view s, bool& exact);
 inline int readInt(std::string_view s, bool& exact) {
   // Style lines are full of numbers like "255": short, unsigned, canonical.

@@ -21,13 +21,12 @@ bool hasControlChar(const std::string& s) {
 
 // One request; the reply, or the cause of a failed attempt in `cause`.
 // `unreachable` is set when nothing answered at all.
-std::optional<HttpResponse> request(HttpClient& http, const std::string& url, bool withHeaders, std::string& cause,
-                                    bool& unreachable) {
+std::optional<HttpResponse> request(HttpClient& http, const std::string& url, std::string& cause, bool& unreachable) {
   HttpRequest req;
   req.url = url;
   req.timeout = kPriceRequestTimeout;
   req.maxBodyBytes = kPriceReplyMaxBytes;
-  if (withHeaders) req.headers = {{"User-Agent", kPriceUserAgent}, {"Accept", "application/json"}};
+  req.headers = {{"User-Agent", kPriceUserAgent}, {"Accept", "application/json"}};
   try {
     return http.get(req);
   } catch (const HttpError& e) {
@@ -75,11 +74,11 @@ std::vector<PriceItem> PriceClient::fetchNinjaData(const std::string& league, co
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (attempt > 0) pause_(std::chrono::milliseconds(500));
     bool unreachable = false;
-    auto reply = request(http_, currentUrl(list, league, game), true, cause, unreachable);
+    auto reply = request(http_, currentUrl(list, league, game), cause, unreachable);
     bool legacy = false;
     if (reply && reply->status == 404 && !list.legacyKind.empty()) {
       legacy = true;
-      reply = request(http_, legacyUrl(list, league, game), true, cause, unreachable);
+      reply = request(http_, legacyUrl(list, league, game), cause, unreachable);
     }
     if (!reply) {
       if (unreachable) break;  // a host that does not answer will not answer the next attempt either
@@ -133,10 +132,10 @@ std::vector<std::string> PriceClient::fetchLeagues(int game) {
   }
   std::string cause;
   bool unreachable = false;
-  auto reply = request(http_, economyBase(game) + "/leagues", true, cause, unreachable);
+  auto reply = request(http_, economyBase(game) + "/leagues", cause, unreachable);
   if (reply && reply->status == 404) {
     // The legacy index lists the leagues of the first game's service.
-    reply = request(http_, base(1) + "/api/data/getindexstate", true, cause, unreachable);
+    reply = request(http_, base(1) + "/api/data/getindexstate", cause, unreachable);
   }
   if (!reply) throw UserError("获取赛季列表失败: " + cause);
   if (reply->status != 200) throw UserError("获取赛季列表失败: " + statusText(reply->status));

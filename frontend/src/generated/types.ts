@@ -124,7 +124,6 @@ export interface PatchResult {
   previewBg: string;
   previewText: string;
   previewBorder: string;
-  ok: boolean;
 }
 
 /** One row of the flat category list: the rules of a category by state. */
@@ -304,5 +303,4 @@ export interface OverlayResult {
   item: ClipboardItemInfo;
   /** Best match first; [] when no filter is loaded. */
   rules: EditorRule[];
-  error?: string;
 }
