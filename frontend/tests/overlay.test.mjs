@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { FILTER, gameFolder, itemText, lookupWorld } from './support/lookup-data.mjs';
-import { callBackend, openDrawer } from './support/page.mjs';
+import { callBackend, openDrawer, waitUntil } from './support/page.mjs';
 import { haveXTools, startXvfb } from './support/x-display.mjs';
 import { realdataDir } from './support/realdata.mjs';
 
@@ -219,9 +219,9 @@ describe('pin and closing', () => {
 
       await page.keyboard.press('Escape');
       await page.locator('#overlay').waitFor({ state: 'hidden' });
-      await page.waitForTimeout(200);
-      const windowCalls = calls.filter(([m]) => m === 'SetAlwaysOnTop' || m === 'WindowMinimise');
-      assert.deepEqual(windowCalls, [['SetAlwaysOnTop', [true]], ['SetAlwaysOnTop', [false]]]);
+      const windowCalls = () => calls.filter(([m]) => m === 'SetAlwaysOnTop' || m === 'WindowMinimise');
+      await waitUntil(() => windowCalls().length >= 2, 'the window calls of closing');
+      assert.deepEqual(windowCalls(), [['SetAlwaysOnTop', [true]], ['SetAlwaysOnTop', [false]]]);
 
       // Opening again starts empty; a click beside the box closes without touching the window.
       await openOverlay(page);
@@ -359,7 +359,7 @@ describe('items copied in the game', { skip: !haveXTools() && 'needs Xvfb and xc
         await expectItemShown(page, next, nextRanked);
         await page.keyboard.press('Escape');
         await page.locator('#overlay').waitFor({ state: 'hidden' });
-        await page.waitForTimeout(300);
+        await waitUntil(() => minimised() > before, 'the window to be minimised');
         assert.equal(minimised(), before + 1);
 
         // With the lookup switched off while a copied item is shown, an action
