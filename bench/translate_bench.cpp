@@ -49,7 +49,6 @@ struct Workspace {
     for (auto it = m.begin(); it != m.end(); ++it) mapping.emplace(it.key(), it->get<std::string>());
     (void)makeDirs(dir + "/mappings/" + game + "/cn");
     (void)writeFileAtomic(dir + "/mappings/" + game + "/cn/mapping.json", m.dump());
-    (void)installShippedAnnotations(dir);
     const auto notes = nlohmann::json::parse(shippedAnnotationText(poe2, false));
     tags = notes["tags"];
     sections = notes["sections"];

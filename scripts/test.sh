@@ -7,25 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 echo "== layering =="
-# Dependencies point one way: common at the bottom, then filter and the
-# workspace rules, then the features, then app/ (the composition root) on top.
-layer_ok=1
-check_layer() {  # folder, the folders it may include from
-  local bad
-  bad=$(grep -rnoE '#include "[a-z]+/' "src/$1" | grep -vE "#include \"($2)/" || true)
-  if [[ -n $bad ]]; then
-    echo "src/$1 may include only from $2:" >&2
-    echo "$bad" >&2
-    layer_ok=0
-  fi
-}
-check_layer common 'common'
-check_layer filter 'common|filter'
-check_layer workspace 'common|workspace'
-for feature in editor acquire translate price clipboard; do
-  [[ -d src/$feature ]] && check_layer "$feature" 'common|filter|workspace|editor|acquire|translate|price|clipboard'
-done
-((layer_ok)) || exit 1
+scripts/check-layering.sh
 
 echo "== build and test =="
 scripts/build.sh

@@ -36,9 +36,6 @@ export async function call<T>(method: string, args: unknown[]): Promise<T> {
   throw new Error(`后端应答无效 (${method}: HTTP ${response.status})`);
 }
 
-/** Names of the events the backend pushes to the page. */
-export type BackendEventName = 'log' | 'done' | 'overlay-item';
-
 let source: EventSource | null = null;
 
 /**

@@ -1,6 +1,6 @@
 // Global keyboard shortcuts, one listener on the document.
 import { cancelDialog, isDialogOpen } from './ui/dialog';
-import { closeDrawer } from './main/settings-drawer';
+import { closeDrawer } from './pages/main/settings-drawer';
 import { store } from './store';
 import { closeOverlay, isOverlayOpen, openOverlay, pasteClipboardIntoOverlay } from './overlay/overlay';
 import {

@@ -21,6 +21,9 @@ function chipsOf(box) {
 
 /** Drags `source` onto `target` with real mouse events in steps; checks the ghost and the highlight on the way. */
 async function dragTo(page, source, target) {
+  // Both in view before the press: the pointer finds boxes only inside the window.
+  await target.scrollIntoViewIfNeeded();
+  await source.scrollIntoViewIfNeeded();
   const a = await source.boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
   await page.mouse.down();
@@ -28,7 +31,9 @@ async function dragTo(page, source, target) {
   await page.locator('.drag-ghost').waitFor();
   const b = await target.boundingBox();
   await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 10 });
-  assert.match(await target.evaluate((el) => el.closest('.tier-box').className), /drop-target/);
+  // Found again by its rule: a box may be drawn anew while the pointer moves.
+  const rule = await target.evaluate((el) => el.closest('.tier-box').dataset.rule);
+  await page.locator(`.tier-box.drop-target[data-rule="${rule}"]`).waitFor();
   await page.mouse.up();
   await page.locator('.drag-ghost').waitFor({ state: 'detached' });
 }
@@ -257,7 +262,7 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     await menu.locator('.menu-row', { hasText: '从此层级移除' }).click();
     assert.equal(await page.locator('#dialog-body').textContent(), `确认从此层级移除「${second}」？`);
     await page.locator('#dialog-buttons button', { hasText: '取消' }).click();
-    await page.waitForTimeout(200);
+    await page.locator('#dialog-backdrop').waitFor({ state: 'hidden' });
     assert.equal(await a.locator(`.item-chip[data-name="${second}"]`).count(), 1);
     await a.locator(`.item-chip[data-name="${second}"]`).click({ button: 'right' });
     await menu.locator('.menu-row', { hasText: '从此层级移除' }).click();
@@ -421,6 +426,9 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
     await page.mouse.down();
     await page.mouse.move(bar.x + 62, bar.y + 100, { steps: 5 });
     await page.mouse.up();
+    await page.waitForFunction(
+      () => JSON.parse(localStorage.getItem('editor-panel-widths'))?.cat === Math.round(document.getElementById('category-pane').getBoundingClientRect().width),
+    );
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('editor-panel-widths')));
     assert.deepEqual(stored, { cat: Math.round((await page.locator('#category-pane').boundingBox()).width) });
     assert.ok(stored.cat >= 255 && stored.cat <= 265, `stored ${stored.cat}`);
@@ -428,7 +436,7 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
     await page.mouse.down();
     await page.mouse.move(bar.x + 600, bar.y + 100, { steps: 5 });
     await page.mouse.up();
-    assert.equal((await page.evaluate(() => JSON.parse(localStorage.getItem('editor-panel-widths')))).cat, 400);
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('editor-panel-widths')).cat === 400);
     // A new page session restores it on opening the editor.
     await page.reload();
     await page.locator('html[data-events="open"]').waitFor({ state: 'attached' });

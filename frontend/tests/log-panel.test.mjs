@@ -157,6 +157,7 @@ describe('log panel', () => {
       assert.ok(log.top > 0 && log.top + log.height >= log.content - 1, 'scrolled to the newest line');
       await waitForToast(page, '操作完成');
       await page.click('#log-clear');
+      await page.locator('#log .log-line').first().waitFor({ state: 'detached' });
       assert.equal(await page.locator('#log .log-line').count(), 0);
     });
   });

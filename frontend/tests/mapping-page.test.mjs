@@ -113,8 +113,9 @@ describe('mapping manager', () => {
 
       // Delete after the question; "取消" keeps the entry.
       await page.click('.mapping-row[data-en="Amber Amulet"] .mapping-delete');
-      assert.equal(await page.textContent('#dialog-body'), '确定要删除映射「Amber Amulet」吗？');
+      await page.waitForFunction((t) => document.getElementById('dialog-body').textContent === t, '确定要删除映射「Amber Amulet」吗？');
       await page.click('#dialog-buttons button:text-is("取消")');
+      await page.locator('#dialog-backdrop').waitFor({ state: 'hidden' });
       assert.equal((await list(page)).rows.length, 3);
       await page.click('.mapping-row[data-en="Amber Amulet"] .mapping-delete');
       await page.click('#dialog-buttons button:text-is("确定")');

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
 import { FILTER, gameFolder, itemText, lookupWorld } from './support/lookup-data.mjs';
-import { callBackend, openDrawer } from './support/page.mjs';
+import { callBackend, openDrawer, waitUntil } from './support/page.mjs';
 import { haveXTools, startXvfb } from './support/x-display.mjs';
 import { realdataDir } from './support/realdata.mjs';
 
@@ -111,8 +111,11 @@ describe('typed search', () => {
           assert.deepEqual(row.marked, [row.state], 'the current state is marked');
         }
       }
-      // Loaded on first use, so the lookup works before the editor was opened.
-      assert.deepEqual(calls.find(([m]) => m === 'EditorLoadFilter'), ['EditorLoadFilter', ['3-STRICT']]);
+      // The backend loads the first filter on first use, so the lookup works
+      // before the editor was opened.
+      assert.ok(calls.some(([m]) => m === 'EditorLoadFirstFilterIfNone'));
+      const stats = (await callBackend(page, 'EditorGetStats', [])).result;
+      assert.ok(stats.loaded && stats.fileName.endsWith('3-STRICT.filter'), JSON.stringify(stats));
 
       await page.fill('#overlay-input', 'no such item anywhere');
       await page.waitForFunction(() => document.querySelector('#overlay-results .overlay-message')?.textContent === '无匹配结果');
@@ -216,9 +219,9 @@ describe('pin and closing', () => {
 
       await page.keyboard.press('Escape');
       await page.locator('#overlay').waitFor({ state: 'hidden' });
-      await page.waitForTimeout(200);
-      const windowCalls = calls.filter(([m]) => m === 'SetAlwaysOnTop' || m === 'WindowMinimise');
-      assert.deepEqual(windowCalls, [['SetAlwaysOnTop', [true]], ['SetAlwaysOnTop', [false]]]);
+      const windowCalls = () => calls.filter(([m]) => m === 'SetAlwaysOnTop' || m === 'WindowMinimise');
+      await waitUntil(() => windowCalls().length >= 2, 'the window calls of closing');
+      assert.deepEqual(windowCalls(), [['SetAlwaysOnTop', [true]], ['SetAlwaysOnTop', [false]]]);
 
       // Opening again starts empty; a click beside the box closes without touching the window.
       await openOverlay(page);
@@ -279,6 +282,15 @@ describe('item text', () => {
       // Other text is left to the input, which then searches as typed.
       await page.fill('#overlay-input', '');
       assert.equal(await paste(page, 'Chaos Orb'), false);
+      // Text with a colon is the backend's to judge: a header written with
+      // full-width colons is item text; a colon elsewhere is pasted as it is.
+      await paste(page, '物品类别：通货\n稀 有 度：通货\n混沌石\n--------\n');
+      await page.waitForFunction(() => document.getElementById('overlay-input').value === '混沌石');
+      await page.waitForSelector('#overlay-item');
+      await page.fill('#overlay-input', '');
+      assert.equal(await paste(page, 'note: 混沌石'), true);
+      await page.waitForFunction(() => document.getElementById('overlay-input').value === 'note: 混沌石');
+      await page.waitForFunction(() => document.querySelector('#overlay-item') === null);
     });
   });
 
@@ -347,7 +359,7 @@ describe('items copied in the game', { skip: !haveXTools() && 'needs Xvfb and xc
         await expectItemShown(page, next, nextRanked);
         await page.keyboard.press('Escape');
         await page.locator('#overlay').waitFor({ state: 'hidden' });
-        await page.waitForTimeout(300);
+        await waitUntil(() => minimised() > before, 'the window to be minimised');
         assert.equal(minimised(), before + 1);
 
         // With the lookup switched off while a copied item is shown, an action

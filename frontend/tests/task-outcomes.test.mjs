@@ -138,7 +138,7 @@ describe('a task that fails says so, with the reason and what to do', () => {
           await page.screenshot({ path: join(DOCS, screenshot) });
         }
         await page.click('#next-step button');
-        assert.equal(await nextStep(page), null, 'dismissed');
+        await page.locator('#next-step').waitFor({ state: 'detached' }); // dismissed
       });
     });
   }

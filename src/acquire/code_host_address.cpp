@@ -7,11 +7,6 @@ namespace {
 
 bool isDotSegment(const std::string& s) { return s == "." || s == ".."; }
 
-std::string trimSlash(std::string base) {
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base;
-}
-
 }  // namespace
 
 Status repositoryPath(const std::string& repo, std::string& out) {
@@ -31,12 +26,12 @@ Status repositoryPath(const std::string& repo, std::string& out) {
 bool isUsableTag(const std::string& tag) { return !tag.empty() && !isDotSegment(tag); }
 
 std::string latestReleaseUrl(const std::string& apiBase, const std::string& repoPath) {
-  return trimSlash(apiBase) + "/repos/" + repoPath + "/releases/latest";
+  return std::string(trimSlash(apiBase)) + "/repos/" + repoPath + "/releases/latest";
 }
 
 std::string rawFileUrl(const std::string& rawBase, const std::string& repoPath, const std::string& tag,
                        const std::string& fileName) {
-  return trimSlash(rawBase) + "/" + repoPath + "/" + percentEncode(tag) + "/" + percentEncode(fileName);
+  return std::string(trimSlash(rawBase)) + "/" + repoPath + "/" + percentEncode(tag) + "/" + percentEncode(fileName);
 }
 
 }  // namespace ls

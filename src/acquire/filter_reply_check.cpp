@@ -1,17 +1,9 @@
 #include "acquire/filter_reply_check.h"
 
-#include <cctype>
+#include "common/text.h"
 
 namespace ls {
 namespace {
-
-bool startsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  }
-  return true;
-}
 
 std::string_view skipBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) {
@@ -24,9 +16,9 @@ std::string_view skipBlanks(std::string_view s) {
 bool isMarkup(std::string_view body) {
   if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
   body = skipBlanks(body);
-  return startsWithIgnoringCase(body, "<!doctype") || startsWithIgnoringCase(body, "<html") ||
-         startsWithIgnoringCase(body, "<?xml") || startsWithIgnoringCase(body, "<head") ||
-         startsWithIgnoringCase(body, "<body");
+  return startsWithIgnoringAsciiCase(body, "<!doctype") || startsWithIgnoringAsciiCase(body, "<html") ||
+         startsWithIgnoringAsciiCase(body, "<?xml") || startsWithIgnoringAsciiCase(body, "<head") ||
+         startsWithIgnoringAsciiCase(body, "<body");
 }
 
 // A line whose first word is a rule header, as the game reads it.

@@ -83,6 +83,7 @@ class App {
   // ---- Editor ----
   std::optional<std::vector<std::string>> EditorAvailableFilters();
   void EditorLoadFilter(const std::string& name);
+  bool EditorLoadFirstFilterIfNone();
   std::string EditorOpenFilterFile();
   struct EditorStats EditorGetStats();
   std::string EditorUndo();

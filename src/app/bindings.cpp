@@ -51,6 +51,7 @@ const Dispatcher& appDispatcher() {
       // Editor
       bind("EditorAvailableFilters", &App::EditorAvailableFilters),
       bind("EditorLoadFilter", &App::EditorLoadFilter, {"name"}),
+      bind("EditorLoadFirstFilterIfNone", &App::EditorLoadFirstFilterIfNone),
       bind("EditorOpenFilterFile", &App::EditorOpenFilterFile),
       bind("EditorGetStats", &App::EditorGetStats),
       bind("EditorUndo", &App::EditorUndo),

@@ -6,6 +6,7 @@
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
+#include "editor/first_filter.h"
 #include "editor/rule_patch.h"
 #include "editor/rule_structure.h"
 #include "editor/search_records.h"
@@ -37,6 +38,7 @@ void App::PriceRefreshGlobalDB(const std::string& league, int game) { tasks_.Pri
 // ---- Editor ----
 std::optional<std::vector<std::string>> App::EditorAvailableFilters() { return editor_.EditorAvailableFilters(); }
 void App::EditorLoadFilter(const std::string& name) { editor_.EditorLoadFilter(name); }
+bool App::EditorLoadFirstFilterIfNone() { return loadFirstFilterIfNone(editor_); }
 std::string App::EditorOpenFilterFile() { return editor_.EditorOpenFilterFile(); }
 EditorStats App::EditorGetStats() { return editor_.EditorGetStats(); }
 std::string App::EditorUndo() { return editor_.EditorUndo(); }

@@ -8,25 +8,9 @@
 #include "common/events.h"
 #include "common/shell.h"
 #include "editor/editor_session.h"
+#include "editor/first_filter.h"
 
 namespace ls {
-namespace {
-
-// The first filter on offer, when none is loaded: a lookup without rules
-// helps nobody. A failed load leaves the lookup without rules.
-void loadAFilterIfNone(EditorSession& editor) {
-  {
-    std::lock_guard<std::mutex> lock(editor.mu);
-    if (editor.astState) return;
-  }
-  try {
-    const auto names = editor.EditorAvailableFilters();
-    if (names && !names->empty()) editor.EditorLoadFilter(names->front());
-  } catch (const std::exception&) {
-  }
-}
-
-}  // namespace
 
 bool lookUpItemText(const std::string& text, const LookupContext& ctx) {
   if (!looksLikePoEItem(text)) return false;
@@ -34,8 +18,9 @@ bool lookUpItemText(const std::string& text, const LookupContext& ctx) {
   result.Item = ParseClipboardItemFull(text);
   if (result.Item.BaseType.empty() && result.Item.ItemClass.empty()) return false;
   if (ctx.editor) {
-    loadAFilterIfNone(*ctx.editor);
     try {
+      // A lookup without rules helps nobody; a failed load leaves it without.
+      loadFirstFilterIfNone(*ctx.editor);
       if (auto rules = ctx.editor->EditorSearchItem(result.Item)) result.Rules = std::move(*rules);
     } catch (const std::exception&) {
       // The event still goes out, without rules.

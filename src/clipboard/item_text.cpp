@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/text.h"
+
 namespace ls {
 namespace {
 
@@ -29,16 +31,14 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
 // A label is short; a colon further in belongs to the line's text.
 constexpr size_t kMaxLabelBytes = 32;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 std::string_view trim(std::string_view s) {
   for (;;) {
-    if (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    if (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     else if (s.starts_with(kIdeographicSpace)) s.remove_prefix(kIdeographicSpace.size());
     else break;
   }
   for (;;) {
-    if (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    if (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     else if (s.ends_with(kIdeographicSpace)) s.remove_suffix(kIdeographicSpace.size());
     else break;
   }
@@ -68,7 +68,7 @@ std::optional<LabelHit> labelOf(std::string_view line) {
   std::string key;
   std::string_view head = line.substr(0, colon);
   while (!head.empty()) {
-    if (isBlank(head.front())) {
+    if (isSpace(head.front())) {
       head.remove_prefix(1);
     } else if (head.starts_with(kIdeographicSpace)) {
       head.remove_prefix(kIdeographicSpace.size());

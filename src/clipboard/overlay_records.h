@@ -1,8 +1,6 @@
 #pragma once
 // What a clipboard lookup sends to the page with the "overlay-item" event.
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "common/page_record.h"
@@ -14,7 +12,6 @@ namespace ls {
 struct OverlayResult {
   ClipboardItemInfo Item;
   std::vector<EditorRule> Rules;  // best match first, as the item search answers
-  std::optional<std::string> Error;  // left out when absent; the monitor never sets it
 };
 
 template <>
@@ -24,7 +21,6 @@ struct page::Record<OverlayResult> {
   static void fields(auto& f) {
     f("item", &OverlayResult::Item);
     f("rules", &OverlayResult::Rules, page::alwaysList, "Best match first; [] when no filter is loaded.");
-    f("error", &OverlayResult::Error, page::omitWhenAbsent);
   }
 };
 

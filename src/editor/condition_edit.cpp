@@ -35,7 +35,7 @@ BodyKeyword bodyKeyword(std::string_view line, bool disabled) {
   if (disabled) {
     while (i < line.size() && line[i] == '#') ++i;
   }
-  while (i < line.size() && isFilterSpace(line[i])) ++i;
+  while (i < line.size() && isSpace(line[i])) ++i;
   std::string_view rest = line.substr(i);
   return {rest.substr(0, findSpaceOrTab(rest)), i};
 }
@@ -108,9 +108,7 @@ std::vector<std::string> writableValues(const astEditorState& st, const std::str
       out.push_back("\"" + resolveEnteredName(st, keyword, v) + "\"");
       continue;
     }
-    const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
-    const std::string_view inner = quoted ? std::string_view(v).substr(1, v.size() - 2) : std::string_view(v);
-    if (const std::string problem = filterValueProblem(inner, quoted); !problem.empty()) {
+    if (const std::string problem = filterValueProblem(unquoted(v), isQuoted(v)); !problem.empty()) {
       throw UserError("条件值" + problem);
     }
     out.push_back(v);

@@ -71,27 +71,30 @@ bool carriesNameNotes(const BlockList& blocks) {
 }  // namespace
 
 Status astSaveFile(astEditorState& state, bool keepJournal) {
-  BlockList settled = settleUnchangedRules(state);
-  const std::vector<FilterBlock> blocks = settled.toVector();
+  BlockList saved = settleUnchangedRules(state);
   const NoteNames lookup = [&](std::string_view english) -> const std::string* {
     auto it = state.mapping.find(english);
     return it == state.mapping.end() ? nullptr : &it->second;
   };
   const NoteNames* names = carriesNameNotes(state.originalBlks) ? &lookup : nullptr;
+  // Each edited rule is written once into lines that become its lines as
+  // read; the document is then those lines copied, as for any clean rule.
+  for (size_t i = 0; i < saved.size(); ++i) {
+    const FilterBlock& b = saved[i];
+    if (!b.isRule() || !b.RuleData->Dirty) continue;
+    // A new node: the old one may be shared with the baseline.
+    auto node = std::make_shared<RuleNode>(*b.RuleData);
+    node->OriginalLines = LineText(astGenerateRuleLines(*node, names));
+    node->Dirty = false;
+    saved.set(i, FilterBlock::rule(std::move(node)));
+  }
   // A filter opened through a link (one kept in a synced folder, say) is
   // written where the link points: replacing the link by a file would cut
   // the player's copy off from it.
-  if (Status s = writeFileAtomic(linkTarget(state.filepath), astDocumentText(blocks, names), 0644); !s.ok()) return s;
-  state.Blocks = std::move(settled);
-
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    if (!blocks[i].isRule() || !blocks[i].RuleData->Dirty) continue;
-    // A new node: the old one may be shared with the baseline.
-    auto node = std::make_shared<RuleNode>(*blocks[i].RuleData);
-    node->OriginalLines = LineText(astGenerateRuleLines(*node, names));
-    node->Dirty = false;
-    state.Blocks.set(i, FilterBlock::rule(std::move(node)));
+  if (Status s = writeFileAtomic(linkTarget(state.filepath), astDocumentText(saved.toVector()), 0644); !s.ok()) {
+    return s;
   }
+  state.Blocks = std::move(saved);
   state.dirty = false;
   state.originalBlks = state.Blocks;
   if (!keepJournal) state.clearJournal();

@@ -15,7 +15,7 @@ bool filterHolds(const astEditorState& st, std::string_view keyword, std::string
     const auto c = b.RuleData->Conditions.find(keyword);
     if (c == b.RuleData->Conditions.end()) continue;
     for (std::string_view v : c->second.Values()) {
-      if (search::unquoted(v) == name) return true;
+      if (unquoted(v) == name) return true;
     }
   }
   return false;
@@ -26,7 +26,7 @@ bool filterHolds(const astEditorState& st, std::string_view keyword, std::string
 bool isNameKeyword(std::string_view keyword) { return keyword == "BaseType" || keyword == "Class"; }
 
 std::string resolveEnteredName(const astEditorState& st, std::string_view keyword, std::string_view typed) {
-  const std::string name(trimSpace(search::unquoted(trimSpace(typed))));
+  const std::string name(trimSpace(unquoted(trimSpace(typed))));
   const std::string what = keyword == "Class" ? "物品类别" : "物品名称";
   if (name.empty()) throw UserError(what + "不能为空");
   if (const std::string problem = filterValueProblem(name, true); !problem.empty()) {

@@ -1,7 +1,5 @@
 #include "editor/rule_patch.h"
 
-#include <algorithm>
-#include <cctype>
 #include <limits>
 #include <string_view>
 
@@ -52,13 +50,13 @@ RulePatch decodeRulePatch(const std::string& text) {
   if (!j.is_object()) throw patchError(std::string("expected an object, got ") + j.type_name());
   // In the text's order, so that of two spellings of a key the last one counts.
   for (const auto& [key, value] : j.items()) {
-    std::optional<Color>* color = sameKeyIgnoringCase(key, "textColor")     ? &p.textColor
-                                  : sameKeyIgnoringCase(key, "borderColor") ? &p.borderColor
-                                  : sameKeyIgnoringCase(key, "bgColor")     ? &p.bgColor
-                                                                : nullptr;
+    std::optional<Color>* color = equalsIgnoringAsciiCase(key, "textColor")     ? &p.textColor
+                                  : equalsIgnoringAsciiCase(key, "borderColor") ? &p.borderColor
+                                  : equalsIgnoringAsciiCase(key, "bgColor")     ? &p.bgColor
+                                                                                : nullptr;
     if (color) {
       *color = value.is_null() ? std::nullopt : std::optional<Color>(readColor(value, key));
-    } else if (sameKeyIgnoringCase(key, "fontSize")) {
+    } else if (equalsIgnoringAsciiCase(key, "fontSize")) {
       p.fontSize = value.is_null() ? std::nullopt : std::optional<int>(readInt(value, key));
     }
   }
@@ -80,7 +78,7 @@ PatchResult astPatchRule(astEditorState& st, const std::string& id, const std::s
     if (patch.fontSize) n.Styles.FontSize = patch.fontSize;
   });
   const PreviewColors colors = astGetPreviewColors(st.getRuleNode(index));
-  return PatchResult{id, colors.background, colors.text, colors.border, true};
+  return PatchResult{id, colors.background, colors.text, colors.border};
 }
 
 }  // namespace ls

@@ -25,7 +25,6 @@ struct PatchResult {
   std::string previewBg;
   std::string previewText;
   std::string previewBorder;
-  bool ok = true;
 };
 
 // Decodes the page's patch text. Keys match without regard to case, unknown
@@ -35,7 +34,8 @@ struct PatchResult {
 RulePatch decodeRulePatch(const std::string& text);
 
 // Finds the rule with ID `id` ("未找到规则 ID: <id>"), decodes the patch,
-// records "补丁更新" and sets what the patch carries, without range checks.
+// checks its values as the single edits do ("字号范围: 18-45"), records
+// "补丁更新" and sets what the patch carries.
 // Answers the rule's preview colours after the patch.
 PatchResult astPatchRule(astEditorState& st, const std::string& id, const std::string& patchText);
 
@@ -48,7 +48,6 @@ struct page::Record<PatchResult> {
     f("previewBg", &PatchResult::previewBg);
     f("previewText", &PatchResult::previewText);
     f("previewBorder", &PatchResult::previewBorder);
-    f("ok", &PatchResult::ok);
   }
 };
 

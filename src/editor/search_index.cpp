@@ -1,12 +1,13 @@
 #include "editor/search_index.h"
 
+#include "common/text.h"
 #include "editor/search_text.h"
 #include "translate/lower_case.h"
 
 namespace ls {
 
 const SearchName* SearchIndex::prepare(std::string_view value) {
-  const std::string_view v = search::unquoted(value);
+  const std::string_view v = unquoted(value);
   if (auto it = byValue_.find(v); it != byValue_.end()) return it->second;
   std::string buf;
   SearchName& n = names_.emplace_back();

@@ -24,7 +24,7 @@ struct page::Record<ClipboardItemInfo> {
     f("itemClass", &ClipboardItemInfo::ItemClass);
     f("rarity", &ClipboardItemInfo::Rarity);
     f("name", &ClipboardItemInfo::Name, "The item's own name; \"\" when the header has only one name line.");
-    f("lang", &ClipboardItemInfo::Lang, "\"en\", \"cn\", \"tw\", or \"\".");
+    f("lang", &ClipboardItemInfo::Lang, "\"en\", \"cn\", \"tw\", or \"\" when the text holds no label of an item header: it is no item text.");
   }
 };
 

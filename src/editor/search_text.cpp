@@ -1,5 +1,7 @@
 #include "editor/search_text.h"
 
+#include "common/text.h"
+
 #include "translate/lower_case.h"
 
 namespace ls::search {
@@ -24,7 +26,7 @@ std::string_view folded(std::string_view s, std::string& buf) {
   }
   buf.assign(s);
   for (size_t i = first; i < buf.size(); ++i) {
-    if (asciiUpper(buf[i])) buf[i] = static_cast<char>(buf[i] + ('a' - 'A'));
+    buf[i] = asciiLower(buf[i]);
   }
   return buf;
 }

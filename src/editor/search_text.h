@@ -19,10 +19,4 @@ inline bool contains(std::string_view hay, std::string_view needle) {
 // finds the name.
 inline bool overlaps(std::string_view a, std::string_view b) { return contains(a, b) || contains(b, a); }
 
-// A value without one pair of surrounding double quotes, when it has them.
-inline std::string_view unquoted(std::string_view v) {
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
-  return v;
-}
-
 }  // namespace ls::search

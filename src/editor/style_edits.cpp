@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "common/text.h"
 #include "editor/state.h"
 #include "editor/style_values.h"
 #include "filter/rule_check.h"
@@ -74,8 +75,7 @@ void astUpdateCustomSound(astEditorState& st, int index, const std::string& file
   if (!file.empty()) requireSoundFile(file);
   // The game reads a bare name only up to its first space: a path typed with
   // one ("C:\Sounds\mirror drop.mp3") is written in quotes.
-  const bool quoted = file.size() >= 2 && file.front() == '"' && file.back() == '"';
-  const std::string written = quoted || file.empty() ? file : "\"" + file + "\"";
+  const std::string written = isQuoted(file) || file.empty() ? file : "\"" + file + "\"";
   recordAndEdit(st, index, "修改自定义音效", [&](RuleNode& n) {
     if (!written.empty()) {
       n.Styles.CustomSound = written;

@@ -33,9 +33,7 @@ void requireAlertSound(int sound, int volume) {
 }
 
 void requireSoundFile(const std::string& file) {
-  const bool quoted = file.size() >= 2 && file.front() == '"' && file.back() == '"';
-  const std::string_view name = quoted ? std::string_view(file).substr(1, file.size() - 2) : std::string_view(file);
-  if (const std::string problem = filterValueProblem(name, quoted); !problem.empty()) {
+  if (const std::string problem = filterValueProblem(unquoted(file), isQuoted(file)); !problem.empty()) {
     throw UserError("音效文件名" + problem);
   }
 }

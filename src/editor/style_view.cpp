@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/text.h"
+
 namespace ls {
 namespace {
 
@@ -29,9 +31,7 @@ std::optional<NumericCondition> numeric(const RuleNode& node, std::string_view k
 std::optional<bool> flag(const RuleNode& node, std::string_view key) {
   auto it = node.Conditions.find(key);
   if (it == node.Conditions.end() || it->second.Values().empty()) return std::nullopt;
-  std::string v(it->second.Values()[0]);
-  for (auto& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return v == "true";
+  return equalsIgnoringAsciiCase(it->second.Values()[0], "true");
 }
 
 // Fills the raw and translated lists of a name condition.
@@ -55,10 +55,7 @@ void names(const RuleNode& node, std::string_view key, const NameTable* mapping,
 
 }  // namespace
 
-std::string unquote(std::string_view v) {
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-  return std::string(v);
-}
+std::string unquote(std::string_view v) { return std::string(unquoted(v)); }
 
 std::string previewColorText(const Color& c) {
   char buf[96];

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "common/text.h"
 #include "editor/category_match.h"
 
 namespace ls {
@@ -70,7 +71,7 @@ void forEachDisplayName(const RuleNode& node, const NameTable* mapping, F&& f) {
   if (it == node.Conditions.end() || it->second.Values().empty()) it = node.Conditions.find("Class");
   if (it == node.Conditions.end()) return;
   for (std::string_view v : it->second.Values()) {
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    v = unquoted(v);
     std::string_view shown = v;
     if (mapping) {
       if (auto m = mapping->find(v); m != mapping->end()) shown = m->second;

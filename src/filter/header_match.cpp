@@ -1,14 +1,9 @@
 #include "filter/header_match.h"
 
+#include "common/text.h"
+
 namespace ls {
 namespace {
-
-// The regex class \s: space, tab, "\n", "\f", "\r" (not "\v").
-bool isRegexSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-
-bool isWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/text.h"
 #include "filter/game_rules.h"
 #include "filter/text_util.h"
 
@@ -24,16 +25,6 @@ struct Rest {
 };
 
 constexpr std::array<std::string_view, 7> kOperators = {"==", ">=", "<=", "!=", ">", "<", "="};
-
-// ASCII letters compared without case: the game reads True, Temp and the
-// header words in any case.
-bool sameKeyIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-  }
-  return true;
-}
 
 bool isOperatorChar(char c) { return c == '=' || c == '<' || c == '>' || c == '!'; }
 
@@ -75,7 +66,7 @@ std::optional<std::string> splitRest(std::string_view s, Rest& out) {
   }
 }
 
-bool isBool(std::string_view w) { return sameKeyIgnoringCase(w, "True") || sameKeyIgnoringCase(w, "False"); }
+bool isBool(std::string_view w) { return equalsIgnoringAsciiCase(w, "True") || equalsIgnoringAsciiCase(w, "False"); }
 
 template <size_t N>
 bool oneOf(const std::array<std::string_view, N>& words, std::string_view w) {
@@ -134,7 +125,7 @@ std::optional<std::string> checkStyle(std::string_view keyword, K kind, const Re
     case K::Effect:
       if (v.empty() || v.size() > 2) return countText(keyword, "光柱颜色和可选的 Temp", v.size());
       if (v[0].text != "None" && !isColorWord(v[0].text)) return "无效的光柱颜色: " + std::string(v[0].text);
-      if (v.size() == 2 && !sameKeyIgnoringCase(v[1].text, "Temp")) return "PlayEffect 第二个值只能是 Temp: " + std::string(v[1].text);
+      if (v.size() == 2 && !equalsIgnoringAsciiCase(v[1].text, "Temp")) return "PlayEffect 第二个值只能是 Temp: " + std::string(v[1].text);
       return std::nullopt;
     case K::MinimapIcon:
       if (v.size() == 1 && v[0].text == "-1") return std::nullopt;  // no icon
@@ -226,8 +217,8 @@ HeaderWord headerWord(std::string_view t) {
 }
 
 bool isHeaderWord(std::string_view w, bool allowMinimal) {
-  return sameKeyIgnoringCase(w, "Show") || sameKeyIgnoringCase(w, "Hide") ||
-         (allowMinimal && sameKeyIgnoringCase(w, "Minimal"));
+  return equalsIgnoringAsciiCase(w, "Show") || equalsIgnoringAsciiCase(w, "Hide") ||
+         (allowMinimal && equalsIgnoringAsciiCase(w, "Minimal"));
 }
 
 }  // namespace

@@ -36,12 +36,6 @@ std::optional<int> parseDecimalInt(std::string_view s) {
   return neg ? static_cast<int>(-static_cast<long long>(v)) : static_cast<int>(v);
 }
 
-bool isCanonicalInt(std::string_view s) {
-  bool exact = true;
-  readInt(s, exact);
-  return exact;
-}
-
 int readIntSlow(std::string_view s, bool& exact) {
   // One pass for the value and the spelling: style lines are full of numbers.
   const size_t n = s.size();

@@ -1,30 +1,14 @@
 #pragma once
-// Small text helpers of the filter readers. White space is ASCII white space
-// (space, tab, "\n", "\v", "\f", "\r"); the game's files use nothing else.
+// Small text helpers of the filter readers. White space is isSpace's ASCII
+// white space; the game's files use nothing else.
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ls {
-
-namespace detail {
-inline constexpr struct SpaceTable {
-  bool is[256] = {};
-  constexpr SpaceTable() {
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) is[c] = true;
-  }
-} kSpaceTable;
-}  // namespace detail
-
-inline bool isFilterSpace(char c) { return detail::kSpaceTable.is[static_cast<unsigned char>(c)]; }
-
-inline std::string_view trimSpace(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && isFilterSpace(s[b])) ++b;
-  while (e > b && isFilterSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
 
 // Position of the first space or tab at or after `from`, or the size of `s`.
 // (string_view::find_first_of calls memchr once per character.)
@@ -54,10 +38,10 @@ Fields<Max> splitFields(std::string_view s) {
   const char* p = s.data();
   const char* const end = p + s.size();
   while (true) {
-    while (p < end && isFilterSpace(*p)) ++p;
+    while (p < end && isSpace(*p)) ++p;
     if (p == end) break;
     const char* start = p;
-    while (p < end && !isFilterSpace(*p)) ++p;
+    while (p < end && !isSpace(*p)) ++p;
     if (out.count < Max) out.f[out.count] = std::string_view(start, static_cast<size_t>(p - start));
     ++out.count;
   }
@@ -68,10 +52,9 @@ Fields<Max> splitFields(std::string_view s) {
 std::optional<int> parseDecimalInt(std::string_view s);
 // The filter readers' number rule: a field that is not an integer counts as 0.
 inline int intOrZero(std::string_view s) { return parseDecimalInt(s).value_or(0); }
-// True when `s` is an integer written the way the writer prints it ("7",
-// "-3"; not "+7", "07" or "-0"), so that reading and writing it changes nothing.
-bool isCanonicalInt(std::string_view s);
-// intOrZero, clearing `exact` unless the text is a canonical integer.
+// intOrZero, clearing `exact` unless the text is an integer written the way
+// the writer prints it ("7", "-3"; not "+7", "07" or "-0"), so that reading
+// and writing it changes nothing.
 int readIntSlow(std::string_view s, bool& exact);
 inline int readInt(std::string_view s, bool& exact) {
   // Style lines are full of numbers like "255": short, unsigned, canonical.

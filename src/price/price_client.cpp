@@ -12,11 +12,6 @@
 namespace ls {
 namespace {
 
-std::string trimSlash(std::string s) {
-  while (!s.empty() && s.back() == '/') s.pop_back();
-  return s;
-}
-
 bool hasControlChar(const std::string& s) {
   for (unsigned char c : s) {
     if (c < 0x20 || c == 0x7f) return true;
@@ -26,13 +21,12 @@ bool hasControlChar(const std::string& s) {
 
 // One request; the reply, or the cause of a failed attempt in `cause`.
 // `unreachable` is set when nothing answered at all.
-std::optional<HttpResponse> request(HttpClient& http, const std::string& url, bool withHeaders, std::string& cause,
-                                    bool& unreachable) {
+std::optional<HttpResponse> request(HttpClient& http, const std::string& url, std::string& cause, bool& unreachable) {
   HttpRequest req;
   req.url = url;
   req.timeout = kPriceRequestTimeout;
   req.maxBodyBytes = kPriceReplyMaxBytes;
-  if (withHeaders) req.headers = {{"User-Agent", kPriceUserAgent}, {"Accept", "application/json"}};
+  req.headers = {{"User-Agent", kPriceUserAgent}, {"Accept", "application/json"}};
   try {
     return http.get(req);
   } catch (const HttpError& e) {
@@ -54,7 +48,7 @@ PriceClient::PriceClient(HttpClient& http, priceCache& cache, Endpoints endpoint
 }
 
 std::string PriceClient::base(int game) const {
-  return trimSlash(game == 2 ? endpoints_.pricePoe2 : endpoints_.pricePoe1);
+  return std::string(trimSlash(game == 2 ? endpoints_.pricePoe2 : endpoints_.pricePoe1));
 }
 
 // The first game's current interface lives under "/poe1" of its host; the
@@ -80,11 +74,11 @@ std::vector<PriceItem> PriceClient::fetchNinjaData(const std::string& league, co
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (attempt > 0) pause_(std::chrono::milliseconds(500));
     bool unreachable = false;
-    auto reply = request(http_, currentUrl(list, league, game), true, cause, unreachable);
+    auto reply = request(http_, currentUrl(list, league, game), cause, unreachable);
     bool legacy = false;
     if (reply && reply->status == 404 && !list.legacyKind.empty()) {
       legacy = true;
-      reply = request(http_, legacyUrl(list, league, game), true, cause, unreachable);
+      reply = request(http_, legacyUrl(list, league, game), cause, unreachable);
     }
     if (!reply) {
       if (unreachable) break;  // a host that does not answer will not answer the next attempt either
@@ -138,10 +132,10 @@ std::vector<std::string> PriceClient::fetchLeagues(int game) {
   }
   std::string cause;
   bool unreachable = false;
-  auto reply = request(http_, economyBase(game) + "/leagues", true, cause, unreachable);
+  auto reply = request(http_, economyBase(game) + "/leagues", cause, unreachable);
   if (reply && reply->status == 404) {
     // The legacy index lists the leagues of the first game's service.
-    reply = request(http_, base(1) + "/api/data/getindexstate", true, cause, unreachable);
+    reply = request(http_, base(1) + "/api/data/getindexstate", cause, unreachable);
   }
   if (!reply) throw UserError("获取赛季列表失败: " + cause);
   if (reply->status != 200) throw UserError("获取赛季列表失败: " + statusText(reply->status));

@@ -16,7 +16,7 @@ const JsonTree* member(const JsonTree& o, std::string_view key) {
   if (!o.is_object()) return nullptr;
   if (auto it = o.find(key); it != o.end()) return &*it;
   for (auto it = o.begin(); it != o.end(); ++it) {
-    if (sameKeyIgnoringCase(it.key(), key)) return &it.value();
+    if (equalsIgnoringAsciiCase(it.key(), key)) return &it.value();
   }
   return nullptr;
 }

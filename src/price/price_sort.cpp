@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "common/status.h"
+#include "common/text.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_match.h"
 #include "editor/category_tables.h"
@@ -15,19 +16,6 @@
 
 namespace ls {
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string_view unquoted(std::string_view v) {
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
-  return v;
-}
 
 struct itemInfo {
   std::string_view rawName;
@@ -83,7 +71,7 @@ PriceSortPreview buildPricePreview(const astEditorState& st, const catDef& categ
                                    const std::vector<PriceItem>& prices, const std::vector<TierThreshold>& thresholds) {
   std::unordered_map<std::string, double> price;
   price.reserve(prices.size());
-  for (const PriceItem& p : prices) price[lower(p.Name)] = p.ChaosValue;
+  for (const PriceItem& p : prices) price[lowerAscii(p.Name)] = p.ChaosValue;
 
   const std::vector<TierThreshold> tiers = ordered(thresholds);
   const Series series = seriesOf(st, category);
@@ -92,7 +80,7 @@ PriceSortPreview buildPricePreview(const astEditorState& st, const catDef& categ
   // Translation -> English, only for the values the prices do not name as
   // they stand; of two names sharing a translation the first in byte order.
   for (const itemInfo& it : items) {
-    if (!price.count(lower(it.rawName))) values.emplace(std::string(it.rawName), std::string());
+    if (!price.count(lowerAscii(it.rawName))) values.emplace(std::string(it.rawName), std::string());
   }
   if (!values.empty()) {
     for (const auto& [english, translation] : st.mapping) {
@@ -106,7 +94,7 @@ PriceSortPreview buildPricePreview(const astEditorState& st, const catDef& categ
   for (const itemInfo& it : items) {
     std::string_view name = it.rawName;
     if (auto v = values.find(name); v != values.end() && !v->second.empty()) name = v->second;
-    auto p = price.find(lower(name));
+    auto p = price.find(lowerAscii(name));
     if (p == price.end()) {
       ++out.NotFound;
       continue;

@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "common/text.h"
+
 namespace ls {
 namespace {
 
@@ -11,14 +13,6 @@ constexpr std::string_view kDot = "·";  // between segments, as the vocabulary 
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLowerAlnum(char c) { return (c >= 'a' && c <= 'z') || isDigit(c); }
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::vector<std::string_view> splitAt(std::string_view s, std::string_view sep) {
   std::vector<std::string_view> out;

@@ -1,11 +1,13 @@
 #include "translate/line_patterns.h"
 
+#include "common/text.h"
+
 namespace ls {
 namespace linepattern {
 namespace {
 
 size_t skipSpace(std::string_view s, size_t i) {
-  while (i < s.size() && isReSpace(s[i])) ++i;
+  while (i < s.size() && isRegexSpace(s[i])) ++i;
   return i;
 }
 
@@ -18,9 +20,7 @@ size_t skipDigits(std::string_view s, size_t i) {
 size_t keyword(std::string_view s, size_t i, std::string_view word) {
   if (s.size() - i < word.size()) return std::string_view::npos;
   for (size_t k = 0; k < word.size(); ++k) {
-    char c = s[i + k];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[k]) return std::string_view::npos;
+    if (asciiLower(s[i + k]) != word[k]) return std::string_view::npos;
   }
   return i + word.size();
 }
@@ -98,7 +98,7 @@ bool matchValueLine(std::string_view line, std::string_view* values) {
   // Every keyword starts with an ASCII letter that folds only to its own
   // capital, so most lines are turned away without a full look.
   size_t i = 0;
-  while (i < line.size() && linepattern::isReSpace(line[i])) ++i;
+  while (i < line.size() && isRegexSpace(line[i])) ++i;
   if (i == line.size()) return false;
   switch (line[i]) {
     case 'b': case 'B': case 'c': case 'C': case 'h': case 'H': break;

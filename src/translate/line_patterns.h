@@ -7,6 +7,8 @@
 // A filter line never holds a line feed; the views point into `line`.
 
 #include <string_view>
+
+#include "common/text.h"
 #include <utility>
 #include <vector>
 
@@ -23,10 +25,6 @@ bool matchValueLine(std::string_view line, std::string_view* values);
 
 namespace linepattern {
 
-inline bool isReSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-inline bool isWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 // Plain ASCII without a line feed: where the scanners stand in for RE2.
 bool fastPathApplies(std::string_view s);
 
@@ -38,7 +36,7 @@ void tagsFast(std::string_view s, Fn&& fn) {
     while (j < s.size() && isWordChar(s[j])) ++j;
     if (j > i + 1 && s.substr(j, 2) == "->") {
       size_t k = j + 2;
-      while (k < s.size() && !isReSpace(s[k])) ++k;
+      while (k < s.size() && !isRegexSpace(s[k])) ++k;
       if (k > j + 2) {
         fn(s.substr(i + 1, j - i - 1), s.substr(j + 2, k - j - 2));
         i = k;

@@ -33,7 +33,7 @@ bool dotsToEnd(std::string_view s, size_t i) {
 }
 
 size_t skipSpace(std::string_view s, size_t i) {
-  while (i < s.size() && isReSpace(s[i])) ++i;
+  while (i < s.size() && isRegexSpace(s[i])) ++i;
   return i;
 }
 
@@ -123,7 +123,7 @@ Pairs tagsRe2(std::string_view s) {
     while (j < s.size() && isWordChar(s[j])) ++j;
     if (j > i + 1 && s.substr(j, 2) == "->") {
       size_t k = j + 2;
-      while (k < s.size() && !isReSpace(s[k])) {
+      while (k < s.size() && !isRegexSpace(s[k])) {
         const size_t n = charLength(s, k);
         if (n == 0) break;
         k += n;

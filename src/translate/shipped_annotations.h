@@ -1,12 +1,9 @@
 #pragma once
-// The annotation vocabularies and word lists that ship with the program (one
-// file of each per game and script), and the vocabularies' first-use copy
-// into a work directory.
+// The annotation vocabularies and word lists that ship with the program: one
+// file of each per game and script, read from the program itself. A
+// vocabulary file in the work directory is the user's, laid over the shipped one.
 
-#include <string>
 #include <string_view>
-
-#include "common/status.h"
 
 namespace ls {
 
@@ -19,12 +16,5 @@ std::string_view shippedAnnotationText(bool poe2, bool traditional);
 // which labels of tokens the vocabulary lacks are composed. Only read from
 // the program; it is not copied into the work directory.
 std::string_view shippedCommonWordsText(bool poe2, bool traditional);
-
-// Writes each shipped file into annotations/{poe1,poe2}/{cn,tw}/ of `workDir`
-// where no file is there yet. A file the user has is never replaced, even
-// one that appears while this runs. Without the file a translation simply
-// has no annotations, so a failure stops nothing; the first one is returned
-// for the log.
-Status installShippedAnnotations(const std::string& workDir);
 
 }  // namespace ls

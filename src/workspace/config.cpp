@@ -1,7 +1,5 @@
 #include "workspace/config.h"
 
-#include <algorithm>
-#include <cctype>
 #include <climits>
 #include <functional>
 
@@ -28,7 +26,7 @@ void decodeObject(const J& j, const Fields<J>& fields) {
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it) {
     for (const auto& [name, decode] : fields) {
-      if (sameKeyIgnoringCase(it.key(), name)) {
+      if (equalsIgnoringAsciiCase(it.key(), name)) {
         decode(it.value());
         break;
       }
@@ -230,9 +228,7 @@ std::string encodeConfig(const Config& c) {
 }
 
 std::string profileKey(const Config& c) {
-  std::string key = c.gameVersion.empty() ? "poe1" : c.gameVersion;
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  return key;
+  return lowerAscii(c.gameVersion.empty() ? "poe1" : c.gameVersion);
 }
 
 GameProfile activeProfile(const Config& c) {

@@ -23,5 +23,39 @@ TEST(Text, PercentEncodingKeepsOnlyUnreservedBytes) {
   for (const auto& [in, out] : cases) EXPECT_EQ(percentEncode(in), out) << in;
 }
 
+// Filter keywords (True, Temp, Show) and JSON member names match in any
+// letter case; other bytes must match exactly, also those that differ from
+// a letter's other case by the same bit ("@" and "`", the second bytes of
+// "É" and "é").
+TEST(Text, CaseBlindComparisonFoldsOnlyAsciiLetters) {
+  struct Case {
+    std::string a, b;
+    bool equal;
+  } cases[] = {
+      {"True", "tRUE", true},   {"fontSize", "FONTSIZE", true}, {"@", "`", false},
+      {"[x]", "{x}", false},    {"É", "é", false},              {"Tem", "Temp", false},
+      {"", "", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(equalsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(startsWithIgnoringAsciiCase(c.a + "tail", c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(lowerAscii(c.a) == lowerAscii(c.b), c.equal) << c.a << " / " << c.b;
+  }
+  EXPECT_FALSE(startsWithIgnoringAsciiCase("<!doc", "<!DOCTYPE"));
+}
+
+TEST(Text, Utf8EncodingAtTheEdgesOfEachLength) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {0x7F, "\x7F"},         {0x80, "\xC2\x80"},         {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"},  {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& [c, bytes] : cases) {
+    std::string out = "a";
+    appendUtf8(out, c);
+    EXPECT_EQ(out, "a" + bytes) << static_cast<unsigned long>(c);
+  }
+}
+
 }  // namespace
 }  // namespace ls

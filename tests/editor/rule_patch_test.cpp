@@ -84,7 +84,7 @@ TEST_F(Patch, SetsTheColoursAndAnswersTheNewPreview) {
   EXPECT_EQ(call("EditorUpdateRulePatch", nlohmann::json::array({id, page}).dump()).body,
             R"({"result":{"id":")" + id +
                 R"x(","previewBg":"rgba(0,0,0,0.71)","previewText":"rgba(255,0,0,1.00)",)x"
-                R"x("previewBorder":"rgba(10,20,30,0.78)","ok":true}})x");
+                R"x("previewBorder":"rgba(10,20,30,0.78)"}})x");
   const RuleStyleAST& s = node(kShowRule).Styles;
   EXPECT_EQ(s.TextColor, (Color{255, 0, 0, 255}));
   EXPECT_EQ(s.BgColor, (Color{0, 0, 0, 180}));

@@ -358,7 +358,7 @@ TEST_F(Structure, SourceEditKeepsTheRulesIdentity) {
   EXPECT_EQ(n.Conditions.find("BaseType")->second.Values(), (Strings{"\"Divine Orb\"", "\"Exalted Orb\""}));
   EXPECT_EQ(n.ExtraLines, (Strings{"\tDisableDropSound True"}));
   EXPECT_TRUE(n.Dirty);
-  EXPECT_EQ(app.EditorUpdateRulePatch(was.ID, R"({"fontSize":41})").ok, true) << "still patchable by its ID";
+  EXPECT_EQ(app.EditorUpdateRulePatch(was.ID, R"({"fontSize":41})").id, was.ID) << "still patchable by its ID";
 
   // Saved and read again it is a rule of its category and tier.
   const std::string text = saved();

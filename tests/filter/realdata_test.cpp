@@ -106,7 +106,7 @@ std::vector<std::string> gameLines(const RuleNode& node) {
     bool quoted = false, space = false;
     size_t words = 0;
     for (char c : l) {
-      if (!quoted && isFilterSpace(c)) {
+      if (!quoted && isSpace(c)) {
         space = true;
         continue;
       }

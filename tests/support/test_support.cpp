@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "common/secure_random.h"
 #include "common/status.h"
+#include "translate/shipped_annotations.h"
 
 namespace ls::test {
 namespace fs = std::filesystem;
@@ -63,6 +64,16 @@ void TempDir::write(const std::string& name, const std::string& content) const {
   fs::path p = pathFromUtf8(path_) / pathFromUtf8(name);
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << content;
+}
+
+void writeShippedAnnotations(const TempDir& work) {
+  for (bool poe2 : {false, true}) {
+    for (bool traditional : {false, true}) {
+      work.write(std::string("annotations/") + (poe2 ? "poe2" : "poe1") + (traditional ? "/tw" : "/cn") +
+                     "/filter_annotations.json",
+                 std::string(shippedAnnotationText(poe2, traditional)));
+    }
+  }
 }
 
 }  // namespace ls::test

@@ -32,4 +32,8 @@ class TempDir {
   std::string path_;
 };
 
+// Writes the shipped annotation vocabularies into annotations/<game>/<script>/
+// of `work` as user files, the way earlier versions set a work folder up.
+void writeShippedAnnotations(const TempDir& work);
+
 }  // namespace ls::test

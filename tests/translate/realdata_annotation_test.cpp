@@ -23,7 +23,7 @@ using nlohmann::json;
 const NameTable kMapping = {{"Gold", "金币"}, {"Chaos Orb", "混沌石"}, {"Divine Orb", "神圣石"}, {"Rings", "戒指"}};
 
 // A work directory of one game and script with the shipped vocabulary
-// installed, as the program prepares it.
+// written in as the user's file.
 struct RealRun {
   test::TempDir work;
   test::LogRecorder log;
@@ -35,7 +35,7 @@ struct RealRun {
                json{{"game_version", game == "poe2" ? "POE2" : "POE1"}, {"translation", {{"language", lang}}}}.dump());
     json mapping(kMapping);
     work.write("mappings/" + game + "/" + lang + "/mapping.json", mapping.dump());
-    EXPECT_TRUE(installShippedAnnotations(work.path()).ok());
+    test::writeShippedAnnotations(work);
   }
   void addSource(const std::string& from) {
     const std::string dir = work.file("source_filters/" + game);

@@ -14,7 +14,6 @@
 #include "editor/filter_load.h"
 #include "translate/log_recorder.h"
 #include "translate/output_record.h"
-#include "translate/shipped_annotations.h"
 #include "translate/translate_filters.h"
 #include "support/test_support.h"
 
@@ -99,7 +98,7 @@ struct TranslateRealFilters : ::testing::TestWithParam<const char*> {
   void SetUp() override {
     work.write("config.json", json{{"game_version", game == "poe2" ? "POE2" : "POE1"}}.dump());
     work.write("mappings/" + game + "/cn/mapping.json", kMapping.dump());
-    ASSERT_TRUE(installShippedAnnotations(work.path()).ok());  // a folder set up by an earlier version
+    test::writeShippedAnnotations(work);  // a folder set up by an earlier version
     const Config c = loadConfig(work.path());
     for (int level = 0; level < kLevelCount; ++level) {
       const std::string name = standardFilterName(c, level);

@@ -124,7 +124,6 @@ export interface PatchResult {
   previewBg: string;
   previewText: string;
   previewBorder: string;
-  ok: boolean;
 }
 
 /** One row of the flat category list: the rules of a category by state. */
@@ -229,7 +228,7 @@ export interface ClipboardItemInfo {
   rarity: string;
   /** The item's own name; "" when the header has only one name line. */
   name: string;
-  /** "en", "cn", "tw", or "". */
+  /** "en", "cn", "tw", or "" when the text holds no label of an item header: it is no item text. */
   lang: string;
 }
 
@@ -304,5 +303,4 @@ export interface OverlayResult {
   item: ClipboardItemInfo;
   /** Best match first; [] when no filter is loaded. */
   rules: EditorRule[];
-  error?: string;
 }

@@ -19,6 +19,18 @@ export async function waitForLog(page, text, options = WAIT) {
   await logLine(page, text).waitFor(options);
 }
 
+/**
+ * Waits until `check` (on the test's side: calls it recorded, say) holds;
+ * `what` names it in the failure. For the page's side use waitForFunction.
+ */
+export async function waitUntil(check, what, { timeout } = WAIT) {
+  const end = Date.now() + timeout;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
 /** Every log line as {text, colour}. */
 export function logLines(page) {
   return page.$$eval('#log .log-line', (rows) => rows.map((r) => ({ text: r.textContent, colour: getComputedStyle(r).color })));

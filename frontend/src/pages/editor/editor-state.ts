@@ -53,10 +53,6 @@ export const editor = {
   catWidth: signal(200),
 };
 
-export function isExpanded(id: string): boolean {
-  return editor.expanded.value.has(id);
-}
-
 export function setExpanded(id: string, open: boolean): void {
   const next = new Set(editor.expanded.value);
   if (open) next.add(id);

@@ -196,20 +196,15 @@ function colourPatch(c: Colours): string {
 }
 
 async function sendColours(target: InspectorTarget, colours: Colours): Promise<void> {
-  let failure: string;
   try {
-    const answer = await api.EditorUpdateRulePatch(target.entry.id, colourPatch(colours));
-    if (answer.ok) {
-      coloursSent = true;
-      await patched(target);
-      return;
-    }
-    failure = '颜色同步失败，已回滚';
+    await api.EditorUpdateRulePatch(target.entry.id, colourPatch(colours));
   } catch (err) {
-    failure = '颜色同步失败: ' + errorText(err);
+    toast('颜色同步失败: ' + errorText(err), 'error');
+    if (opened === target) await rollBackColours(target);
+    return;
   }
-  toast(failure, 'error');
-  if (opened === target) await rollBackColours(target);
+  coloursSent = true;
+  await patched(target);
 }
 
 /**
@@ -224,11 +219,9 @@ async function rollBackColours(target: InspectorTarget): Promise<void> {
   showColours(target.ruleIndex, snapshot);
   if (!coloursSent) return;
   try {
-    const answer = await api.EditorUpdateRulePatch(target.entry.id, colourPatch(snapshot));
-    if (answer.ok) {
-      coloursSent = false;
-      await editorHooks.refreshHeader();
-    }
+    await api.EditorUpdateRulePatch(target.entry.id, colourPatch(snapshot));
+    coloursSent = false;
+    await editorHooks.refreshHeader();
   } catch {
     // Already reported by the failure that led here.
   }
@@ -249,11 +242,7 @@ export function setFontSize(size: number): void {
 
 async function sendFontSize(target: InspectorTarget, size: number): Promise<void> {
   try {
-    const answer = await api.EditorUpdateRulePatch(target.entry.id, JSON.stringify({ fontSize: size }));
-    if (!answer.ok) {
-      toast('字号同步失败', 'error');
-      return;
-    }
+    await api.EditorUpdateRulePatch(target.entry.id, JSON.stringify({ fontSize: size }));
   } catch (err) {
     toast('字号同步失败: ' + errorText(err), 'error');
     return;

@@ -1,6 +1,6 @@
 // What the player does after a task ended: after a successful run, put the
 // filters into the game; after a failure, what went wrong and where to look.
-import { store } from '../store';
+import { store } from '../../store';
 import { exportToGame, openOutputDir } from './settings-drawer';
 
 // Tasks whose success leaves translated filters in the output folder.

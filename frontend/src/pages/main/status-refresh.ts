@@ -1,7 +1,7 @@
 // Re-reads the workspace state after anything that may have changed it.
 // Each step ignores its own failure so that one broken call hides nothing else.
-import * as backend from '../generated/backend';
-import { store } from '../store';
+import * as backend from '../../generated/backend';
+import { store } from '../../store';
 
 export async function refreshStatus(): Promise<void> {
   try {

@@ -2,13 +2,13 @@
 // The backend runs at most one task. It reports progress ("task-progress"),
 // how the task ended ("task-outcome", just before "done"), and keeps the
 // run's log, so a page loaded mid-run picks the run up where it is.
-import * as backend from '../generated/backend';
-import type { TaskOutcome } from '../generated/types';
-import { store } from '../store';
-import { appendLog, replaceLog } from '../ui/log-panel';
-import { finishProgress, showProgress, startProgress } from '../ui/progress';
-import { toast } from '../ui/toast';
-import { errorText } from '../util/dom';
+import * as backend from '../../generated/backend';
+import type { TaskOutcome } from '../../generated/types';
+import { store } from '../../store';
+import { appendLog, replaceLog } from '../../ui/log-panel';
+import { finishProgress, showProgress, startProgress } from '../../ui/progress';
+import { toast } from '../../ui/toast';
+import { errorText } from '../../util/dom';
 import { refreshStatus } from './status-refresh';
 
 export interface TaskStart {

@@ -2,14 +2,14 @@
 // language and the single-step tasks. Its actions are refused while a task
 // runs, so every one of them is disabled meanwhile.
 import { useSignalEffect } from '@preact/signals';
-import * as backend from '../generated/backend';
-import { openMappingPage } from '../pages/mapping/mapping-page';
-import { store } from '../store';
-import { ChoiceSelect } from '../ui/choice-select';
-import { Icon, type IconName } from '../ui/icon';
-import { appendLog } from '../ui/log-panel';
-import { toast } from '../ui/toast';
-import { errorText } from '../util/dom';
+import * as backend from '../../generated/backend';
+import { openMappingPage } from '../mapping/mapping-page';
+import { store } from '../../store';
+import { ChoiceSelect } from '../../ui/choice-select';
+import { Icon, type IconName } from '../../ui/icon';
+import { appendLog } from '../../ui/log-panel';
+import { toast } from '../../ui/toast';
+import { errorText } from '../../util/dom';
 import { refreshStatus } from './status-refresh';
 import { startTask } from './task-runner';
 

@@ -1,10 +1,10 @@
 // The main page's header: the headline over the workspace counts, the game
 // version selector and the gear that opens the settings drawer.
-import { store } from '../store';
-import { ChoiceSelect } from '../ui/choice-select';
-import { Icon } from '../ui/icon';
-import { PageHeader } from '../ui/page';
-import { StatusBar } from '../ui/status-bar';
+import { store } from '../../store';
+import { ChoiceSelect } from '../../ui/choice-select';
+import { Icon } from '../../ui/icon';
+import { PageHeader } from '../../ui/page';
+import { StatusBar } from '../../ui/status-bar';
 import { openDrawer } from './settings-drawer';
 import { switchVersion } from './version-switch';
 

@@ -1,11 +1,11 @@
 // Switching the game version. Every path and the editor state depend on the
 // version, so a successful switch reloads the whole page rather than trying
 // to reset each part of it.
-import * as backend from '../generated/backend';
-import { store } from '../store';
-import { confirmDialog } from '../ui/dialog';
-import { toast } from '../ui/toast';
-import { errorText } from '../util/dom';
+import * as backend from '../../generated/backend';
+import { store } from '../../store';
+import { confirmDialog } from '../../ui/dialog';
+import { toast } from '../../ui/toast';
+import { errorText } from '../../util/dom';
 
 /**
  * Resolves false when the player kept the unsaved edits of the loaded filter

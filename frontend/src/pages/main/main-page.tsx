@@ -1,11 +1,11 @@
 // The main page: header, progress bar, the two workspace cards and the log.
-import { openEditorPage } from '../pages/editor/editor-page';
-import type { PageHooks } from '../router';
-import { store } from '../store';
-import { Icon, type IconName } from '../ui/icon';
-import { LogPanel } from '../ui/log-panel';
-import { Page } from '../ui/page';
-import { ProgressBar } from '../ui/progress';
+import { openEditorPage } from '../editor/editor-page';
+import type { PageHooks } from '../../router';
+import { store } from '../../store';
+import { Icon, type IconName } from '../../ui/icon';
+import { LogPanel } from '../../ui/log-panel';
+import { Page } from '../../ui/page';
+import { ProgressBar } from '../../ui/progress';
 import { MainHeader } from './main-header';
 import { NextStep } from './next-step';
 import { refreshStatus } from './status-refresh';
