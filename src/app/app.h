@@ -14,6 +14,7 @@
 #include "app/task_runner.h"
 #include "clipboard/overlay_switch.h"
 #include "editor/editor_session.h"
+#include "editor/rule_at.h"
 #include "price/price_service.h"
 #include "workspace/config.h"
 #include "workspace/status_info.h"
@@ -90,12 +91,12 @@ class App {
   void EditorDiscardChanges();
   struct RuleStyle EditorGetRuleStyle(int index);
   struct PatchResult EditorUpdateRulePatch(const std::string& id, const std::string& patch);
-  void EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a);
-  void EditorUpdateFontSize(int index, int size);
-  void EditorUpdateSound(int index, int sound, int volume);
-  void EditorUpdateCustomSound(int index, const std::string& file);
-  void EditorUpdateEffect(int index, const std::string& color, bool temp);
-  void EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape);
+  void EditorUpdateColor(RuleAt index, const std::string& kind, int r, int g, int b, int a);
+  void EditorUpdateFontSize(RuleAt index, int size);
+  void EditorUpdateSound(RuleAt index, int sound, int volume);
+  void EditorUpdateCustomSound(RuleAt index, const std::string& file);
+  void EditorUpdateEffect(RuleAt index, const std::string& color, bool temp);
+  void EditorUpdateMinimapIcon(RuleAt index, int size, const std::string& color, const std::string& shape);
   std::optional<std::vector<struct CategoryInfo>> EditorGetCategories();
   std::optional<std::vector<struct CategoryTreeNode>> EditorGetCategoryTree();
   std::optional<std::vector<struct EditorRule>> EditorGetRules(const std::string& categoryOrText,
@@ -105,28 +106,28 @@ class App {
   std::optional<std::vector<struct ChangeInfo>> EditorGetChanges();
   std::optional<std::vector<struct TierListTier>> EditorGetTierList(const std::string& category);
   // ---- Editor: rule structure, source view and base-type moves ----
-  void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
+  void EditorUpdateRuleCondition(RuleAt index, const std::string& keyword, const std::string& op,
                                  const std::vector<std::string>& values);
   struct NewRuleResult EditorCreateRule(const std::string& category);
-  void EditorDeleteRule(int index);
-  int EditorDuplicateRule(int index);
+  void EditorDeleteRule(RuleAt index);
+  int EditorDuplicateRule(RuleAt index);
   std::string EditorGetRuleSource(int index);
-  void EditorUpdateRuleSource(int index, const std::string& text);
+  void EditorUpdateRuleSource(RuleAt index, const std::string& text);
   std::optional<std::vector<struct EditorRule>> EditorGetMoveTargets(int source);
-  std::string EditorMoveBaseType(const std::string& name, int source, int target);
-  std::string EditorRemoveBaseType(const std::string& name, int index);
-  int EditorExtractBaseType(const std::string& name, int index);
-  struct EditItemResult EditorEditItem(const std::string& name, int index);
+  std::string EditorMoveBaseType(const std::string& name, RuleAt source, RuleAt target);
+  std::string EditorRemoveBaseType(const std::string& name, RuleAt index);
+  int EditorExtractBaseType(const std::string& name, RuleAt index);
+  struct EditItemResult EditorEditItem(const std::string& name, RuleAt index);
 
   // ---- Editor: rule states, strictness, presets, redo ----
-  int EditorChangeState(const std::vector<int>& indices, const std::string& state);
+  int EditorChangeState(const RulesAt& indices, const std::string& state);
   int EditorApplyStrictness(int level);
   std::vector<std::string> EditorGetPresets();
   int EditorApplyPreset(const std::string& name);
   std::string EditorRedo();
   // Changes the rules' state, saves and exports to the game in one step;
   // stops at the first step that fails, undoing none before it.
-  void QuickFilterAction(const std::vector<int>& indices, const std::string& state);
+  void QuickFilterAction(const RulesAt& indices, const std::string& state);
 
   // ---- Rule search ----
   std::optional<std::vector<struct EditorRule>> EditorSearch(const std::string& query);

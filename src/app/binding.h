@@ -3,6 +3,7 @@
 // result encoding are derived from the parameter and result types. Included
 // only by the binding table.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "app/dispatcher.h"
 #include "common/page_record.h"
+#include "editor/rule_at.h"
 
 namespace ls::binding {
 
@@ -67,13 +69,53 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
   }
 }
 
+// A rule the page addresses (RuleAt, or several: RulesAt) travels as its
+// index in the parameter's place and as the ID the page saw in a parameter
+// added after all the others, so that every other argument keeps its place.
+template <class T>
+inline constexpr bool isRuleRef = std::is_same_v<T, RuleAt> || std::is_same_v<T, RulesAt>;
+
+// Where each parameter's seen IDs arrive: past the declared parameters, in
+// their order; 0 for a parameter that is no rule.
+template <class... A>
+constexpr std::array<size_t, sizeof...(A)> seenIdSlots() {
+  std::array<size_t, sizeof...(A)> slots{};
+  size_t next = sizeof...(A), i = 0;
+  ((slots[i++] = isRuleRef<std::decay_t<A>> ? next++ : 0), ...);
+  return slots;
+}
+
+// The name of the parameter that carries the IDs seen for `name`.
+inline std::string seenIdName(const std::string& name) {
+  if (name == "index") return "id";
+  if (name == "indices") return "ids";
+  return name + "Id";
+}
+
+template <class T>
+T decodeParam(const nlohmann::json& args, size_t index, size_t slot, const std::string& method) {
+  if constexpr (std::is_same_v<T, RuleAt>) {
+    return RuleAt(decodeArg<int>(args[index], method, index), decodeArg<std::string>(args[slot], method, slot));
+  } else if constexpr (std::is_same_v<T, RulesAt>) {
+    auto indices = decodeArg<std::vector<int>>(args[index], method, index);
+    auto ids = decodeArg<std::vector<std::string>>(args[slot], method, slot);
+    if (ids.size() != indices.size()) {
+      throw ArgumentError("argument " + std::to_string(slot + 1) + " of " + method + " needs one ID per index");
+    }
+    return RulesAt(std::move(indices), std::move(ids));
+  } else {
+    return decodeArg<T>(args[index], method, index);
+  }
+}
+
 // Text grown piece by piece through a few hundred kilobytes costs more in
 // reallocation and fresh pages than the encoding itself, so each method's
 // answer reserves the length of its previous one.
 template <class R, class... A, size_t... I>
 void invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const std::string& name,
                 std::atomic<size_t>& lastLength, std::string& out, std::index_sequence<I...>) {
-  std::tuple<std::decay_t<A>...> decoded{decodeArg<std::decay_t<A>>(args[I], name, I)...};
+  constexpr auto slots = seenIdSlots<A...>();
+  std::tuple<std::decay_t<A>...> decoded{decodeParam<std::decay_t<A>>(args, I, slots[I], name)...};
   if constexpr (std::is_void_v<R>) {
     (app.*fn)(std::get<I>(decoded)...);
     out += "null";
@@ -84,6 +126,18 @@ void invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const 
     page::encode(out, result);
     lastLength.store(out.size() - start, std::memory_order_relaxed);
   }
+}
+
+template <class T>
+std::string paramType() {
+  if constexpr (std::is_same_v<T, RuleAt>) return "number";
+  else if constexpr (std::is_same_v<T, RulesAt>) return "number[]";
+  else return page::tsType<T>("T.");
+}
+
+template <class T>
+void declareParam(page::TsInterfaces& ts) {
+  if constexpr (!isRuleRef<T>) page::tsType<T>("", &ts);
 }
 
 template <class R, class... A>
@@ -97,10 +151,16 @@ BoundMethod bind(const char* name, R (App::*fn)(A...), std::vector<std::string> 
     if (m.paramNames[i].empty()) m.paramNames[i] = "arg" + std::to_string(i + 1);
   }
   // Record names refer to generated/types.ts, imported as T.
-  m.paramTypes = {page::tsType<std::decay_t<A>>("T.")...};
+  m.paramTypes = {paramType<std::decay_t<A>>()...};
+  constexpr std::array<bool, sizeof...(A)> isRule{isRuleRef<std::decay_t<A>>...};
+  for (size_t i = 0; i < sizeof...(A); ++i) {
+    if (!isRule[i]) continue;
+    m.paramTypes.push_back(m.paramTypes[i] == "number" ? "string" : "string[]");
+    m.paramNames.push_back(seenIdName(m.paramNames[i]));
+  }
   m.resultType = page::tsType<std::decay_t<R>>("T.");
   m.declareTypes = [](page::TsInterfaces& ts) {
-    (page::tsType<std::decay_t<A>>("", &ts), ...);
+    (declareParam<std::decay_t<A>>(ts), ...);
     page::tsType<std::decay_t<R>>("", &ts);
   };
   std::string methodName = name;

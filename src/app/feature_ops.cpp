@@ -46,16 +46,16 @@ RuleStyle App::EditorGetRuleStyle(int index) { return editor_.EditorGetRuleStyle
 PatchResult App::EditorUpdateRulePatch(const std::string& id, const std::string& patch) {
   return editor_.EditorUpdateRulePatch(id, patch);
 }
-void App::EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a) {
+void App::EditorUpdateColor(RuleAt index, const std::string& kind, int r, int g, int b, int a) {
   editor_.EditorUpdateColor(index, kind, r, g, b, a);
 }
-void App::EditorUpdateFontSize(int index, int size) { editor_.EditorUpdateFontSize(index, size); }
-void App::EditorUpdateSound(int index, int sound, int volume) { editor_.EditorUpdateSound(index, sound, volume); }
-void App::EditorUpdateCustomSound(int index, const std::string& file) { editor_.EditorUpdateCustomSound(index, file); }
-void App::EditorUpdateEffect(int index, const std::string& color, bool temp) {
+void App::EditorUpdateFontSize(RuleAt index, int size) { editor_.EditorUpdateFontSize(index, size); }
+void App::EditorUpdateSound(RuleAt index, int sound, int volume) { editor_.EditorUpdateSound(index, sound, volume); }
+void App::EditorUpdateCustomSound(RuleAt index, const std::string& file) { editor_.EditorUpdateCustomSound(index, file); }
+void App::EditorUpdateEffect(RuleAt index, const std::string& color, bool temp) {
   editor_.EditorUpdateEffect(index, color, temp);
 }
-void App::EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape) {
+void App::EditorUpdateMinimapIcon(RuleAt index, int size, const std::string& color, const std::string& shape) {
   editor_.EditorUpdateMinimapIcon(index, size, color, shape);
 }
 std::optional<std::vector<CategoryInfo>> App::EditorGetCategories() { return editor_.EditorGetCategories(); }
@@ -76,29 +76,29 @@ std::optional<std::vector<EditorRule>> App::EditorSearchItem(const ClipboardItem
 }
 
 // ---- Editor: rule structure, source view and base-type moves ----
-void App::EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
+void App::EditorUpdateRuleCondition(RuleAt index, const std::string& keyword, const std::string& op,
                                     const std::vector<std::string>& values) {
   editor_.EditorUpdateRuleCondition(index, keyword, op, values);
 }
 NewRuleResult App::EditorCreateRule(const std::string& category) { return editor_.EditorCreateRule(category); }
-void App::EditorDeleteRule(int index) { editor_.EditorDeleteRule(index); }
-int App::EditorDuplicateRule(int index) { return editor_.EditorDuplicateRule(index); }
+void App::EditorDeleteRule(RuleAt index) { editor_.EditorDeleteRule(index); }
+int App::EditorDuplicateRule(RuleAt index) { return editor_.EditorDuplicateRule(index); }
 std::string App::EditorGetRuleSource(int index) { return editor_.EditorGetRuleSource(index); }
-void App::EditorUpdateRuleSource(int index, const std::string& text) { editor_.EditorUpdateRuleSource(index, text); }
+void App::EditorUpdateRuleSource(RuleAt index, const std::string& text) { editor_.EditorUpdateRuleSource(index, text); }
 std::optional<std::vector<EditorRule>> App::EditorGetMoveTargets(int source) {
   return editor_.EditorGetMoveTargets(source);
 }
-std::string App::EditorMoveBaseType(const std::string& name, int source, int target) {
+std::string App::EditorMoveBaseType(const std::string& name, RuleAt source, RuleAt target) {
   return editor_.EditorMoveBaseType(name, source, target);
 }
-std::string App::EditorRemoveBaseType(const std::string& name, int index) {
+std::string App::EditorRemoveBaseType(const std::string& name, RuleAt index) {
   return editor_.EditorRemoveBaseType(name, index);
 }
-int App::EditorExtractBaseType(const std::string& name, int index) { return editor_.EditorExtractBaseType(name, index); }
-EditItemResult App::EditorEditItem(const std::string& name, int index) { return editor_.EditorEditItem(name, index); }
+int App::EditorExtractBaseType(const std::string& name, RuleAt index) { return editor_.EditorExtractBaseType(name, index); }
+EditItemResult App::EditorEditItem(const std::string& name, RuleAt index) { return editor_.EditorEditItem(name, index); }
 
 // ---- Editor: rule states, strictness, presets, redo ----
-int App::EditorChangeState(const std::vector<int>& indices, const std::string& state) {
+int App::EditorChangeState(const RulesAt& indices, const std::string& state) {
   return editor_.EditorChangeState(indices, state);
 }
 int App::EditorApplyStrictness(int level) { return editor_.EditorApplyStrictness(level); }

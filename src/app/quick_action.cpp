@@ -6,7 +6,7 @@
 
 namespace ls {
 
-void App::QuickFilterAction(const std::vector<int>& indices, const std::string& state) {
+void App::QuickFilterAction(const RulesAt& indices, const std::string& state) {
   try {
     EditorChangeState(indices, state);
   } catch (const UserError& e) {
