@@ -242,7 +242,8 @@ TEST_F(StyleEdits, TheEndsOfEachRangeAreAccepted) {
 TEST_F(StyleEdits, AnUnknownColourKindFailsAfterRecordingItsEntry) {
   loadText();
   const FilterBlock before = state().Blocks[test::kShowRule];
-  EXPECT_EQ(call("EditorUpdateColor", R"([1,"fill",1,2,3,4])").body, R"({"error":"无效的颜色类型: fill"})");
+  const std::string id = before.RuleData->ID;
+  EXPECT_EQ(call("EditorUpdateColor", R"([1,"fill",1,2,3,4,")" + id + R"("])").body, R"({"error":"无效的颜色类型: fill"})");
   EXPECT_EQ(state().Blocks[test::kShowRule], before);
   ASSERT_EQ(journal(), 1u);
   EXPECT_EQ(app.EditorUndo(), "修改颜色");

@@ -123,11 +123,13 @@ TEST_F(TierList, PageRecordKeyOrder) {
   std::vector<std::string> keys;
   for (auto it = tier.begin(); it != tier.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "tierNum", "tierCn", "tier", "state", "ruleIndex", "ruleIndices",
-                                            "items", "itemCount", "previewBg", "previewBorder", "previewText", "style",
-                                            "displayTier", "hideTier"}));
+                                            "ruleIds", "items", "itemCount", "previewBg", "previewBorder",
+                                            "previewText", "style", "displayTier", "hideTier"}));
   EXPECT_EQ(tier["tierNum"], 2);
   EXPECT_EQ(tier["ruleIndices"].dump(), "[0]");
-  EXPECT_EQ(tier["items"].dump(), R"([{"name":"Chaos Orb","ruleIndex":0,"en":""}])");
+  const std::string id = tier["id"];
+  EXPECT_EQ(tier["ruleIds"].dump(), R"([")" + id + R"("])");
+  EXPECT_EQ(tier["items"].dump(), R"([{"name":"Chaos Orb","ruleIndex":0,"en":"","ruleId":")" + id + R"("}])");
   EXPECT_EQ(tier["previewText"], "rgba(1,2,3,1.00)");
   EXPECT_EQ(tier["previewBg"], "");
   EXPECT_EQ(tier["style"]["textColor"].dump(), "[1,2,3,255]");
