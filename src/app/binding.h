@@ -1,7 +1,8 @@
 #pragma once
-// Builds a BoundMethod from a member function of App: argument decoding and
-// result encoding are derived from the parameter and result types. Included
-// only by the binding table.
+// Builds a BoundMethod from a member function of App or of one of the
+// feature objects App owns: argument decoding and result encoding are
+// derived from the parameter and result types. Included only by the binding
+// table.
 
 #include <array>
 #include <atomic>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/app.h"
 #include "app/dispatcher.h"
 #include "common/page_record.h"
 #include "editor/rule_at.h"
@@ -111,16 +113,28 @@ T decodeParam(const nlohmann::json& args, size_t index, size_t slot, const std::
 // Text grown piece by piece through a few hundred kilobytes costs more in
 // reallocation and fresh pages than the encoding itself, so each method's
 // answer reserves the length of its previous one.
-template <class R, class... A, size_t... I>
-void invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const std::string& name,
+// The object whose member a table row binds: App, or the feature it owns.
+template <class F>
+F& ownerOf(App& app) {
+  if constexpr (std::is_same_v<F, App>) return app;
+  else if constexpr (std::is_same_v<F, EditorSession>) return app.editor();
+  else if constexpr (std::is_same_v<F, TaskRunner>) return app.tasks();
+  else if constexpr (std::is_same_v<F, PriceService>) return app.prices();
+  else if constexpr (std::is_same_v<F, OverlaySwitch>) return app.overlay();
+  else static_assert(sizeof(F) == 0, "a bound member belongs to App or to a feature App owns");
+}
+
+template <class F, class R, class... A, size_t... I>
+void invokeWith(App& app, R (F::*fn)(A...), const nlohmann::json& args, const std::string& name,
                 std::atomic<size_t>& lastLength, std::string& out, std::index_sequence<I...>) {
   constexpr auto slots = seenIdSlots<A...>();
   std::tuple<std::decay_t<A>...> decoded{decodeParam<std::decay_t<A>>(args, I, slots[I], name)...};
+  F& owner = ownerOf<F>(app);
   if constexpr (std::is_void_v<R>) {
-    (app.*fn)(std::get<I>(decoded)...);
+    (owner.*fn)(std::get<I>(decoded)...);
     out += "null";
   } else {
-    const R result = (app.*fn)(std::get<I>(decoded)...);
+    const R result = (owner.*fn)(std::get<I>(decoded)...);
     const size_t start = out.size();
     out.reserve(start + lastLength.load(std::memory_order_relaxed) + 1);  // and the reply's closing brace
     page::encode(out, result);
@@ -140,8 +154,8 @@ void declareParam(page::TsInterfaces& ts) {
   if constexpr (!isRuleRef<T>) page::tsType<T>("", &ts);
 }
 
-template <class R, class... A>
-BoundMethod bind(const char* name, R (App::*fn)(A...), std::vector<std::string> paramNames = {}) {
+template <class F, class R, class... A>
+BoundMethod bind(const char* name, R (F::*fn)(A...), std::vector<std::string> paramNames = {}) {
   static_assert(sizeof...(A) < 8);
   BoundMethod m;
   m.name = name;

@@ -130,7 +130,7 @@ class EditorSession {
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;
 
-  // App.mu: guards astState and everything reachable from it.
+  // The editor lock: guards astState and everything reachable from it.
   std::mutex mu;
   // The loaded filter; null when none is loaded.
   std::shared_ptr<astEditorState> astState;

@@ -1,5 +1,5 @@
 // Bound operations of rule states: the S/H/D buttons, the strictness slider
-// and the presets. Each holds App.mu for its whole run.
+// and the presets. Each holds EditorSession::mu for its whole run.
 #include "editor/editor_access.h"
 #include "editor/editor_session.h"
 #include "editor/rule_at.h"

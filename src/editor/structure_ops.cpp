@@ -1,5 +1,5 @@
 // Bound operations of the rule structure edits, the source view and the
-// tier list's item edits. Each holds App.mu for its whole run and fails
+// tier list's item edits. Each holds EditorSession::mu for its whole run and fails
 // with "未加载过滤器" when no filter is loaded (the move targets are null).
 #include "editor/basetype_moves.h"
 #include "editor/condition_edit.h"

@@ -1,5 +1,5 @@
 // Bound operations of the rule inspector's style edits and the tier list's
-// colour patch. Each holds App.mu for its whole run.
+// colour patch. Each holds EditorSession::mu for its whole run.
 #include "editor/editor_session.h"
 #include "editor/editor_access.h"
 #include "editor/rule_at.h"

@@ -98,11 +98,11 @@ TEST_F(StatesBridge, QuickActionChangesSavesAndExports) {
   ASSERT_TRUE(saveConfig(work.path(), c).ok());
 
   EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide", ["x"]])"), R"({"error":"切换状态失败: 未加载过滤器"})");
-  app.EditorLoadFilter("3-STRICT");
+  app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(quick("hide"), R"({"result":null})");
   EXPECT_EQ(saved().substr(0, 4), "Hide");
   EXPECT_EQ(test::readOrFail(game.path() + "/" + kFile), saved()) << "exported";
-  EXPECT_FALSE(app.EditorGetStats().dirty);
+  EXPECT_FALSE(app.editor().EditorGetStats().dirty);
 
   // Saved and exported even when the state was already there.
   EXPECT_EQ(quick("hide"), R"({"result":null})");
@@ -125,7 +125,7 @@ TEST_F(StatesBridge, QuickActionIsOneUndoAndOneRedo) {
   Config c = loadConfig(work.path());
   c.gameDirs.poe1 = game.path();
   ASSERT_TRUE(saveConfig(work.path(), c).ok());
-  app.EditorLoadFilter("3-STRICT");
+  app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(quick("hide"), R"({"result":null})");
   EXPECT_EQ(saved().substr(0, 4), "Hide");
   EXPECT_EQ(call("EditorUndo"), R"({"result":"隐藏 1 条规则"})");
