@@ -37,7 +37,7 @@ class Workspace {
     dir_.addRealFilter(kFile);
     if (withMapping) dir_.addMappingOfQuotedNames(kFile);
     app_.startup(dir_.path(), dir_.path());
-    app_.EditorLoadFilter(kLevel);  // installs the shipped annotations once
+    app_.editor().EditorLoadFilter(kLevel);  // installs the shipped annotations once
   }
   ls::App& app() { return app_; }
   // A rule in the middle of the document.
@@ -62,45 +62,45 @@ Workspace& workspace() {
 
 void BM_EditorLoadFilter(benchmark::State& state) {
   ls::App& app = workspace().app();
-  for (auto _ : state) app.EditorLoadFilter(kLevel);
+  for (auto _ : state) app.editor().EditorLoadFilter(kLevel);
 }
 BENCHMARK(BM_EditorLoadFilter)->Unit(benchmark::kMillisecond);
 
 void BM_EditorLoadFilterWithMapping(benchmark::State& state) {
   static Workspace w(true);
-  for (auto _ : state) w.app().EditorLoadFilter(kLevel);
+  for (auto _ : state) w.app().editor().EditorLoadFilter(kLevel);
 }
 BENCHMARK(BM_EditorLoadFilterWithMapping)->Unit(benchmark::kMillisecond);
 
 void BM_EditorAvailableFilters(benchmark::State& state) {
   ls::App& app = workspace().app();
-  for (auto _ : state) benchmark::DoNotOptimize(app.EditorAvailableFilters());
+  for (auto _ : state) benchmark::DoNotOptimize(app.editor().EditorAvailableFilters());
 }
 BENCHMARK(BM_EditorAvailableFilters)->Unit(benchmark::kMicrosecond);
 
 void BM_EditorGetStats(benchmark::State& state) {
   ls::App& app = workspace().app();
-  app.EditorLoadFilter(kLevel);
-  for (auto _ : state) benchmark::DoNotOptimize(app.EditorGetStats());
+  app.editor().EditorLoadFilter(kLevel);
+  for (auto _ : state) benchmark::DoNotOptimize(app.editor().EditorGetStats());
 }
 BENCHMARK(BM_EditorGetStats)->Unit(benchmark::kMicrosecond);
 
 // Each of the inspector's six edits (argument 0 to 5) and the undo of it.
 void BM_EditorStyleEditAndUndo(benchmark::State& state) {
   ls::App& app = workspace().app();
-  app.EditorLoadFilter(kLevel);
+  app.editor().EditorLoadFilter(kLevel);
   const int index = workspace().middleRule();
   const int64_t edit = state.range(0);
   for (auto _ : state) {
     switch (edit) {
-      case 0: app.EditorUpdateColor(index, "text", 255, 0, 0, 255); break;
-      case 1: app.EditorUpdateFontSize(index, 30); break;
-      case 2: app.EditorUpdateSound(index, 5, 200); break;
-      case 3: app.EditorUpdateCustomSound(index, "\"a.mp3\""); break;
-      case 4: app.EditorUpdateEffect(index, "Red", true); break;
-      case 5: app.EditorUpdateMinimapIcon(index, 0, "Red", "Star"); break;
+      case 0: app.editor().EditorUpdateColor(index, "text", 255, 0, 0, 255); break;
+      case 1: app.editor().EditorUpdateFontSize(index, 30); break;
+      case 2: app.editor().EditorUpdateSound(index, 5, 200); break;
+      case 3: app.editor().EditorUpdateCustomSound(index, "\"a.mp3\""); break;
+      case 4: app.editor().EditorUpdateEffect(index, "Red", true); break;
+      case 5: app.editor().EditorUpdateMinimapIcon(index, 0, "Red", "Star"); break;
     }
-    benchmark::DoNotOptimize(app.EditorUndo());
+    benchmark::DoNotOptimize(app.editor().EditorUndo());
   }
 }
 BENCHMARK(BM_EditorStyleEditAndUndo)->DenseRange(0, 5)->ArgName("edit")->Unit(benchmark::kMicrosecond);
@@ -108,7 +108,7 @@ BENCHMARK(BM_EditorStyleEditAndUndo)->DenseRange(0, 5)->ArgName("edit")->Unit(be
 // The patch finds its rule by ID, scanning the document from the start.
 void BM_EditorRulePatchAndUndo(benchmark::State& state) {
   ls::App& app = workspace().app();
-  app.EditorLoadFilter(kLevel);
+  app.editor().EditorLoadFilter(kLevel);
   const int index = workspace().middleRule();
   std::string id;
   {
@@ -117,8 +117,8 @@ void BM_EditorRulePatchAndUndo(benchmark::State& state) {
   }
   const std::string patch = R"({"textColor":[255,0,0,255],"bgColor":[0,0,0,180],"borderColor":[10,20,30,200]})";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(app.EditorUpdateRulePatch(id, patch));
-    benchmark::DoNotOptimize(app.EditorUndo());
+    benchmark::DoNotOptimize(app.editor().EditorUpdateRulePatch(id, patch));
+    benchmark::DoNotOptimize(app.editor().EditorUndo());
   }
 }
 BENCHMARK(BM_EditorRulePatchAndUndo)->Unit(benchmark::kMicrosecond);
@@ -127,14 +127,14 @@ BENCHMARK(BM_EditorRulePatchAndUndo)->Unit(benchmark::kMicrosecond);
 // write goes through a temporary file, flushed to the disk, and a rename.
 void BM_EditorSave(benchmark::State& state) {
   ls::App& app = workspace().app();
-  app.EditorLoadFilter(kLevel);
+  app.editor().EditorLoadFilter(kLevel);
   const int index = workspace().middleRule();
   int size = 20;
   for (auto _ : state) {
     state.PauseTiming();
-    app.EditorUpdateFontSize(index, size = size == 20 ? 21 : 20);
+    app.editor().EditorUpdateFontSize(index, size = size == 20 ? 21 : 20);
     state.ResumeTiming();
-    app.EditorSave();
+    app.editor().EditorSave();
   }
 }
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond);
@@ -152,7 +152,7 @@ void BM_EditorJournalFullSnapshots(benchmark::State& state) {
   double bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    app.EditorLoadFilter(kLevel);
+    app.editor().EditorLoadFilter(kLevel);
     const int index = workspace().middleRule();
     std::lock_guard<std::mutex> lock(app.editor().mu);
     ls::astEditorState& st = *app.editor().astState;
@@ -177,11 +177,11 @@ void BM_EditorJournalStyleEdits(benchmark::State& state) {
   double bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    app.EditorLoadFilter(kLevel);
+    app.editor().EditorLoadFilter(kLevel);
     const int index = workspace().middleRule();
     const size_t before = heapInUse();
     state.ResumeTiming();
-    for (int i = 0; i < 1000; ++i) app.EditorUpdateFontSize(index, 18 + i % 28);
+    for (int i = 0; i < 1000; ++i) app.editor().EditorUpdateFontSize(index, 18 + i % 28);
     state.PauseTiming();
     bytes = static_cast<double>(heapInUse() - before);
     state.ResumeTiming();

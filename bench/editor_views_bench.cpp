@@ -84,12 +84,12 @@ Loaded& loaded() {
 App& app() { return *loaded().app; }
 
 void BM_EditorGetCategories(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(app().EditorGetCategories());
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().EditorGetCategories());
 }
 BENCHMARK(BM_EditorGetCategories)->Unit(benchmark::kMicrosecond);
 
 void BM_EditorGetCategoryTree(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(app().EditorGetCategoryTree());
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().EditorGetCategoryTree());
 }
 BENCHMARK(BM_EditorGetCategoryTree)->Unit(benchmark::kMicrosecond);
 
@@ -120,7 +120,7 @@ void BM_EditorGetRules(benchmark::State& state) {
   state.SetLabel(q.label);
   size_t rows = 0;
   for (auto _ : state) {
-    auto r = app().EditorGetRules(q.first, q.tierOp, q.tier, q.ilvlOp, q.ilvl);
+    auto r = app().editor().EditorGetRules(q.first, q.tierOp, q.tier, q.ilvlOp, q.ilvl);
     rows = r ? r->size() : 0;
     benchmark::DoNotOptimize(r);
   }
@@ -165,7 +165,7 @@ void encodeLoop(benchmark::State& state, const T& answer) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_EncodeEveryRule(benchmark::State& state) { encodeLoop(state, app().EditorGetRules("", "", 0, "", 0)); }
+void BM_EncodeEveryRule(benchmark::State& state) { encodeLoop(state, app().editor().EditorGetRules("", "", 0, "", 0)); }
 BENCHMARK(BM_EncodeEveryRule)->Unit(benchmark::kMicrosecond);
 
 // The tier list with the longest text: every box carries its lead rule's style.
@@ -173,7 +173,7 @@ void BM_EncodeLargestTierList(benchmark::State& state) {
   std::optional<std::vector<TierListTier>> largest;
   size_t most = 0;
   for (const catDef& c : categoryTable("POE1")) {
-    auto tiers = app().EditorGetTierList(c.Name);
+    auto tiers = app().editor().EditorGetTierList(c.Name);
     if (const size_t n = page::toJson(tiers).size(); n > most) {
       most = n;
       largest = std::move(tiers);
@@ -207,7 +207,7 @@ void BM_EditorGetRuleContent(benchmark::State& state) {
     copy->editRule(index, [](RuleNode&) {});
     app().editor().astState = copy;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(app().EditorGetRuleContent(index));
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().EditorGetRuleContent(index));
   app().editor().astState = saved;
 }
 BENCHMARK(BM_EditorGetRuleContent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -225,7 +225,7 @@ void BM_EditorGetChanges(benchmark::State& state) {
   app().editor().astState = edited;
   size_t rows = 0;
   for (auto _ : state) {
-    auto r = app().EditorGetChanges();
+    auto r = app().editor().EditorGetChanges();
     rows = r ? r->size() : 0;
     benchmark::DoNotOptimize(r);
   }
@@ -240,7 +240,7 @@ void BM_EditorGetTierList(benchmark::State& state) {
   state.SetLabel(c.Path);
   size_t tiers = 0, chips = 0;
   for (auto _ : state) {
-    auto r = app().EditorGetTierList(c.Name);
+    auto r = app().editor().EditorGetTierList(c.Name);
     tiers = r ? r->size() : 0;
     chips = 0;
     if (r) {

@@ -27,7 +27,7 @@ void BM_PricePreviewUniques(benchmark::State& state) {
   {
     ls::App app(ls::AppPlatform{});
     app.startup(dir.path(), dir.path());
-    app.EditorLoadFilter("0-SOFT");
+    app.editor().EditorLoadFilter("0-SOFT");
 
     // Every quoted value of the filter is priced, as the real lists would
     // price every unique base type, and more: the six lists hold thousands.
@@ -44,7 +44,7 @@ void BM_PricePreviewUniques(benchmark::State& state) {
     const std::vector<ls::TierThreshold> t = {{1, 100}, {2, 20}, {3, 5}, {4, 1}, {5, 0}};
     size_t moves = 0;
     for (auto _ : state) {
-      auto p = app.PriceGetPreview("传奇", "Standard", 1, t);
+      auto p = app.prices().PriceGetPreview("传奇", "Standard", 1, t);
       moves = p.Moves.size();
       benchmark::DoNotOptimize(p);
     }

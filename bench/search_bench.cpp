@@ -108,7 +108,7 @@ void BM_EditorSearch(benchmark::State& state) {
   state.SetLabel(query);
   size_t rows = 0;
   for (auto _ : state) {
-    auto r = app().EditorSearch(query);
+    auto r = app().editor().EditorSearch(query);
     rows = r ? r->size() : 0;
     benchmark::DoNotOptimize(r);
   }
@@ -131,7 +131,7 @@ void BM_EditorSearchItem(benchmark::State& state) {
   state.SetLabel(item.BaseType.empty() ? "class " + item.ItemClass : item.BaseType);
   size_t rows = 0;
   for (auto _ : state) {
-    auto r = app().EditorSearchItem(item);
+    auto r = app().editor().EditorSearchItem(item);
     rows = r ? r->size() : 0;
     benchmark::DoNotOptimize(r);
   }

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 
 import { launchBrowser, withPage } from './support/browser.mjs';
 import { editorFiles, LARGEST_POE1, openEditor, pickCategory, POE1_FILE, POE2_FILE, realFilter, tierBox } from './support/editor.mjs';
-import { logLine, waitForToast } from './support/page.mjs';
+import { callBackend, logLine, waitForToast } from './support/page.mjs';
 
 const browser = await launchBrowser();
 test.after(() => browser.close());
@@ -63,6 +63,42 @@ test('without translated filters the editor card keeps the main page and logs wh
     await logLine(page, '错误: 没有找到已翻译的过滤器文件，请先执行翻译').waitFor();
     assert.equal(await page.locator('#page-main').isVisible(), true);
     assert.equal(await page.locator('#page-editor').isVisible(), false);
+  });
+});
+
+// The page read the tier list; then another edit (here from outside the page,
+// as the overlay's one-click action would make it) duplicated the first rule,
+// so every index after it moved by one. The player's delete of the second box
+// must not take the rule that moved into its place: it is refused, the
+// player is told, and the list is read again so that a retry hits the right rule.
+test('an edit whose rule moved since the page read it is refused and the list read again', async () => {
+  const filter =
+    'Show # $type->currency $tier->t1\n\tBaseType == "Divine Orb"\n' +
+    'Show # $type->currency $tier->t2\n\tBaseType == "Chaos Orb"\n' +
+    'Show # $type->currency $tier->t3\n\tBaseType == "Orb of Alchemy"\n';
+  await withPage(browser, { files: { 'output/poe1/mine.filter': filter } }, async (page) => {
+    await openEditor(page);
+    await pickCategory(page, '通货');
+    const tiers = async () => (await callBackend(page, 'EditorGetTierList', ['通货'])).result;
+    const [t1] = await tiers();
+    assert.deepEqual(await callBackend(page, 'EditorDuplicateRule', [t1.ruleIndex, t1.id]), { result: t1.ruleIndex });
+
+    const t2 = tierBox(page, 1);
+    assert.equal(await t2.locator('.tier-num').textContent(), 'T2');
+    await t2.locator('.rule-menu-btn').click();
+    await page.locator('#rule-menu .menu-row', { hasText: '删除规则' }).click();
+    await page.locator('#dialog-buttons button', { hasText: '确定' }).click();
+    assert.equal(await waitForToast(page, '删除规则失败: 规则已变化，请刷新后重试'), 'error');
+    // Read again: the first box holds the copy and the original.
+    await page.locator('#tier-list .tier-box[data-rule="2"] .tier-num', { hasText: 'T2' }).waitFor();
+    assert.deepEqual((await tiers()).map((t) => [t.tier, t.ruleIndices]), [['t1', [0, 1]], ['t2', [2]], ['t3', [3]]]);
+
+    // The retry deletes T2 and nothing else.
+    await t2.locator('.rule-menu-btn').click();
+    await page.locator('#rule-menu .menu-row', { hasText: '删除规则' }).click();
+    await page.locator('#dialog-buttons button', { hasText: '确定' }).click();
+    assert.equal(await waitForToast(page, '已删除规则 T2'), 'success');
+    assert.deepEqual((await tiers()).map((t) => t.tier), ['t1', 't3']);
   });
 });
 

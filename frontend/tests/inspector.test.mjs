@@ -417,6 +417,7 @@ describe('rule inspector', () => {
       // One base type and no minimap icon.
       await openInspectorOn(page, '通货', '传送卷轴');
       const index = Number(await page.$eval('.tier-box.active', (b) => b.dataset.rule));
+      const id = await page.$eval('.tier-box.active', (b) => b.dataset.id);
 
       // The editor's D key changes the inspected rule without the inspector, which follows.
       assert.equal(await inspectorState(page), 'hide');
@@ -483,12 +484,12 @@ describe('rule inspector', () => {
 
       await page.locator('.insp-tag-group[data-key=BaseType] .insp-tag-remove').click();
       await page.locator('.insp-tag-group[data-key=BaseType] .insp-empty', { hasText: '无 BaseType 限制' }).waitFor();
-      assert.deepEqual(conditionCalls, [[index, 'BaseType', '', []]]);
+      assert.deepEqual(conditionCalls, [[index, 'BaseType', '', [], id]]);
 
       // A cleared condition is reported by its key.
       await page.click('.insp-cond-row[data-key=StackSize] .insp-cond-clear');
       assert.equal(await waitForToast(page, '已重置条件: StackSize'), 'success');
-      assert.deepEqual(conditionCalls.at(-1), [index, 'StackSize', '', []]);
+      assert.deepEqual(conditionCalls.at(-1), [index, 'StackSize', '', [], id]);
     });
   });
 

@@ -63,7 +63,8 @@ describe('game version switch', () => {
     const filter = 'Show # $type->currency $tier->t1\n\tBaseType == "Chaos Orb"\n\tSetFontSize 40\n';
     await withPage({ files: { 'output/poe1/mine.filter': filter } }, async (page, backend) => {
       assert.deepEqual(await callBackend(page, 'EditorLoadFilter', ['mine']), { result: null });
-      assert.deepEqual(await callBackend(page, 'EditorUpdateFontSize', [0, 20]), { result: null });
+      const [tier] = (await callBackend(page, 'EditorGetTierList', ['通货'])).result;
+      assert.deepEqual(await callBackend(page, 'EditorUpdateFontSize', [0, 20, tier.id]), { result: null });
       await markDocument(page);
 
       // Kept: the dialog's 取消 leaves game, selector and edits as they were.

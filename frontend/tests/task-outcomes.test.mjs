@@ -214,7 +214,8 @@ describe('keyboard and layout', () => {
 
       // Unsaved edits make a version switch ask first.
       assert.deepEqual(await callBackend(page, 'EditorLoadFilter', ['mine']), { result: null });
-      assert.deepEqual(await callBackend(page, 'EditorUpdateFontSize', [0, 20]), { result: null });
+      const [tier] = (await callBackend(page, 'EditorGetTierList', ['通货'])).result;
+      assert.deepEqual(await callBackend(page, 'EditorUpdateFontSize', [0, 20, tier.id]), { result: null });
       await page.selectOption('#game-version', 'POE2');
       await page.locator('#dialog-title', { hasText: '放弃未保存的修改' }).waitFor();
       await page.keyboard.press('Escape');

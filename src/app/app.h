@@ -1,9 +1,9 @@
 #pragma once
-// The backend object: the composition root. It owns one object per feature,
-// hands each the context it needs (work directory, log, platform), and
-// offers every operation the page can call as a public method named as the
-// page calls it; the binding table lists them (bindings.cpp). The methods
-// only delegate: the work is done in the feature folders.
+// The backend object: the composition root. It owns one object per feature
+// and hands each the context it needs (work directory, log, platform). The
+// page calls the features' own methods, which the binding table
+// (bindings.cpp) lists; App itself offers only the operations that join
+// features or need the context it holds.
 
 #include <memory>
 #include <mutex>
@@ -14,6 +14,7 @@
 #include "app/task_runner.h"
 #include "clipboard/overlay_switch.h"
 #include "editor/editor_session.h"
+#include "editor/rule_at.h"
 #include "price/price_service.h"
 #include "workspace/config.h"
 #include "workspace/status_info.h"
@@ -69,69 +70,16 @@ class App {
   void SetLanguage(const std::string& language);
   std::string SetGameDir();
 
-  // ---- Background tasks ----
+  // ---- Background tasks that ask first ----
+  // A run that ends in the translation asks before it replaces outputs the
+  // player edited.
   void RunAll();
-  bool IsRunning();
-  void CancelRunning();
-  // The running or last task, its progress and its run's log so far.
-  TaskState GetTaskState();
-  void DownloadFilters(bool force, const std::string& tag);
-  void FetchMapping(bool force);
   void TranslateFilters(bool dryRun);
-  void PriceRefreshGlobalDB(const std::string& league, int game);
 
-  // ---- Editor ----
-  std::optional<std::vector<std::string>> EditorAvailableFilters();
-  void EditorLoadFilter(const std::string& name);
-  bool EditorLoadFirstFilterIfNone();
-  std::string EditorOpenFilterFile();
-  struct EditorStats EditorGetStats();
-  std::string EditorUndo();
-  void EditorSave();
-  void EditorDiscardChanges();
-  struct RuleStyle EditorGetRuleStyle(int index);
-  struct PatchResult EditorUpdateRulePatch(const std::string& id, const std::string& patch);
-  void EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a);
-  void EditorUpdateFontSize(int index, int size);
-  void EditorUpdateSound(int index, int sound, int volume);
-  void EditorUpdateCustomSound(int index, const std::string& file);
-  void EditorUpdateEffect(int index, const std::string& color, bool temp);
-  void EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape);
-  std::optional<std::vector<struct CategoryInfo>> EditorGetCategories();
-  std::optional<std::vector<struct CategoryTreeNode>> EditorGetCategoryTree();
-  std::optional<std::vector<struct EditorRule>> EditorGetRules(const std::string& categoryOrText,
-                                                               const std::string& tierOp, int tierValue,
-                                                               const std::string& ilvlOp, int ilvlValue);
-  std::string EditorGetRuleContent(int index);
-  std::optional<std::vector<struct ChangeInfo>> EditorGetChanges();
-  std::optional<std::vector<struct TierListTier>> EditorGetTierList(const std::string& category);
-  // ---- Editor: rule structure, source view and base-type moves ----
-  void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
-                                 const std::vector<std::string>& values);
-  struct NewRuleResult EditorCreateRule(const std::string& category);
-  void EditorDeleteRule(int index);
-  int EditorDuplicateRule(int index);
-  std::string EditorGetRuleSource(int index);
-  void EditorUpdateRuleSource(int index, const std::string& text);
-  std::optional<std::vector<struct EditorRule>> EditorGetMoveTargets(int source);
-  std::string EditorMoveBaseType(const std::string& name, int source, int target);
-  std::string EditorRemoveBaseType(const std::string& name, int index);
-  int EditorExtractBaseType(const std::string& name, int index);
-  struct EditItemResult EditorEditItem(const std::string& name, int index);
-
-  // ---- Editor: rule states, strictness, presets, redo ----
-  int EditorChangeState(const std::vector<int>& indices, const std::string& state);
-  int EditorApplyStrictness(int level);
-  std::vector<std::string> EditorGetPresets();
-  int EditorApplyPreset(const std::string& name);
-  std::string EditorRedo();
+  // ---- The overlay's one-click action ----
   // Changes the rules' state, saves and exports to the game in one step;
   // stops at the first step that fails, undoing none before it.
-  void QuickFilterAction(const std::vector<int>& indices, const std::string& state);
-
-  // ---- Rule search ----
-  std::optional<std::vector<struct EditorRule>> EditorSearch(const std::string& query);
-  std::optional<std::vector<struct EditorRule>> EditorSearchItem(const struct ClipboardItemInfo& item);
+  void QuickFilterAction(const RulesAt& indices, const std::string& state);
 
   // ---- Acquisition ----
   std::optional<std::vector<std::string>> ImportLocalFilters();
@@ -144,20 +92,7 @@ class App {
   void DeleteMappingItem(const std::string& category, const std::string& en);
   std::optional<std::vector<MappingItem>> SearchMapping(const std::string& query);
 
-  // ---- Prices ----
-  bool PriceIsSortable(const std::string& category);
-  std::optional<std::vector<TierThreshold>> PriceGetDefaults(const std::string& category);
-  std::vector<std::string> PriceGetLeagues(int game);
-  std::vector<PriceItem> PriceFetchPrices(const std::string& category, const std::string& league, int game);
-  PriceSortPreview PriceGetPreview(const std::string& category, const std::string& league, int game,
-                                   const std::vector<TierThreshold>& thresholds);
-  int PriceApplySort(const std::string& category, const std::string& league, int game,
-                     const std::vector<TierThreshold>& thresholds);
-  std::optional<JsonTree> PriceLoadGlobalDB();
-
   // ---- Clipboard lookup ----
-  bool GetOverlayEnabled();
-  void SetOverlayEnabled(bool on);
   struct ClipboardItemInfo ParseClipboardItemFull(const std::string& text);
   std::string ParseClipboardItem(const std::string& text);
 
@@ -168,6 +103,7 @@ class App {
   EditorSession& editor() { return editor_; }
   TaskRunner& tasks() { return tasks_; }
   PriceService& prices() { return price_; }
+  OverlaySwitch& overlay() { return overlay_; }
 
   // One line to the page's log.
   void log(const std::string& line) const;

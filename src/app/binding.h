@@ -1,8 +1,10 @@
 #pragma once
-// Builds a BoundMethod from a member function of App: argument decoding and
-// result encoding are derived from the parameter and result types. Included
-// only by the binding table.
+// Builds a BoundMethod from a member function of App or of one of the
+// feature objects App owns: argument decoding and result encoding are
+// derived from the parameter and result types. Included only by the binding
+// table.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -13,8 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/app.h"
 #include "app/dispatcher.h"
 #include "common/page_record.h"
+#include "editor/rule_at.h"
 
 namespace ls::binding {
 
@@ -67,18 +71,70 @@ T decodeArg(const nlohmann::json& j, const std::string& method, size_t index) {
   }
 }
 
+// A rule the page addresses (RuleAt, or several: RulesAt) travels as its
+// index in the parameter's place and as the ID the page saw in a parameter
+// added after all the others, so that every other argument keeps its place.
+template <class T>
+inline constexpr bool isRuleRef = std::is_same_v<T, RuleAt> || std::is_same_v<T, RulesAt>;
+
+// Where each parameter's seen IDs arrive: past the declared parameters, in
+// their order; 0 for a parameter that is no rule.
+template <class... A>
+constexpr std::array<size_t, sizeof...(A)> seenIdSlots() {
+  std::array<size_t, sizeof...(A)> slots{};
+  size_t next = sizeof...(A), i = 0;
+  ((slots[i++] = isRuleRef<std::decay_t<A>> ? next++ : 0), ...);
+  return slots;
+}
+
+// The name of the parameter that carries the IDs seen for `name`.
+inline std::string seenIdName(const std::string& name) {
+  if (name == "index") return "id";
+  if (name == "indices") return "ids";
+  return name + "Id";
+}
+
+template <class T>
+T decodeParam(const nlohmann::json& args, size_t index, size_t slot, const std::string& method) {
+  if constexpr (std::is_same_v<T, RuleAt>) {
+    return RuleAt(decodeArg<int>(args[index], method, index), decodeArg<std::string>(args[slot], method, slot));
+  } else if constexpr (std::is_same_v<T, RulesAt>) {
+    auto indices = decodeArg<std::vector<int>>(args[index], method, index);
+    auto ids = decodeArg<std::vector<std::string>>(args[slot], method, slot);
+    if (ids.size() != indices.size()) {
+      throw ArgumentError("argument " + std::to_string(slot + 1) + " of " + method + " needs one ID per index");
+    }
+    return RulesAt(std::move(indices), std::move(ids));
+  } else {
+    return decodeArg<T>(args[index], method, index);
+  }
+}
+
 // Text grown piece by piece through a few hundred kilobytes costs more in
 // reallocation and fresh pages than the encoding itself, so each method's
 // answer reserves the length of its previous one.
-template <class R, class... A, size_t... I>
-void invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const std::string& name,
+// The object whose member a table row binds: App, or the feature it owns.
+template <class F>
+F& ownerOf(App& app) {
+  if constexpr (std::is_same_v<F, App>) return app;
+  else if constexpr (std::is_same_v<F, EditorSession>) return app.editor();
+  else if constexpr (std::is_same_v<F, TaskRunner>) return app.tasks();
+  else if constexpr (std::is_same_v<F, PriceService>) return app.prices();
+  else if constexpr (std::is_same_v<F, OverlaySwitch>) return app.overlay();
+  else static_assert(sizeof(F) == 0, "a bound member belongs to App or to a feature App owns");
+}
+
+template <class F, class R, class... A, size_t... I>
+void invokeWith(App& app, R (F::*fn)(A...), const nlohmann::json& args, const std::string& name,
                 std::atomic<size_t>& lastLength, std::string& out, std::index_sequence<I...>) {
-  std::tuple<std::decay_t<A>...> decoded{decodeArg<std::decay_t<A>>(args[I], name, I)...};
+  constexpr auto slots = seenIdSlots<A...>();
+  std::tuple<std::decay_t<A>...> decoded{decodeParam<std::decay_t<A>>(args, I, slots[I], name)...};
+  F& owner = ownerOf<F>(app);
   if constexpr (std::is_void_v<R>) {
-    (app.*fn)(std::get<I>(decoded)...);
+    (owner.*fn)(std::get<I>(decoded)...);
     out += "null";
   } else {
-    const R result = (app.*fn)(std::get<I>(decoded)...);
+    const R result = (owner.*fn)(std::get<I>(decoded)...);
     const size_t start = out.size();
     out.reserve(start + lastLength.load(std::memory_order_relaxed) + 1);  // and the reply's closing brace
     page::encode(out, result);
@@ -86,8 +142,20 @@ void invokeWith(App& app, R (App::*fn)(A...), const nlohmann::json& args, const 
   }
 }
 
-template <class R, class... A>
-BoundMethod bind(const char* name, R (App::*fn)(A...), std::vector<std::string> paramNames = {}) {
+template <class T>
+std::string paramType() {
+  if constexpr (std::is_same_v<T, RuleAt>) return "number";
+  else if constexpr (std::is_same_v<T, RulesAt>) return "number[]";
+  else return page::tsType<T>("T.");
+}
+
+template <class T>
+void declareParam(page::TsInterfaces& ts) {
+  if constexpr (!isRuleRef<T>) page::tsType<T>("", &ts);
+}
+
+template <class F, class R, class... A>
+BoundMethod bind(const char* name, R (F::*fn)(A...), std::vector<std::string> paramNames = {}) {
   static_assert(sizeof...(A) < 8);
   BoundMethod m;
   m.name = name;
@@ -97,10 +165,16 @@ BoundMethod bind(const char* name, R (App::*fn)(A...), std::vector<std::string> 
     if (m.paramNames[i].empty()) m.paramNames[i] = "arg" + std::to_string(i + 1);
   }
   // Record names refer to generated/types.ts, imported as T.
-  m.paramTypes = {page::tsType<std::decay_t<A>>("T.")...};
+  m.paramTypes = {paramType<std::decay_t<A>>()...};
+  constexpr std::array<bool, sizeof...(A)> isRule{isRuleRef<std::decay_t<A>>...};
+  for (size_t i = 0; i < sizeof...(A); ++i) {
+    if (!isRule[i]) continue;
+    m.paramTypes.push_back(m.paramTypes[i] == "number" ? "string" : "string[]");
+    m.paramNames.push_back(seenIdName(m.paramNames[i]));
+  }
   m.resultType = page::tsType<std::decay_t<R>>("T.");
   m.declareTypes = [](page::TsInterfaces& ts) {
-    (page::tsType<std::decay_t<A>>("", &ts), ...);
+    (declareParam<std::decay_t<A>>(ts), ...);
     page::tsType<std::decay_t<R>>("", &ts);
   };
   std::string methodName = name;

@@ -1,6 +1,9 @@
-// The table of every operation the page may call. Each is declared once here;
-// decoding, encoding and the page's TypeScript wrappers follow from it, and
-// the records it involves are described beside their structs.
+// The table of every operation the page may call. Each row binds a member of
+// the feature object that does the work (or of App, for the few that join
+// features); decoding, encoding and the page's TypeScript wrappers follow
+// from it, and the records it involves are described beside their structs.
+// A new operation is one member on its feature, one row here and a run of
+// scripts/gen-ts.sh.
 #include "app/app.h"
 #include "app/binding.h"
 #include "app/task_state.h"
@@ -37,63 +40,63 @@ const Dispatcher& appDispatcher() {
       bind("SetLanguage", &App::SetLanguage, {"language"}),
       bind("SetGameDir", &App::SetGameDir),
       // Rule style view
-      bind("EditorGetRuleStyle", &App::EditorGetRuleStyle, {"index"}),
+      bind("EditorGetRuleStyle", &EditorSession::EditorGetRuleStyle, {"index"}),
 
       // Background tasks
       bind("RunAll", &App::RunAll),
-      bind("IsRunning", &App::IsRunning),
-      bind("CancelRunning", &App::CancelRunning),
-      bind("GetTaskState", &App::GetTaskState),
-      bind("DownloadFilters", &App::DownloadFilters, {"force", "tag"}),
-      bind("FetchMapping", &App::FetchMapping, {"force"}),
+      bind("IsRunning", &TaskRunner::IsRunning),
+      bind("CancelRunning", &TaskRunner::CancelRunning),
+      bind("GetTaskState", &TaskRunner::GetTaskState),
+      bind("DownloadFilters", &TaskRunner::DownloadFilters, {"force", "tag"}),
+      bind("FetchMapping", &TaskRunner::FetchMapping, {"force"}),
       bind("TranslateFilters", &App::TranslateFilters, {"dryRun"}),
 
       // Editor
-      bind("EditorAvailableFilters", &App::EditorAvailableFilters),
-      bind("EditorLoadFilter", &App::EditorLoadFilter, {"name"}),
-      bind("EditorLoadFirstFilterIfNone", &App::EditorLoadFirstFilterIfNone),
-      bind("EditorOpenFilterFile", &App::EditorOpenFilterFile),
-      bind("EditorGetStats", &App::EditorGetStats),
-      bind("EditorUndo", &App::EditorUndo),
-      bind("EditorSave", &App::EditorSave),
-      bind("EditorDiscardChanges", &App::EditorDiscardChanges),
-      bind("EditorUpdateRulePatch", &App::EditorUpdateRulePatch, {"id", "patch"}),
-      bind("EditorUpdateColor", &App::EditorUpdateColor, {"index", "kind", "r", "g", "b", "a"}),
-      bind("EditorUpdateFontSize", &App::EditorUpdateFontSize, {"index", "size"}),
-      bind("EditorUpdateSound", &App::EditorUpdateSound, {"index", "sound", "volume"}),
-      bind("EditorUpdateCustomSound", &App::EditorUpdateCustomSound, {"index", "file"}),
-      bind("EditorUpdateEffect", &App::EditorUpdateEffect, {"index", "color", "temp"}),
-      bind("EditorUpdateMinimapIcon", &App::EditorUpdateMinimapIcon, {"index", "size", "color", "shape"}),
-      bind("EditorGetCategories", &App::EditorGetCategories),
-      bind("EditorGetCategoryTree", &App::EditorGetCategoryTree),
-      bind("EditorGetRules", &App::EditorGetRules, {"categoryOrText", "tierOp", "tierValue", "ilvlOp", "ilvlValue"}),
-      bind("EditorGetRuleContent", &App::EditorGetRuleContent, {"index"}),
-      bind("EditorGetChanges", &App::EditorGetChanges),
-      bind("EditorGetTierList", &App::EditorGetTierList, {"category"}),
+      bind("EditorAvailableFilters", &EditorSession::EditorAvailableFilters),
+      bind("EditorLoadFilter", &EditorSession::EditorLoadFilter, {"name"}),
+      bind("EditorLoadFirstFilterIfNone", &EditorSession::EditorLoadFirstFilterIfNone),
+      bind("EditorOpenFilterFile", &EditorSession::EditorOpenFilterFile),
+      bind("EditorGetStats", &EditorSession::EditorGetStats),
+      bind("EditorUndo", &EditorSession::EditorUndo),
+      bind("EditorSave", &EditorSession::EditorSave),
+      bind("EditorDiscardChanges", &EditorSession::EditorDiscardChanges),
+      bind("EditorUpdateRulePatch", &EditorSession::EditorUpdateRulePatch, {"id", "patch"}),
+      bind("EditorUpdateColor", &EditorSession::EditorUpdateColor, {"index", "kind", "r", "g", "b", "a"}),
+      bind("EditorUpdateFontSize", &EditorSession::EditorUpdateFontSize, {"index", "size"}),
+      bind("EditorUpdateSound", &EditorSession::EditorUpdateSound, {"index", "sound", "volume"}),
+      bind("EditorUpdateCustomSound", &EditorSession::EditorUpdateCustomSound, {"index", "file"}),
+      bind("EditorUpdateEffect", &EditorSession::EditorUpdateEffect, {"index", "color", "temp"}),
+      bind("EditorUpdateMinimapIcon", &EditorSession::EditorUpdateMinimapIcon, {"index", "size", "color", "shape"}),
+      bind("EditorGetCategories", &EditorSession::EditorGetCategories),
+      bind("EditorGetCategoryTree", &EditorSession::EditorGetCategoryTree),
+      bind("EditorGetRules", &EditorSession::EditorGetRules, {"categoryOrText", "tierOp", "tierValue", "ilvlOp", "ilvlValue"}),
+      bind("EditorGetRuleContent", &EditorSession::EditorGetRuleContent, {"index"}),
+      bind("EditorGetChanges", &EditorSession::EditorGetChanges),
+      bind("EditorGetTierList", &EditorSession::EditorGetTierList, {"category"}),
       // Editor: rule structure, source view and base-type moves
-      bind("EditorUpdateRuleCondition", &App::EditorUpdateRuleCondition, {"index", "keyword", "op", "values"}),
-      bind("EditorCreateRule", &App::EditorCreateRule, {"category"}),
-      bind("EditorDeleteRule", &App::EditorDeleteRule, {"index"}),
-      bind("EditorDuplicateRule", &App::EditorDuplicateRule, {"index"}),
-      bind("EditorGetRuleSource", &App::EditorGetRuleSource, {"index"}),
-      bind("EditorUpdateRuleSource", &App::EditorUpdateRuleSource, {"index", "text"}),
-      bind("EditorGetMoveTargets", &App::EditorGetMoveTargets, {"source"}),
-      bind("EditorMoveBaseType", &App::EditorMoveBaseType, {"name", "source", "target"}),
-      bind("EditorRemoveBaseType", &App::EditorRemoveBaseType, {"name", "index"}),
-      bind("EditorExtractBaseType", &App::EditorExtractBaseType, {"name", "index"}),
-      bind("EditorEditItem", &App::EditorEditItem, {"name", "index"}),
+      bind("EditorUpdateRuleCondition", &EditorSession::EditorUpdateRuleCondition, {"index", "keyword", "op", "values"}),
+      bind("EditorCreateRule", &EditorSession::EditorCreateRule, {"category"}),
+      bind("EditorDeleteRule", &EditorSession::EditorDeleteRule, {"index"}),
+      bind("EditorDuplicateRule", &EditorSession::EditorDuplicateRule, {"index"}),
+      bind("EditorGetRuleSource", &EditorSession::EditorGetRuleSource, {"index"}),
+      bind("EditorUpdateRuleSource", &EditorSession::EditorUpdateRuleSource, {"index", "text"}),
+      bind("EditorGetMoveTargets", &EditorSession::EditorGetMoveTargets, {"source"}),
+      bind("EditorMoveBaseType", &EditorSession::EditorMoveBaseType, {"name", "source", "target"}),
+      bind("EditorRemoveBaseType", &EditorSession::EditorRemoveBaseType, {"name", "index"}),
+      bind("EditorExtractBaseType", &EditorSession::EditorExtractBaseType, {"name", "index"}),
+      bind("EditorEditItem", &EditorSession::EditorEditItem, {"name", "index"}),
 
       // Editor: rule states, strictness, presets, redo
-      bind("EditorChangeState", &App::EditorChangeState, {"indices", "state"}),
-      bind("EditorApplyStrictness", &App::EditorApplyStrictness, {"level"}),
-      bind("EditorGetPresets", &App::EditorGetPresets),
-      bind("EditorApplyPreset", &App::EditorApplyPreset, {"name"}),
-      bind("EditorRedo", &App::EditorRedo),
+      bind("EditorChangeState", &EditorSession::EditorChangeState, {"indices", "state"}),
+      bind("EditorApplyStrictness", &EditorSession::EditorApplyStrictness, {"level"}),
+      bind("EditorGetPresets", &EditorSession::EditorGetPresets),
+      bind("EditorApplyPreset", &EditorSession::EditorApplyPreset, {"name"}),
+      bind("EditorRedo", &EditorSession::EditorRedo),
       bind("QuickFilterAction", &App::QuickFilterAction, {"indices", "state"}),
 
       // Rule search
-      bind("EditorSearch", &App::EditorSearch, {"query"}),
-      bind("EditorSearchItem", &App::EditorSearchItem, {"item"}),
+      bind("EditorSearch", &EditorSession::EditorSearch, {"query"}),
+      bind("EditorSearchItem", &EditorSession::EditorSearchItem, {"item"}),
 
       // Acquisition
       bind("ImportLocalFilters", &App::ImportLocalFilters),
@@ -107,18 +110,18 @@ const Dispatcher& appDispatcher() {
       bind("SearchMapping", &App::SearchMapping, {"query"}),
 
       // Prices
-      bind("PriceIsSortable", &App::PriceIsSortable, {"category"}),
-      bind("PriceGetDefaults", &App::PriceGetDefaults, {"category"}),
-      bind("PriceGetLeagues", &App::PriceGetLeagues, {"game"}),
-      bind("PriceFetchPrices", &App::PriceFetchPrices, {"category", "league", "game"}),
-      bind("PriceGetPreview", &App::PriceGetPreview, {"category", "league", "game", "thresholds"}),
-      bind("PriceApplySort", &App::PriceApplySort, {"category", "league", "game", "thresholds"}),
-      bind("PriceLoadGlobalDB", &App::PriceLoadGlobalDB),
-      bind("PriceRefreshGlobalDB", &App::PriceRefreshGlobalDB, {"league", "game"}),
+      bind("PriceIsSortable", &PriceService::PriceIsSortable, {"category"}),
+      bind("PriceGetDefaults", &PriceService::PriceGetDefaults, {"category"}),
+      bind("PriceGetLeagues", &PriceService::PriceGetLeagues, {"game"}),
+      bind("PriceFetchPrices", &PriceService::PriceFetchPrices, {"category", "league", "game"}),
+      bind("PriceGetPreview", &PriceService::PriceGetPreview, {"category", "league", "game", "thresholds"}),
+      bind("PriceApplySort", &PriceService::PriceApplySort, {"category", "league", "game", "thresholds"}),
+      bind("PriceLoadGlobalDB", &PriceService::PriceLoadGlobalDB),
+      bind("PriceRefreshGlobalDB", &TaskRunner::PriceRefreshGlobalDB, {"league", "game"}),
 
       // Clipboard lookup
-      bind("GetOverlayEnabled", &App::GetOverlayEnabled),
-      bind("SetOverlayEnabled", &App::SetOverlayEnabled, {"on"}),
+      bind("GetOverlayEnabled", &OverlaySwitch::GetOverlayEnabled),
+      bind("SetOverlayEnabled", &OverlaySwitch::SetOverlayEnabled, {"on"}),
       bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
       bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
   }, {

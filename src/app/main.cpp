@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   auto overlayAtStart = [&] {
     if (!cl->overlay) return;
     try {
-      app.SetOverlayEnabled(true);
+      app.overlay().SetOverlayEnabled(true);
     } catch (const std::exception& e) {
       std::cerr << "--overlay: " << e.what() << "\n";
     }
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     // window brought up): stop it while that thread still answers.
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
-      app.SetOverlayEnabled(false);
+      app.overlay().SetOverlayEnabled(false);
       stopped = true;
     });
     while (!stopped) {

@@ -6,9 +6,9 @@
 
 namespace ls {
 
-void App::QuickFilterAction(const std::vector<int>& indices, const std::string& state) {
+void App::QuickFilterAction(const RulesAt& indices, const std::string& state) {
   try {
-    EditorChangeState(indices, state);
+    editor_.EditorChangeState(indices, state);
   } catch (const UserError& e) {
     throw UserError(std::string("切换状态失败: ") + e.what());
   }

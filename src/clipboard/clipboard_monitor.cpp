@@ -8,7 +8,6 @@
 #include "common/events.h"
 #include "common/shell.h"
 #include "editor/editor_session.h"
-#include "editor/first_filter.h"
 
 namespace ls {
 
@@ -20,7 +19,7 @@ bool lookUpItemText(const std::string& text, const LookupContext& ctx) {
   if (ctx.editor) {
     try {
       // A lookup without rules helps nobody; a failed load leaves it without.
-      loadFirstFilterIfNone(*ctx.editor);
+      ctx.editor->EditorLoadFirstFilterIfNone();
       if (auto rules = ctx.editor->EditorSearchItem(result.Item)) result.Rules = std::move(*rules);
     } catch (const std::exception&) {
       // The event still goes out, without rules.

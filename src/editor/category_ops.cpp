@@ -1,6 +1,6 @@
 // The read-only views of the editor page as operations of the backend
 // object: categories, the category tree, the rule list, a rule's text, the
-// change list and the tier list. Each holds App.mu for the whole call, so a
+// change list and the tier list. Each holds EditorSession::mu for the whole call, so a
 // view never sees half of an edit; none of them changes the editor state.
 // With no filter loaded the lists are null and the rule text is "".
 #include <mutex>
@@ -27,7 +27,7 @@ std::optional<std::vector<T>> nullWhenEmpty(std::vector<T> v) {
 }  // namespace
 
 // Read afresh on every call, so switching the game version changes the next
-// query at once. Reading the configuration does not take App.mu, which the
+// query at once. Reading the configuration does not take EditorSession::mu, which the
 // callers hold.
 std::vector<catDef> EditorSession::getActiveCategories() const {
   const Config config = env_().config();

@@ -1,5 +1,5 @@
 #pragma once
-// One editor operation's hold on the editor state: App.mu is taken when the
+// One editor operation's hold on the editor state: EditorSession::mu is taken when the
 // object is made and released when it goes, on every way out of the
 // operation, errors included.
 

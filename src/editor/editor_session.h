@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/rule_at.h"
 #include "workspace/work_env.h"
 
 namespace ls {
@@ -49,6 +50,11 @@ class EditorSession {
   // Null (nullopt) when the output folder holds no filter.
   std::optional<std::vector<std::string>> EditorAvailableFilters();
   void EditorLoadFilter(const std::string& name);
+  // The lookups outside the editor (the overlay, copied items) work before
+  // the editor was ever opened: they load the first filter the output folder
+  // offers when none is loaded. False when there is none to load; throws as
+  // EditorLoadFilter does.
+  bool EditorLoadFirstFilterIfNone();
   // The chosen file's base name; "" when the dialog was cancelled.
   std::string EditorOpenFilterFile();
   EditorStats EditorGetStats();
@@ -66,12 +72,12 @@ class EditorSession {
   // The default style when no filter is loaded or `index` is not a rule.
   RuleStyle EditorGetRuleStyle(int index);
   PatchResult EditorUpdateRulePatch(const std::string& id, const std::string& patch);
-  void EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a);
-  void EditorUpdateFontSize(int index, int size);
-  void EditorUpdateSound(int index, int sound, int volume);
-  void EditorUpdateCustomSound(int index, const std::string& file);
-  void EditorUpdateEffect(int index, const std::string& color, bool temp);
-  void EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape);
+  void EditorUpdateColor(RuleAt index, const std::string& kind, int r, int g, int b, int a);
+  void EditorUpdateFontSize(RuleAt index, int size);
+  void EditorUpdateSound(RuleAt index, int sound, int volume);
+  void EditorUpdateCustomSound(RuleAt index, const std::string& file);
+  void EditorUpdateEffect(RuleAt index, const std::string& color, bool temp);
+  void EditorUpdateMinimapIcon(RuleAt index, int size, const std::string& color, const std::string& shape);
 
   // ---- Category views and tier list: read only; null lists when no filter
   // is loaded or nothing is found ----
@@ -93,24 +99,24 @@ class EditorSession {
 
   // ---- Rule structure, source view and base-type moves: each edit records
   // one undo entry; "未加载过滤器" when no filter is loaded ----
-  void EditorUpdateRuleCondition(int index, const std::string& keyword, const std::string& op,
+  void EditorUpdateRuleCondition(RuleAt index, const std::string& keyword, const std::string& op,
                                  const std::vector<std::string>& values);
   NewRuleResult EditorCreateRule(const std::string& category);  // where the new rule went
-  void EditorDeleteRule(int index);
-  int EditorDuplicateRule(int index);  // the copy's index
+  void EditorDeleteRule(RuleAt index);
+  int EditorDuplicateRule(RuleAt index);  // the copy's index
   std::string EditorGetRuleSource(int index);
-  void EditorUpdateRuleSource(int index, const std::string& text);
+  void EditorUpdateRuleSource(RuleAt index, const std::string& text);
   // Null when no filter is loaded, `source` holds no rule, or none is found.
   std::optional<std::vector<EditorRule>> EditorGetMoveTargets(int source);
   // Both return the notice of a rule they emptied and disabled, else "".
-  std::string EditorMoveBaseType(const std::string& name, int source, int target);
-  std::string EditorRemoveBaseType(const std::string& name, int index);
-  int EditorExtractBaseType(const std::string& name, int index);  // the new rule's index
-  EditItemResult EditorEditItem(const std::string& name, int index);
+  std::string EditorMoveBaseType(const std::string& name, RuleAt source, RuleAt target);
+  std::string EditorRemoveBaseType(const std::string& name, RuleAt index);
+  int EditorExtractBaseType(const std::string& name, RuleAt index);  // the new rule's index
+  EditItemResult EditorEditItem(const std::string& name, RuleAt index);
 
   // ---- Rule states, strictness, presets, redo ----
   // Each returns the number of rules changed ("回归默认": rule blocks replaced).
-  int EditorChangeState(const std::vector<int>& indices, const std::string& state);
+  int EditorChangeState(const RulesAt& indices, const std::string& state);
   int EditorApplyStrictness(int level);
   std::vector<std::string> EditorGetPresets();
   int EditorApplyPreset(const std::string& name);
@@ -129,7 +135,7 @@ class EditorSession {
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;
 
-  // App.mu: guards astState and everything reachable from it.
+  // The editor lock: guards astState and everything reachable from it.
   std::mutex mu;
   // The loaded filter; null when none is loaded.
   std::shared_ptr<astEditorState> astState;

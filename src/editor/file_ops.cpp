@@ -85,4 +85,15 @@ std::string EditorSession::EditorOpenFilterFile() {
   return std::filesystem::path(*chosen).filename().string();
 }
 
+bool EditorSession::EditorLoadFirstFilterIfNone() {
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (astState) return true;
+  }
+  const auto names = EditorAvailableFilters();
+  if (!names || names->empty()) return false;
+  EditorLoadFilter(names->front());
+  return true;
+}
+
 }  // namespace ls

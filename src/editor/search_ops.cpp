@@ -1,4 +1,4 @@
-// The rule searches as operations of the backend object. Each takes App.mu
+// The rule searches as operations of the backend object. Each takes EditorSession::mu
 // only to take a snapshot of the loaded filter (the block list is shared in
 // chunks, the tables are fixed at load) and searches outside it.
 #include <mutex>
@@ -15,7 +15,7 @@ namespace {
 
 SearchTables tablesOf(const astEditorState& s) { return {s.mapping, s.altMapping, s.altTagsMap}; }
 
-// What a search works on, taken under App.mu.
+// What a search works on, taken under EditorSession::mu.
 struct SearchSnapshot {
   std::shared_ptr<const astEditorState> state;  // keeps the tables alive
   BlockList blocks;

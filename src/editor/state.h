@@ -1,8 +1,8 @@
 #pragma once
 // The editor state of the one loaded filter, and its undo journal.
 //
-// Locking: App.mu guards App.astState and everything reachable from it. Every
-// bound editor operation takes App.mu at its start and holds it until it
+// Locking: EditorSession::mu guards EditorSession::astState and everything reachable from it. Every
+// bound editor operation takes EditorSession::mu at its start and holds it until it
 // returns; loading reads and parses the file without it and takes it only to
 // install the new state.
 

@@ -1,15 +1,17 @@
 // Bound operations of rule states: the S/H/D buttons, the strictness slider
-// and the presets. Each holds App.mu for its whole run.
+// and the presets. Each holds EditorSession::mu for its whole run.
 #include "editor/editor_access.h"
 #include "editor/editor_session.h"
+#include "editor/rule_at.h"
 #include "editor/rule_states.h"
 #include "editor/strictness.h"
 
 namespace ls {
 
-int EditorSession::EditorChangeState(const std::vector<int>& indices, const std::string& state) {
+int EditorSession::EditorChangeState(const RulesAt& indices, const std::string& state) {
   EditorAccess editor(*this);
-  return astChangeState(editor.require(), indices, state);
+  astEditorState& st = editor.require();
+  return astChangeState(st, currentIndices(st, indices), state);
 }
 
 int EditorSession::EditorApplyStrictness(int level) {

@@ -1,7 +1,8 @@
 // Bound operations of the rule inspector's style edits and the tier list's
-// colour patch. Each holds App.mu for its whole run.
+// colour patch. Each holds EditorSession::mu for its whole run.
 #include "editor/editor_session.h"
 #include "editor/editor_access.h"
+#include "editor/rule_at.h"
 #include "editor/rule_patch.h"
 #include "editor/style_edits.h"
 
@@ -16,34 +17,40 @@ PatchResult EditorSession::EditorUpdateRulePatch(const std::string& id, const st
   return astPatchRule(editor.require(), id, patch);
 }
 
-void EditorSession::EditorUpdateColor(int index, const std::string& kind, int r, int g, int b, int a) {
+void EditorSession::EditorUpdateColor(RuleAt index, const std::string& kind, int r, int g, int b, int a) {
   EditorAccess editor(*this);
-  astUpdateColor(editor.require(kNoRule), index, kind, r, g, b, a);
+  astEditorState& st = editor.require(kNoRule);
+  astUpdateColor(st, currentIndex(st, index), kind, r, g, b, a);
 }
 
-void EditorSession::EditorUpdateFontSize(int index, int size) {
+void EditorSession::EditorUpdateFontSize(RuleAt index, int size) {
   EditorAccess editor(*this);
-  astUpdateFontSize(editor.require(kNoRule), index, size);
+  astEditorState& st = editor.require(kNoRule);
+  astUpdateFontSize(st, currentIndex(st, index), size);
 }
 
-void EditorSession::EditorUpdateSound(int index, int sound, int volume) {
+void EditorSession::EditorUpdateSound(RuleAt index, int sound, int volume) {
   EditorAccess editor(*this);
-  astUpdateSound(editor.require(kNoRule), index, sound, volume);
+  astEditorState& st = editor.require(kNoRule);
+  astUpdateSound(st, currentIndex(st, index), sound, volume);
 }
 
-void EditorSession::EditorUpdateCustomSound(int index, const std::string& file) {
+void EditorSession::EditorUpdateCustomSound(RuleAt index, const std::string& file) {
   EditorAccess editor(*this);
-  astUpdateCustomSound(editor.require(kNoRule), index, file);
+  astEditorState& st = editor.require(kNoRule);
+  astUpdateCustomSound(st, currentIndex(st, index), file);
 }
 
-void EditorSession::EditorUpdateEffect(int index, const std::string& color, bool temp) {
+void EditorSession::EditorUpdateEffect(RuleAt index, const std::string& color, bool temp) {
   EditorAccess editor(*this);
-  astUpdateEffect(editor.require(kNoRule), index, color, temp);
+  astEditorState& st = editor.require(kNoRule);
+  astUpdateEffect(st, currentIndex(st, index), color, temp);
 }
 
-void EditorSession::EditorUpdateMinimapIcon(int index, int size, const std::string& color, const std::string& shape) {
+void EditorSession::EditorUpdateMinimapIcon(RuleAt index, int size, const std::string& color, const std::string& shape) {
   EditorAccess editor(*this);
-  astUpdateMinimapIcon(editor.require(kNoRule), index, size, color, shape);
+  astEditorState& st = editor.require(kNoRule);
+  astUpdateMinimapIcon(st, currentIndex(st, index), size, color, shape);
 }
 
 }  // namespace ls

@@ -37,6 +37,7 @@ struct Group {
     std::string_view name;
     std::string_view en;  // empty when not translated
     int index;
+    std::string_view ruleId;
   };
   std::vector<Chip> items;
   std::unordered_set<std::string_view> seen;
@@ -80,15 +81,16 @@ void forEachDisplayName(const RuleNode& node, const NameTable* mapping, F&& f) {
   }
 }
 
-void addItem(Group& g, std::string_view name, std::string_view en, int index) {
-  if (g.seen.insert(name).second) g.items.push_back({name, en, index});
+void addItem(Group& g, std::string_view name, std::string_view en, int index, std::string_view ruleId) {
+  if (g.seen.insert(name).second) g.items.push_back({name, en, index, ruleId});
 }
 
 // A group that still has no chip after its lead rule gets the generic one.
 void addRule(Group& g, const RuleNode& node, int index, const NameTable* mapping) {
   g.tier.RuleIndices.push_back(index);
-  forEachDisplayName(node, mapping, [&](std::string_view name, std::string_view en) { addItem(g, name, en, index); });
-  if (g.items.empty()) addItem(g, kGenericRuleItem, {}, index);
+  g.tier.RuleIds.push_back(node.ID);
+  forEachDisplayName(node, mapping, [&](std::string_view name, std::string_view en) { addItem(g, name, en, index, node.ID); });
+  if (g.items.empty()) addItem(g, kGenericRuleItem, {}, index, node.ID);
 }
 
 }  // namespace
@@ -120,7 +122,7 @@ std::vector<TierListTier> buildTierList(const BlockList& blocks, const catDef& c
   out.reserve(groups.size());
   for (Group& g : groups) {
     g.tier.Items.reserve(g.items.size());
-    for (const auto& chip : g.items) g.tier.Items.push_back({std::string(chip.name), chip.index, std::string(chip.en)});
+    for (const auto& chip : g.items) g.tier.Items.push_back({std::string(chip.name), chip.index, std::string(chip.en), std::string(chip.ruleId)});
     g.tier.ItemCount = static_cast<int>(g.tier.Items.size());
     out.push_back(std::move(g.tier));
   }

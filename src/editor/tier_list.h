@@ -19,6 +19,7 @@ struct TierListItem {
   std::string Name;
   int RuleIndex = 0;
   std::string En;  // the name as the filter writes it, when the mapping translated it
+  std::string RuleId;
 };
 
 // One tier box. Single-valued fields come from the group's first rule in
@@ -31,6 +32,7 @@ struct TierListTier {
   std::string State;
   int RuleIndex = 0;             // the lead rule's block
   std::vector<int> RuleIndices;  // every rule of the group, lead first
+  std::vector<std::string> RuleIds;  // their IDs, in the same order
   std::vector<TierListItem> Items;
   int ItemCount = 0;
   std::string PreviewBg;
@@ -60,6 +62,7 @@ struct page::Record<TierListItem> {
     f("name", &TierListItem::Name);
     f("ruleIndex", &TierListItem::RuleIndex);
     f("en", &TierListItem::En, "The name as the filter writes it (English) when the mapping translated it; else empty.");
+    f("ruleId", &TierListItem::RuleId, "ID of that rule, which edits of the chip send along with its index.");
   }
 };
 
@@ -75,6 +78,7 @@ struct page::Record<TierListTier> {
     f("state", &TierListTier::State);
     f("ruleIndex", &TierListTier::RuleIndex, "Block of the lead rule, the group's first in block order.");
     f("ruleIndices", &TierListTier::RuleIndices, page::alwaysList, "Every rule of the group, lead first.");
+    f("ruleIds", &TierListTier::RuleIds, page::alwaysList, "Their IDs, in the same order.");
     f("items", &TierListTier::Items, page::alwaysList);
     f("itemCount", &TierListTier::ItemCount);
     f("previewBg", &TierListTier::PreviewBg);

@@ -30,13 +30,13 @@ TEST_F(DownloadTask, ProgramBodyDownloadsAndAnnouncesDone) {
   host.serveRealFilters("poe1", kPoe1Repo, "v7");
   configure("POE1", GameProfile{kPoe1Repo, "latest", std::vector<int>{0, 6}});
 
-  app.DownloadFilters(false, "v7");  // the body the program runs, not a stand-in
+  app.tasks().DownloadFilters(false, "v7");  // the body the program runs, not a stand-in
   ASSERT_TRUE(events.waitFor("done"));
   app.tasks().joinTask();
 
   EXPECT_EQ(doneEvents(), std::vector<std::string>{"\"download\""});
   EXPECT_EQ(events.events().back().first, "done");
-  EXPECT_FALSE(app.IsRunning());
+  EXPECT_FALSE(app.tasks().IsRunning());
   EXPECT_EQ(events.logLines().back(), "完成。共处理 2/2 个文件。");
   EXPECT_EQ(readFile(sourceDir() + "/" + realFilterName("poe1", 6)), realFilter("poe1", 6));
 }
@@ -53,10 +53,10 @@ TEST_F(DownloadTask, CancelDuringDownloadFinishesTheFileThenStops) {
     released.wait();
   });
 
-  app.DownloadFilters(false, "");
+  app.tasks().DownloadFilters(false, "");
   ASSERT_EQ(entered.get_future().wait_for(10s), std::future_status::ready);
-  app.CancelRunning();  // returns while the body waits on the host
-  EXPECT_TRUE(app.IsRunning()) << "the file in progress is finished first";
+  app.tasks().CancelRunning();  // returns while the body waits on the host
+  EXPECT_TRUE(app.tasks().IsRunning()) << "the file in progress is finished first";
   release.set_value();
   ASSERT_TRUE(events.waitFor("done"));
   app.tasks().joinTask();
@@ -71,7 +71,7 @@ TEST_F(DownloadTask, CancelDuringDownloadFinishesTheFileThenStops) {
   EXPECT_EQ(events.events().back().first, "done");
   EXPECT_EQ(readFile(sourceDir() + "/" + second), realFilter("poe1", 1));
   EXPECT_FALSE(pathExists(sourceDir() + "/" + realFilterName("poe1", 2)));
-  EXPECT_FALSE(app.IsRunning());
+  EXPECT_FALSE(app.tasks().IsRunning());
 }
 
 TEST_F(DownloadTask, MissingReleaseIsReportedByTheRunner) {
@@ -82,7 +82,7 @@ TEST_F(DownloadTask, MissingReleaseIsReportedByTheRunner) {
     std::function<void()> start;
     std::string line;
   } cases[] = {
-      {"download task", [&] { app.DownloadFilters(false, ""); }, "错误: 无法获取最新版本: 未找到 tag_name"},
+      {"download task", [&] { app.tasks().DownloadFilters(false, ""); }, "错误: 无法获取最新版本: 未找到 tag_name"},
       {"second step of all", [&] { app.RunAll(); }, "下载失败: 无法获取最新版本: 未找到 tag_name"},
   };
   app.tasks().taskBodies.fetchMapping = [](const WorkEnv&, const CancelToken&, bool) { return Status::success(); };

@@ -84,7 +84,7 @@ TEST(ScriptedDialogs, ReplacingEditedOutputsIsAskedFirst) {
     } catch (const UserError& e) {
       EXPECT_STREQ(e.what(), "已取消：你修改过的过滤器未被替换");
     }
-    EXPECT_FALSE(app.IsRunning());
+    EXPECT_FALSE(app.tasks().IsRunning());
   }
   ASSERT_EQ(shell.asked.size(), 2u);
   EXPECT_EQ(shell.asked[0], "替换已修改的过滤器|以下过滤器在上次生成后被修改过：\n  " + name +

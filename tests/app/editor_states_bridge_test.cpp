@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/app.h"
 #include "app/dispatcher.h"
 #include "common/files.h"
 #include "editor/editor_stats.h"
+#include "editor/state.h"
 #include "support/fake_platform.h"
 #include "support/test_support.h"
 #include "workspace/config.h"
@@ -37,21 +39,31 @@ struct StatesBridge : ::testing::Test {
     return appDispatcher().call(app, name, body).body;
   }
   std::string saved() { return test::readOrFail(work.path() + "/output/poe1/" + kFile); }
+  // The one-click action on block 0 as the overlay sends it: with the rule's ID.
+  std::string quick(const std::string& state) {
+    return call("QuickFilterAction", nlohmann::json{{0}, state, {idAt(0)}}.dump());
+  }
+  std::string idAt(int index) {
+    std::lock_guard<std::mutex> lock(app.editor().mu);
+    return app.editor().astState->Blocks[static_cast<size_t>(index)].RuleData->ID;
+  }
 };
 
 TEST_F(StatesBridge, StatesStrictnessPresetsUndoRedoThenSave) {
+  EXPECT_EQ(call("EditorChangeState", R"([[0, 4], "hide", ["", ""]])"), R"({"error":"未加载过滤器"})");
+  EXPECT_EQ(call("EditorLoadFilter", R"(["3-STRICT"])"), R"({"result":null})");
   struct Step {
     const char* method;
-    const char* body;
+    std::string body;
     const char* answer;
   };
   const Step steps[] = {
-      {"EditorChangeState", R"([[0, 4, 1], "hide"])", R"({"result":null})"},  // no filter yet: an error
-      {"EditorLoadFilter", R"(["3-STRICT"])", R"({"result":null})"},
-      {"EditorChangeState", R"([[0, 4, 1, 99], "hide"])", R"({"result":2})"},
-      {"EditorChangeState", R"([[0, "4"], "hide"])",
+      {"EditorChangeState", nlohmann::json{{0, 4}, "hide", {idAt(0), idAt(4)}}.dump(), R"({"result":2})"},
+      {"EditorChangeState", R"([[0, "4"], "hide", ["", ""]])",
        R"({"error":"argument 1 of EditorChangeState has the wrong type"})"},
-      {"EditorChangeState", R"([0, "hide"])", R"({"error":"argument 1 of EditorChangeState has the wrong type"})"},
+      {"EditorChangeState", R"([0, "hide", [""]])", R"({"error":"argument 1 of EditorChangeState has the wrong type"})"},
+      {"EditorChangeState", R"([[0, 4], "hide", [""]])",
+       R"({"error":"argument 3 of EditorChangeState needs one ID per index"})"},
       {"EditorUndo", "[]", R"({"result":"隐藏 2 条规则"})"},
       {"EditorRedo", "[]", R"({"result":"隐藏 2 条规则"})"},
       {"EditorUndo", "[]", R"({"result":"隐藏 2 条规则"})"},
@@ -66,10 +78,6 @@ TEST_F(StatesBridge, StatesStrictnessPresetsUndoRedoThenSave) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(std::string(s.method) + " " + s.body);
-    if (std::string(s.method) == "EditorChangeState" && !app.editor().astState) {
-      EXPECT_EQ(call(s.method, s.body), R"({"error":"未加载过滤器"})");
-      continue;
-    }
     EXPECT_EQ(call(s.method, s.body), s.answer);
   }
   // Level 1: the %D2 rule is on; the preset hid the tier-4 currency.
@@ -89,25 +97,25 @@ TEST_F(StatesBridge, QuickActionChangesSavesAndExports) {
   c.gameDirs.poe1 = game.path();
   ASSERT_TRUE(saveConfig(work.path(), c).ok());
 
-  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide"])"), R"({"error":"切换状态失败: 未加载过滤器"})");
-  app.EditorLoadFilter("3-STRICT");
-  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide"])"), R"({"result":null})");
+  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide", ["x"]])"), R"({"error":"切换状态失败: 未加载过滤器"})");
+  app.editor().EditorLoadFilter("3-STRICT");
+  EXPECT_EQ(quick("hide"), R"({"result":null})");
   EXPECT_EQ(saved().substr(0, 4), "Hide");
   EXPECT_EQ(test::readOrFail(game.path() + "/" + kFile), saved()) << "exported";
-  EXPECT_FALSE(app.EditorGetStats().dirty);
+  EXPECT_FALSE(app.editor().EditorGetStats().dirty);
 
   // Saved and exported even when the state was already there.
-  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide"])"), R"({"result":null})");
+  EXPECT_EQ(quick("hide"), R"({"result":null})");
 
   // A failed export leaves the change saved.
   c.gameDirs.poe1 = game.path() + "/gone";
   ASSERT_TRUE(saveConfig(work.path(), c).ok());
-  EXPECT_EQ(call("QuickFilterAction", R"([[0], "show"])"), "{\"error\":\"导出失败: 游戏目录不存在: " + game.path() + "/gone\"}");
+  EXPECT_EQ(quick("show"), "{\"error\":\"导出失败: 游戏目录不存在: " + game.path() + "/gone\"}");
   EXPECT_EQ(saved().substr(0, 4), "Show");
 
   // A failed save stops before the export.
   std::filesystem::remove_all(work.path() + "/output");
-  const std::string answer = call("QuickFilterAction", R"([[0], "hide"])");
+  const std::string answer = quick("hide");
   EXPECT_EQ(answer.rfind(R"({"error":"保存失败: )", 0), 0u) << answer;
 }
 
@@ -117,14 +125,14 @@ TEST_F(StatesBridge, QuickActionIsOneUndoAndOneRedo) {
   Config c = loadConfig(work.path());
   c.gameDirs.poe1 = game.path();
   ASSERT_TRUE(saveConfig(work.path(), c).ok());
-  app.EditorLoadFilter("3-STRICT");
-  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide"])"), R"({"result":null})");
+  app.editor().EditorLoadFilter("3-STRICT");
+  EXPECT_EQ(quick("hide"), R"({"result":null})");
   EXPECT_EQ(saved().substr(0, 4), "Hide");
   EXPECT_EQ(call("EditorUndo"), R"({"result":"隐藏 1 条规则"})");
   EXPECT_EQ(call("EditorUndo"), R"({"error":"没有可撤销的操作"})");
   EXPECT_EQ(call("EditorSave"), R"({"result":null})");
   EXPECT_EQ(saved().substr(0, 4), "Show") << "undone";
-  EXPECT_EQ(call("QuickFilterAction", R"([[0], "hide"])"), R"({"result":null})");
+  EXPECT_EQ(quick("hide"), R"({"result":null})");
   EXPECT_EQ(call("EditorUndo"), R"({"result":"隐藏 1 条规则"})");
   EXPECT_EQ(call("EditorRedo"), R"({"result":"隐藏 1 条规则"})");
   EXPECT_EQ(call("EditorRedo"), R"({"error":"没有可重做的操作"})");

@@ -57,27 +57,27 @@ struct TaskRunner : ::testing::Test {
 };
 
 TEST_F(TaskRunner, SecondTaskRefusedAndOneDone) {
-  app.DownloadFilters(false, "");
+  app.tasks().DownloadFilters(false, "");
   try {
-    app.DownloadFilters(false, "");
+    app.tasks().DownloadFilters(false, "");
     ADD_FAILURE() << "second task admitted";
   } catch (const UserError& e) {
     EXPECT_STREQ(e.what(), "有任务正在执行中");
   }
   EXPECT_THROW(app.RunAll(), UserError);
-  EXPECT_TRUE(app.IsRunning());
+  EXPECT_TRUE(app.tasks().IsRunning());
   download.released = true;
   ASSERT_TRUE(events.waitFor("done"));
   app.tasks().joinTask();
   EXPECT_EQ(doneNames(), std::vector<std::string>{"\"download\""});
   EXPECT_EQ(events.logLines(), std::vector<std::string>{"download"}) << "a refused start logs nothing";
-  EXPECT_FALSE(app.IsRunning());
+  EXPECT_FALSE(app.tasks().IsRunning());
 }
 
 TEST_F(TaskRunner, CancelDuringDownload) {
-  app.DownloadFilters(true, "v1");
+  app.tasks().DownloadFilters(true, "v1");
   download.waitEntered();
-  app.CancelRunning();
+  app.tasks().CancelRunning();
   ASSERT_TRUE(events.waitFor("done"));
   app.tasks().joinTask();
   EXPECT_EQ(events.logLines(), (std::vector<std::string>{"download", "⚠ 已取消"}));
@@ -129,7 +129,7 @@ TEST_F(TaskRunner, RunAllStopsOnFailureOrCancel) {
     app.RunAll();
     if (c.cancelInStep2) {
       step2.waitEntered();
-      app.CancelRunning();
+      app.tasks().CancelRunning();
     }
     ASSERT_TRUE(events.waitFor("done"));
     app.tasks().joinTask();
@@ -155,7 +155,7 @@ TEST_F(TaskRunner, OutcomeComesBeforeDoneAndNamesTheFailedStep) {
       {"full run, failed download", [&] { app.RunAll(); },
        [](const WorkEnv&, const CancelToken&) { return Status::failure("无法连接 x，请检查网络"); }, false,
        R"({"name":"all","outcome":"failed","error":"下载失败: 无法连接 x，请检查网络"})"},
-      {"single step, failed", [&] { app.DownloadFilters(false, ""); },
+      {"single step, failed", [&] { app.tasks().DownloadFilters(false, ""); },
        [](const WorkEnv&, const CancelToken&) { return Status::failure("有 2 个过滤器文件未能下载"); }, false,
        R"({"name":"download","outcome":"failed","error":"有 2 个过滤器文件未能下载"})"},
       {"full run, cancelled", [&] { app.RunAll(); }, nullptr, true, R"({"name":"all","outcome":"cancelled","error":""})"},
@@ -172,7 +172,7 @@ TEST_F(TaskRunner, OutcomeComesBeforeDoneAndNamesTheFailedStep) {
     c.start();
     if (c.cancel) {
       gate.waitEntered();
-      app.CancelRunning();
+      app.tasks().CancelRunning();
     }
     ASSERT_TRUE(events.waitFor("done"));
     app.tasks().joinTask();
@@ -183,7 +183,7 @@ TEST_F(TaskRunner, OutcomeComesBeforeDoneAndNamesTheFailedStep) {
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_EQ(ends[0], (std::pair<std::string, std::string>{"task-outcome", c.outcome}));
     EXPECT_EQ(ends[1].first, "done");
-    EXPECT_FALSE(app.GetTaskState().running);
+    EXPECT_FALSE(app.tasks().GetTaskState().running);
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(TaskRunner, RunningTaskKeepsItsLogAndProgress) {
   };
   app.RunAll();
   download.waitEntered();
-  const TaskState mid = app.GetTaskState();
+  const TaskState mid = app.tasks().GetTaskState();
   EXPECT_TRUE(mid.running);
   EXPECT_EQ(mid.name, "all");
   EXPECT_EQ(mid.progress.step, "步骤 2/3");
@@ -214,24 +214,24 @@ TEST_F(TaskRunner, RunningTaskKeepsItsLogAndProgress) {
   download.released = true;
   ASSERT_TRUE(events.waitFor("done"));
   app.tasks().joinTask();
-  const TaskState after = app.GetTaskState();
+  const TaskState after = app.tasks().GetTaskState();
   EXPECT_FALSE(after.running);
   EXPECT_EQ(after.last.outcome, "success");
   EXPECT_EQ(after.log.back(), "✓ 全部完成！") << "the last run's log stays until the next starts";
 
   fetch.entered = false;
-  app.FetchMapping(false);
+  app.tasks().FetchMapping(false);
   ASSERT_TRUE(events.waitFor("done", 2));
   app.tasks().joinTask();
-  EXPECT_EQ(app.GetTaskState().log, std::vector<std::string>{"fetch"}) << "a new run starts a new log";
+  EXPECT_EQ(app.tasks().GetTaskState().log, std::vector<std::string>{"fetch"}) << "a new run starts a new log";
 }
 
 TEST_F(TaskRunner, NewTaskAdmittedRightAfterDone) {
   app.tasks().taskBodies.fetchMapping = [&](const WorkEnv&, const CancelToken&, bool) { return Status::success(); };
-  app.FetchMapping(false);
+  app.tasks().FetchMapping(false);
   ASSERT_TRUE(events.waitFor("done"));
-  EXPECT_FALSE(app.IsRunning());
-  EXPECT_NO_THROW(app.FetchMapping(true));
+  EXPECT_FALSE(app.tasks().IsRunning());
+  EXPECT_NO_THROW(app.tasks().FetchMapping(true));
   ASSERT_TRUE(events.waitFor("done", 2));
   app.tasks().joinTask();
   EXPECT_EQ(doneNames(), (std::vector<std::string>{"\"fetch\"", "\"fetch\""}));
@@ -239,7 +239,7 @@ TEST_F(TaskRunner, NewTaskAdmittedRightAfterDone) {
 
 TEST_F(TaskRunner, PriceRefreshAdmission) {
   try {
-    app.PriceRefreshGlobalDB("", 1);
+    app.tasks().PriceRefreshGlobalDB("", 1);
     ADD_FAILURE();
   } catch (const UserError& e) {
     EXPECT_STREQ(e.what(), "请先选择赛季");
@@ -250,11 +250,11 @@ TEST_F(TaskRunner, PriceRefreshAdmission) {
     a.log(league + std::to_string(game));
     return Status::success();
   };
-  app.PriceRefreshGlobalDB("Settlers", 2);
-  EXPECT_THROW(app.DownloadFilters(false, ""), UserError);
-  app.CancelRunning();  // no effect: a refresh cannot be cancelled
+  app.tasks().PriceRefreshGlobalDB("Settlers", 2);
+  EXPECT_THROW(app.tasks().DownloadFilters(false, ""), UserError);
+  app.tasks().CancelRunning();  // no effect: a refresh cannot be cancelled
   std::this_thread::sleep_for(20ms);
-  EXPECT_TRUE(app.IsRunning());
+  EXPECT_TRUE(app.tasks().IsRunning());
   release = true;
   ASSERT_TRUE(events.waitFor("done"));
   app.tasks().joinTask();

@@ -109,9 +109,9 @@ TEST_F(Monitor, OnlyANewItemTextRaisesALookup) {
          // A label without a base type or an item class: nothing to look up.
          "Rarity: Rare\n", "Rarity: Rare\n--------\n"},
         false);
-  app->SetOverlayEnabled(true);
+  app->overlay().SetOverlayEnabled(true);
   script.waitDrained();
-  app->SetOverlayEnabled(false);
+  app->overlay().SetOverlayEnabled(false);
 
   const auto found = lookups();
   ASSERT_EQ(found.size(), 3u);
@@ -127,27 +127,27 @@ TEST_F(Monitor, OnlyANewItemTextRaisesALookup) {
 
 TEST_F(Monitor, ALookupLoadsTheFirstFilterOnOfferWhenNoneIsLoaded) {
   start({kGloves}, true);
-  app->SetOverlayEnabled(true);
+  app->overlay().SetOverlayEnabled(true);
   script.waitDrained();
-  app->SetOverlayEnabled(false);
+  app->overlay().SetOverlayEnabled(false);
   const auto found = lookups();
   ASSERT_EQ(found.size(), 1u);
   const json& rules = found[0].at("rules");
   ASSERT_FALSE(rules.empty());
-  EXPECT_NE(app->EditorGetRuleContent(rules[0].at("index").get<int>()).find("\"Assassin's Mitts\""), std::string::npos);
+  EXPECT_NE(app->editor().EditorGetRuleContent(rules[0].at("index").get<int>()).find("\"Assassin's Mitts\""), std::string::npos);
 }
 
 TEST_F(Monitor, TheSwitchRunsOneMonitorAtATime) {
   start({}, false);
-  EXPECT_FALSE(app->GetOverlayEnabled());
-  app->SetOverlayEnabled(true);
-  app->SetOverlayEnabled(true);
+  EXPECT_FALSE(app->overlay().GetOverlayEnabled());
+  app->overlay().SetOverlayEnabled(true);
+  app->overlay().SetOverlayEnabled(true);
   script.waitDrained();
-  EXPECT_TRUE(app->GetOverlayEnabled());
+  EXPECT_TRUE(app->overlay().GetOverlayEnabled());
   // Switching off wakes the waiting monitor and returns once it has ended.
-  app->SetOverlayEnabled(false);
-  app->SetOverlayEnabled(false);
-  EXPECT_FALSE(app->GetOverlayEnabled());
+  app->overlay().SetOverlayEnabled(false);
+  app->overlay().SetOverlayEnabled(false);
+  EXPECT_FALSE(app->overlay().GetOverlayEnabled());
   {
     std::lock_guard<std::mutex> lock(script.mu);
     EXPECT_TRUE(script.stopped);
@@ -156,7 +156,7 @@ TEST_F(Monitor, TheSwitchRunsOneMonitorAtATime) {
     // A fresh monitor starts with a fresh last text.
     script.texts = {kGloves};
   }
-  app->SetOverlayEnabled(true);
+  app->overlay().SetOverlayEnabled(true);
   script.waitDrained();
   app.reset();  // the program ending stops the monitor too
   EXPECT_EQ(script.opened, 2);
@@ -168,12 +168,12 @@ TEST_F(Monitor, NoClipboardRefusesToSwitchOn) {
   reachable = false;
   start({}, false);
   try {
-    app->SetOverlayEnabled(true);
+    app->overlay().SetOverlayEnabled(true);
     FAIL() << "switched on without a clipboard";
   } catch (const UserError& e) {
     EXPECT_STREQ(e.what(), "无法读取剪贴板：没有找到可用的桌面剪贴板");
   }
-  EXPECT_FALSE(app->GetOverlayEnabled());
+  EXPECT_FALSE(app->overlay().GetOverlayEnabled());
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ struct X11Watch : ::testing::Test {
 };
 
 TEST_F(X11Watch, EachCopyOfANewItemTextRaisesOneLookupLedByItsBaseType) {
-  app->SetOverlayEnabled(true);
-  app->SetOverlayEnabled(true);  // one monitor: one event per copy, not two
-  ASSERT_TRUE(app->GetOverlayEnabled());
+  app->overlay().SetOverlayEnabled(true);
+  app->overlay().SetOverlayEnabled(true);  // one monitor: one event per copy, not two
+  ASSERT_TRUE(app->overlay().GetOverlayEnabled());
 
   const std::string gloves = item("poe1_en_rare_gloves.txt");
   copyAndWaitForRead(gloves);
@@ -130,7 +130,7 @@ TEST_F(X11Watch, EachCopyOfANewItemTextRaisesOneLookupLedByItsBaseType) {
   // fourth event the time to show.
   std::this_thread::sleep_for(300ms);
 
-  app->SetOverlayEnabled(false);  // the monitor has ended: its window calls can be read
+  app->overlay().SetOverlayEnabled(false);  // the monitor has ended: its window calls can be read
 
   const auto found = lookups();
   ASSERT_EQ(found.size(), 3u);
@@ -142,7 +142,7 @@ TEST_F(X11Watch, EachCopyOfANewItemTextRaisesOneLookupLedByItsBaseType) {
     const json& rules = found[i].at("rules");
     ASSERT_TRUE(rules.is_array());
     ASSERT_FALSE(rules.empty()) << "the filter in the output folder is loaded for the lookup";
-    const std::string lead = app->EditorGetRuleContent(rules[0].at("index").get<int>());
+    const std::string lead = app->editor().EditorGetRuleContent(rules[0].at("index").get<int>());
     EXPECT_NE(lead.find("\"" + std::string(bases[i]) + "\""), std::string::npos) << lead;
   }
   // Every lookup brings the window up and keeps it above the game.
@@ -151,17 +151,17 @@ TEST_F(X11Watch, EachCopyOfANewItemTextRaisesOneLookupLedByItsBaseType) {
 }
 
 TEST_F(X11Watch, SwitchingOffEndsTheWatchAndSwitchingOnStartsAfresh) {
-  app->SetOverlayEnabled(true);
+  app->overlay().SetOverlayEnabled(true);
   const std::string gloves = item("poe1_en_rare_gloves.txt");
   copyAndWaitForRead(gloves);
   ASSERT_TRUE(events.waitFor("overlay-item", 1));
 
   const auto t0 = std::chrono::steady_clock::now();
-  app->SetOverlayEnabled(false);
+  app->overlay().SetOverlayEnabled(false);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
   std::printf("switching off ended the watch in %lld ms\n", static_cast<long long>(took.count()));
-  app->SetOverlayEnabled(false);  // harmless
-  EXPECT_FALSE(app->GetOverlayEnabled());
+  app->overlay().SetOverlayEnabled(false);  // harmless
+  EXPECT_FALSE(app->overlay().GetOverlayEnabled());
   {
     // Nobody reads the clipboard any more: xclip is still waiting.
     Copy c(item("poe1_en_unique_helmet_starkonjas-head.txt"));
@@ -175,7 +175,7 @@ TEST_F(X11Watch, SwitchingOffEndsTheWatchAndSwitchingOnStartsAfresh) {
   Copy pending(gloves);
   ASSERT_TRUE(pending.started());
   std::this_thread::sleep_for(200ms);  // let xclip take the clipboard
-  app->SetOverlayEnabled(true);
+  app->overlay().SetOverlayEnabled(true);
   EXPECT_TRUE(pending.readWithin(10s));
   ASSERT_TRUE(events.waitFor("overlay-item", 2));
   EXPECT_EQ(lookups().back().at("item").at("baseType"), "Assassin's Mitts");
@@ -227,7 +227,7 @@ TEST(X11WatchLost, ADisplayThatGoesAwayEndsTheWatchNotTheProgram) {
   platform.clipboard = [&] { return openX11Clipboard(server.name().c_str()); };
   App app(platform);
   app.startup(exe.path(), work.path());
-  app.SetOverlayEnabled(true);
+  app.overlay().SetOverlayEnabled(true);
   std::this_thread::sleep_for(200ms);
   server.end();
   // The monitor notices, says so in the log and ends; switching off finds
@@ -241,7 +241,7 @@ TEST(X11WatchLost, ADisplayThatGoesAwayEndsTheWatchNotTheProgram) {
   };
   while (!said() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(said());
-  app.SetOverlayEnabled(false);
+  app.overlay().SetOverlayEnabled(false);
   EXPECT_TRUE(lookupsNone(events));
 }
 

@@ -17,7 +17,7 @@ using ChangeList = test::EditorViewsTest;
 // "old>new" per row.
 std::vector<std::string> changes(App& app) {
   std::vector<std::string> out;
-  if (auto rows = app.EditorGetChanges()) {
+  if (auto rows = app.editor().EditorGetChanges()) {
     for (const ChangeInfo& c : *rows) out.push_back(c.TypeCn + "/" + c.TierCn + ":" + c.OldState + ">" + c.NewState);
   }
   return out;

@@ -110,12 +110,12 @@ TEST_F(DerivedRows, WorkWhereverACategoryNameIsTaken) {
   EXPECT_EQ(flat[2]["name"], "催化剂");
   EXPECT_EQ(flat[3]["name"], "引路石");
 
-  const auto rules = app.EditorGetRules("引路石", ">=", 3, "", 0);
+  const auto rules = app.editor().EditorGetRules("引路石", ">=", 3, "", 0);
   ASSERT_TRUE(rules);
   ASSERT_EQ(rules->size(), 1u);
   EXPECT_EQ((*rules)[0].Index, 6);
 
-  const auto tiers = app.EditorGetTierList("催化剂");
+  const auto tiers = app.editor().EditorGetTierList("催化剂");
   ASSERT_TRUE(tiers);
   ASSERT_EQ(tiers->size(), 1u);
   EXPECT_EQ((*tiers)[0].Items.at(0).Name, "Flesh Catalyst");
@@ -144,10 +144,10 @@ TEST_F(DerivedRows, ComeAndGoWithTheLoadedFilter) {
 
 TEST_F(DerivedRows, FollowTheConfiguredScript) {
   install(ruleText("magicid", "t1"));
-  EXPECT_TRUE(app.EditorGetTierList("魔法已鉴定"));
+  EXPECT_TRUE(app.editor().EditorGetTierList("魔法已鉴定"));
   work.write("config.json", R"({"translation": {"language": "tw"}})");
-  EXPECT_FALSE(app.EditorGetTierList("魔法已鉴定"));
-  EXPECT_TRUE(app.EditorGetTierList("魔法已鑑定"));
+  EXPECT_FALSE(app.editor().EditorGetTierList("魔法已鉴定"));
+  EXPECT_TRUE(app.editor().EditorGetTierList("魔法已鑑定"));
 }
 
 struct DerivedRowsOnRealFilters : test::EditorViewsTest {};
@@ -184,11 +184,11 @@ TEST_F(DerivedRowsOnRealFilters, EveryRuleIsInACategory) {
         std::lock_guard<std::mutex> lock(app.editor().mu);
         EXPECT_TRUE(app.editor().activeCategory(n.Name)) << n.Name;
       }
-      if (auto rows = app.EditorGetRules(n.Name, "", 0, "", 0)) {
+      if (auto rows = app.editor().EditorGetRules(n.Name, "", 0, "", 0)) {
         for (const EditorRule& r : *rows) reached.insert(r.Index);
       }
     };
-    for (const CategoryTreeNode& n : app.EditorGetCategoryTree().value_or(std::vector<CategoryTreeNode>{})) {
+    for (const CategoryTreeNode& n : app.editor().EditorGetCategoryTree().value_or(std::vector<CategoryTreeNode>{})) {
       visit(n);
       for (const CategoryTreeNode& k : n.Children) visit(k);
     }

@@ -59,7 +59,7 @@ struct EditorViewsTest : ::testing::Test {
   // Call before install: switching the game drops the loaded filter.
   // Switches the game as the page does: unsaved edits are discarded first.
   void useGame(const std::string& version) {
-    app.EditorDiscardChanges();
+    app.editor().EditorDiscardChanges();
     app.SetGameVersion(version);
   }
 

@@ -1,6 +1,6 @@
 // Many callers at once, as the page's calls arrive on threads of their own:
 // loads, style edits, patches, queries, undo and save overlap. Run under
-// ThreadSanitizer this shows that App.mu guards every access to the state.
+// ThreadSanitizer this shows that EditorSession::mu guards every access to the state.
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -27,7 +27,7 @@ TEST_F(Concurrency, EditorCallsFromManyThreads) {
   fs::create_directories(outputDir());
   fs::copy_file(real, outputFile("real.filter"));
   writeOutput("small.filter", test::kSmallFilter);
-  app.EditorLoadFilter("real");
+  app.editor().EditorLoadFilter("real");
 
   std::atomic<bool> stop{false};
   std::atomic<int> done{0}, refused{0};
@@ -51,16 +51,16 @@ TEST_F(Concurrency, EditorCallsFromManyThreads) {
   auto anyIndex = [](std::mt19937& rng) { return static_cast<int>(rng() % 1200) - 5; };
 
   std::vector<std::thread> threads;
-  threads.push_back(run(1, [&](std::mt19937& rng) { app.EditorLoadFilter(rng() % 4 ? "real" : "small"); }));
+  threads.push_back(run(1, [&](std::mt19937& rng) { app.editor().EditorLoadFilter(rng() % 4 ? "real" : "small"); }));
   threads.push_back(run(2, [&](std::mt19937& rng) {
     const int i = anyIndex(rng);
     switch (rng() % 6) {
-      case 0: app.EditorUpdateColor(i, "text", 1, 2, 3, 4); break;
-      case 1: app.EditorUpdateFontSize(i, 18 + static_cast<int>(rng() % 28)); break;
-      case 2: app.EditorUpdateSound(i, static_cast<int>(rng() % 3), 100); break;
-      case 3: app.EditorUpdateCustomSound(i, rng() % 2 ? "a.mp3" : ""); break;
-      case 4: app.EditorUpdateEffect(i, rng() % 2 ? "Red" : "", true); break;
-      case 5: app.EditorUpdateMinimapIcon(i, 1, "Red", "Star"); break;
+      case 0: app.editor().EditorUpdateColor(i, "text", 1, 2, 3, 4); break;
+      case 1: app.editor().EditorUpdateFontSize(i, 18 + static_cast<int>(rng() % 28)); break;
+      case 2: app.editor().EditorUpdateSound(i, static_cast<int>(rng() % 3), 100); break;
+      case 3: app.editor().EditorUpdateCustomSound(i, rng() % 2 ? "a.mp3" : ""); break;
+      case 4: app.editor().EditorUpdateEffect(i, rng() % 2 ? "Red" : "", true); break;
+      case 5: app.editor().EditorUpdateMinimapIcon(i, 1, "Red", "Star"); break;
     }
   }));
   threads.push_back(run(3, [&](std::mt19937& rng) {
@@ -73,18 +73,18 @@ TEST_F(Concurrency, EditorCallsFromManyThreads) {
         id = app.editor().astState->Blocks[i].RuleData->ID;
       }
     }
-    app.EditorUpdateRulePatch(id, R"({"bgColor":[10,20,30,255],"fontSize":33})");
+    app.editor().EditorUpdateRulePatch(id, R"({"bgColor":[10,20,30,255],"fontSize":33})");
   }));
   threads.push_back(run(4, [&](std::mt19937& rng) {
-    const EditorStats s = app.EditorGetStats();
+    const EditorStats s = app.editor().EditorGetStats();
     EXPECT_TRUE(s.loaded);
     EXPECT_GE(s.total, s.show + s.hide);
-    const RuleStyle style = app.EditorGetRuleStyle(anyIndex(rng));
+    const RuleStyle style = app.editor().EditorGetRuleStyle(anyIndex(rng));
     EXPECT_EQ(style.iconSize < 0, style.iconShape.empty());
   }));
-  threads.push_back(run(5, [&](std::mt19937&) { app.EditorUndo(); }));
+  threads.push_back(run(5, [&](std::mt19937&) { app.editor().EditorUndo(); }));
   threads.push_back(run(6, [&](std::mt19937& rng) {
-    if (rng() % 3 == 0) app.EditorSave();
+    if (rng() % 3 == 0) app.editor().EditorSave();
     else std::this_thread::yield();
   }));
 
@@ -94,14 +94,14 @@ TEST_F(Concurrency, EditorCallsFromManyThreads) {
   EXPECT_GT(refused, 0);
 
   // Whatever the last call left behind saves and loads again unchanged.
-  app.EditorSave();
+  app.editor().EditorSave();
   const std::string path = state().filepath;
   const std::string saved = test::readOrFail(path);
-  app.EditorLoadFilter(fs::path(path).stem().string());
-  app.EditorSave();
+  app.editor().EditorLoadFilter(fs::path(path).stem().string());
+  app.editor().EditorSave();
   EXPECT_TRUE(test::readOrFail(path) == saved);
-  EXPECT_EQ(app.EditorGetStats().total, app.EditorGetStats().show + app.EditorGetStats().hide +
-                                            app.EditorGetStats().disabled);
+  EXPECT_EQ(app.editor().EditorGetStats().total, app.editor().EditorGetStats().show + app.editor().EditorGetStats().hide +
+                                            app.editor().EditorGetStats().disabled);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ struct EditorTest : ::testing::Test {
   // Writes `text` as the level file of "3-STRICT" and loads it.
   void loadText(const std::string& text = kSmallFilter) {
     writeOutput(kLevelFile, text);
-    app.EditorLoadFilter("3-STRICT");
+    app.editor().EditorLoadFilter("3-STRICT");
   }
 
   // The installed state (tests call from one thread, so no lock is needed).

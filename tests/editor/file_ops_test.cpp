@@ -42,7 +42,7 @@ TEST_F(AvailableFilters, LevelsFirstThenOtherFiltersByName) {
   writeOutput("a.filter", "");
   writeOutput("notes.txt", "");
   writeOutput("x.filter/inside.filter", "");  // a folder
-  EXPECT_EQ(app.EditorAvailableFilters(), (Names{{"3-STRICT", "a", "b"}}));
+  EXPECT_EQ(app.editor().EditorAvailableFilters(), (Names{{"3-STRICT", "a", "b"}}));
 }
 
 TEST_F(AvailableFilters, EveryLevelInLevelOrderAndOddNames) {
@@ -55,14 +55,14 @@ TEST_F(AvailableFilters, EveryLevelInLevelOrderAndOddNames) {
   writeOutput("Zed.filter", "");
   writeOutput(".filter", "");                               // a bare ending: an empty name
   writeOutput("Quellmark's filter - 1-REGULAR.filter/x", "");  // a folder with a level's name
-  EXPECT_EQ(app.EditorAvailableFilters(),
+  EXPECT_EQ(app.editor().EditorAvailableFilters(),
             (Names{{"0-SOFT", "2-SEMI-STRICT", "6-UBER-PLUS-STRICT", "", "Quellmark's filter - 9-CUSTOM", "Zed"}}));
 }
 
 TEST_F(AvailableFilters, NoneIsSentAsNull) {
-  EXPECT_EQ(app.EditorAvailableFilters(), std::nullopt) << "no output folder";
+  EXPECT_EQ(app.editor().EditorAvailableFilters(), std::nullopt) << "no output folder";
   writeOutput("readme.txt", "");
-  EXPECT_EQ(app.EditorAvailableFilters(), std::nullopt) << "a folder without filters";
+  EXPECT_EQ(app.editor().EditorAvailableFilters(), std::nullopt) << "a folder without filters";
   EXPECT_EQ(call("EditorAvailableFilters", "[]").body, R"({"result":null})");
 }
 
@@ -71,7 +71,7 @@ TEST_F(AvailableFilters, TheGameVersionChoosesFolderAndPrefix) {
   work.write("output/poe2/Quellmark's filter 2 - 5-UBER-STRICT.filter", "");
   work.write("output/poe2/Quellmark's filter - 3-STRICT.filter", "");  // the other game's name
   ASSERT_NO_THROW(app.SetGameVersion("POE2"));
-  EXPECT_EQ(app.EditorAvailableFilters(), (Names{{"5-UBER-STRICT", "Quellmark's filter - 3-STRICT"}}));
+  EXPECT_EQ(app.editor().EditorAvailableFilters(), (Names{{"5-UBER-STRICT", "Quellmark's filter - 3-STRICT"}}));
 }
 
 using LoadFilter = EditorTest;
@@ -79,10 +79,10 @@ using LoadFilter = EditorTest;
 TEST_F(LoadFilter, ALevelNameOpensTheLevelFileAndAnyOtherNameItsOwnFile) {
   writeOutput(kLevelFile, kSmallFilter);
   writeOutput("a.filter", "Show # $type->maps $tier->t1\n");
-  app.EditorLoadFilter("3-STRICT");
+  app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(state().filepath, outputFile(kLevelFile));
   EXPECT_EQ(state().Blocks.size(), 9u);
-  app.EditorLoadFilter("a");
+  app.editor().EditorLoadFilter("a");
   EXPECT_EQ(state().filepath, outputFile("a.filter"));
   EXPECT_EQ(state().Blocks.size(), 2u);  // the rule and the empty last line
   EXPECT_EQ(call("EditorGetStats", "[]").body,
@@ -110,7 +110,7 @@ TEST_F(LoadFilter, MissingFilesAndReadErrors) {
   writeOutput("dir.filter/x", "");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(c.name); }), c.error);
+    EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter(c.name); }), c.error);
     EXPECT_EQ(app.editor().astState, nullptr);
   }
 }
@@ -126,10 +126,10 @@ TEST_F(LoadFilter, NamesThatLeadOutOfTheOutputFolderAreRefused) {
     SCOPED_TRACE(name);
     std::string shown = name;
     for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(name); }), "无效的过滤器名称: " + shown);
+    EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter(name); }), "无效的过滤器名称: " + shown);
     EXPECT_EQ(app.editor().astState, nullptr);
   }
-  EXPECT_NO_THROW(app.EditorLoadFilter("a"));
+  EXPECT_NO_THROW(app.editor().EditorLoadFilter("a"));
 }
 
 // What is no filter text is refused before it could load as a document
@@ -154,7 +154,7 @@ TEST_F(LoadFilter, DevicesBinaryUtf16AndCarriageReturnOnlyFilesAreRefused) {
 #endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(errorOf([&] { app.EditorLoadFilter(c.name); }), c.error);
+    EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter(c.name); }), c.error);
     EXPECT_EQ(app.editor().astState, nullptr);
   }
   // The same checks hold for a file the player picks anywhere.
@@ -164,23 +164,23 @@ TEST_F(LoadFilter, DevicesBinaryUtf16AndCarriageReturnOnlyFilesAreRefused) {
   const std::string device = "/dev/zero";
 #endif
   shell.answerFolder(device);
-  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "不是普通文件: " + device);
+  EXPECT_EQ(errorOf([&] { app.editor().EditorOpenFilterFile(); }), "不是普通文件: " + device);
   // An empty file is a filter without rules; real CRLF files load.
   writeOutput("empty.filter", "");
-  EXPECT_NO_THROW(app.EditorLoadFilter("empty"));
+  EXPECT_NO_THROW(app.editor().EditorLoadFilter("empty"));
   writeOutput("crlf.filter", "Show\r\n\tRarity Rare\r\n");
-  EXPECT_NO_THROW(app.EditorLoadFilter("crlf"));
+  EXPECT_NO_THROW(app.editor().EditorLoadFilter("crlf"));
 }
 
 TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
   loadText();
-  app.EditorUpdateFontSize(test::kShowRule, 20);
+  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
   const auto before = app.editor().astState;
-  EXPECT_EQ(errorOf([&] { app.EditorLoadFilter("missing"); }), "文件不存在: " + outputFile("missing.filter"));
+  EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter("missing"); }), "文件不存在: " + outputFile("missing.filter"));
   EXPECT_EQ(app.editor().astState, before);
   EXPECT_TRUE(state().dirty);
 
-  app.EditorLoadFilter("3-STRICT");  // the same file again: unsaved edits and journal are dropped
+  app.editor().EditorLoadFilter("3-STRICT");  // the same file again: unsaved edits and journal are dropped
   EXPECT_NE(app.editor().astState, before);
   EXPECT_FALSE(state().dirty);
   EXPECT_TRUE(state().undoStack.empty());
@@ -192,7 +192,7 @@ TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
 // waits until the page has discarded them.
 TEST_F(LoadFilter, UnsavedEditsSurviveVersionSwitchesUntilDiscarded) {
   loadText();
-  app.EditorUpdateFontSize(test::kShowRule, 20);
+  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
   const auto loaded = app.editor().astState;
 
   (void)makeDirs(work.file("config.json"));  // a folder: the switch cannot be saved
@@ -208,13 +208,13 @@ TEST_F(LoadFilter, UnsavedEditsSurviveVersionSwitchesUntilDiscarded) {
   EXPECT_EQ(app.editor().astState, loaded);
   EXPECT_TRUE(state().dirty);
 
-  app.EditorDiscardChanges();
+  app.editor().EditorDiscardChanges();
   EXPECT_FALSE(state().dirty);
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_EQ(node(test::kShowRule).Styles.FontSize, 40) << "back to the file as loaded";
   EXPECT_NO_THROW(app.SetGameVersion("POE2"));
   EXPECT_EQ(app.editor().astState, nullptr) << "the other game's filter is unloaded";
-  EXPECT_NO_THROW(app.EditorDiscardChanges()) << "nothing loaded: nothing to do";
+  EXPECT_NO_THROW(app.editor().EditorDiscardChanges()) << "nothing loaded: nothing to do";
 }
 
 TEST_F(LoadFilter, TagTranslationsAndTheMappingOfTheCurrentLanguage) {
@@ -269,12 +269,12 @@ TEST_F(OpenFilterFile, LoadsTheChosenFileWhereverItLies) {
   test::TempDir elsewhere;
   elsewhere.write("mine.filter", kSmallFilter);
   shell.answerFolder(elsewhere.file("mine.filter"));
-  EXPECT_EQ(app.EditorOpenFilterFile(), "mine.filter");
+  EXPECT_EQ(app.editor().EditorOpenFilterFile(), "mine.filter");
   EXPECT_EQ(shell.dialogTitles, std::vector<std::string>{"选择过滤器文件"});
   EXPECT_EQ(state().filepath, elsewhere.file("mine.filter"));
 
-  app.EditorUpdateFontSize(test::kShowRule, 20);
-  app.EditorSave();  // back to the chosen file
+  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
+  app.editor().EditorSave();  // back to the chosen file
   EXPECT_NE(readFile(elsewhere.file("mine.filter")), kSmallFilter);
   EXPECT_NE(readFile(elsewhere.file("mine.filter"))->find("SetFontSize 20"), std::string::npos);
 }
@@ -289,9 +289,9 @@ TEST_F(OpenFilterFile, SavingAFilterOpenedThroughALinkWritesTheLinkedFile) {
                                   links.file("mine.filter"));
   ASSERT_EQ(readFile(links.file("mine.filter")), kSmallFilter) << "the relative link resolves";
   shell.answerFolder(links.file("mine.filter"));
-  EXPECT_EQ(app.EditorOpenFilterFile(), "mine.filter");
-  app.EditorUpdateFontSize(test::kShowRule, 20);
-  app.EditorSave();
+  EXPECT_EQ(app.editor().EditorOpenFilterFile(), "mine.filter");
+  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
+  app.editor().EditorSave();
   EXPECT_TRUE(std::filesystem::is_symlink(links.file("mine.filter")));
   EXPECT_NE(readFile(elsewhere.file("real/mine.filter"))->find("SetFontSize 20"), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(links.path()), {}), 1) << "nothing beside the link";
@@ -302,13 +302,13 @@ TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
   loadText();
   const auto before = app.editor().astState;
   shell.answerFolder(std::nullopt);
-  EXPECT_EQ(app.EditorOpenFilterFile(), "");
+  EXPECT_EQ(app.editor().EditorOpenFilterFile(), "");
   shell.answerFolder(std::string());
-  EXPECT_EQ(app.EditorOpenFilterFile(), "");
+  EXPECT_EQ(app.editor().EditorOpenFilterFile(), "");
   shell.answerFailure();
-  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "dialog failed");
+  EXPECT_EQ(errorOf([&] { app.editor().EditorOpenFilterFile(); }), "dialog failed");
   shell.answerFolder(work.file("gone.filter"));
-  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }),
+  EXPECT_EQ(errorOf([&] { app.editor().EditorOpenFilterFile(); }),
             "open " + work.file("gone.filter") + ": No such file or directory");
   EXPECT_EQ(app.editor().astState, before);
 }
@@ -317,7 +317,7 @@ TEST(OpenFilterFileWithoutWindow, IsAnError) {
   test::TempDir exe, work;
   App app{AppPlatform{}};
   app.startup(exe.path(), work.path());
-  EXPECT_EQ(errorOf([&] { app.EditorOpenFilterFile(); }), "没有可用的窗口，无法打开文件选择框");
+  EXPECT_EQ(errorOf([&] { app.editor().EditorOpenFilterFile(); }), "没有可用的窗口，无法打开文件选择框");
 }
 
 using AltLanguage = EditorTest;

@@ -86,7 +86,7 @@ TEST_F(NameNotes, EditedRulesGetTheirNotesBackInPlace) {
     work.write("output/" + game + "/" + file, annotated);
     const std::string stem = fs::path(path).stem().string();
     const size_t dash = stem.find(" - ");
-    app.EditorLoadFilter(dash == std::string::npos ? stem : stem.substr(dash + 3));
+    app.editor().EditorLoadFilter(dash == std::string::npos ? stem : stem.substr(dash + 3));
 
     // Move a value between two rules of several values, turn one of them
     // off, and change the font of a rule with a Class line.
@@ -104,10 +104,10 @@ TEST_F(NameNotes, EditedRulesGetTheirNotesBackInPlace) {
     }
     ASSERT_GE(several.size(), 3u);
     const std::string v = std::string(node(several[0]).Conditions.find("BaseType")->second.Values()[0]);
-    app.EditorMoveBaseType(v.substr(1, v.size() - 2), several[0], several[1]);
-    app.EditorChangeState({several[2]}, "disabled");
-    app.EditorUpdateFontSize(withClass, 33);
-    app.EditorSave();
+    app.editor().EditorMoveBaseType(v.substr(1, v.size() - 2), several[0], several[1]);
+    app.editor().EditorChangeState({several[2]}, "disabled");
+    app.editor().EditorUpdateFontSize(withClass, 33);
+    app.editor().EditorSave();
 
     const std::string saved = test::readOrFail(work.file("output/" + game + "/" + file));
     expectNotesInPlace(saved, names);

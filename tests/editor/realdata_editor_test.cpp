@@ -71,7 +71,7 @@ struct RealData : EditorTest {
                                fs::path(f.source).filename().string();
     fs::create_directories(fs::path(target).parent_path());
     fs::copy_file(f.source, target, fs::copy_options::overwrite_existing);
-    app.EditorLoadFilter(f.name);
+    app.editor().EditorLoadFilter(f.name);
     return target;
   }
   const RealFilter largest() {
@@ -91,7 +91,7 @@ TEST_F(RealData, EveryFileLoadsCountsAndSavesToTheSameBytes) {
     const std::string original = test::readOrFail(f.source);
     const std::string target = load(f);
     const EditorStats expected = countByHand(original);
-    const EditorStats got = app.EditorGetStats();
+    const EditorStats got = app.editor().EditorGetStats();
     EXPECT_TRUE(got.loaded);
     EXPECT_EQ(got.fileName, fs::path(f.source).filename().string());
     EXPECT_EQ(got.total, expected.total);
@@ -101,7 +101,7 @@ TEST_F(RealData, EveryFileLoadsCountsAndSavesToTheSameBytes) {
     EXPECT_GT(got.disabled, 0);
     EXPECT_FALSE(got.dirty);
 
-    app.EditorSave();
+    app.editor().EditorSave();
     EXPECT_TRUE(readFile(target) == original) << "a save without edits changed the file";
   }
 }
@@ -121,8 +121,8 @@ TEST_F(RealData, AnEditedRuleIsTheOnlyChangeInTheSavedFile) {
     if (original.find(asRead) == original.rfind(asRead)) index = i;
   }
   ASSERT_GE(index, 0);
-  app.EditorUpdateFontSize(index, 44);
-  app.EditorSave();
+  app.editor().EditorUpdateFontSize(index, 44);
+  app.editor().EditorSave();
 
   std::string expected = original;
   std::string regenerated;
@@ -132,9 +132,9 @@ TEST_F(RealData, AnEditedRuleIsTheOnlyChangeInTheSavedFile) {
   EXPECT_TRUE(saved == expected) << "only the edited rule is rewritten";
   EXPECT_NE(regenerated.find("\tSetFontSize 44"), std::string::npos);
 
-  app.EditorLoadFilter(f.name);
+  app.editor().EditorLoadFilter(f.name);
   EXPECT_EQ(node(index).Styles.FontSize, 44);
-  app.EditorSave();
+  app.editor().EditorSave();
   EXPECT_TRUE(test::readOrFail(target) == saved) << "a rule saved once is then written as read";
 }
 
@@ -149,19 +149,19 @@ TEST_F(RealData, UndoingEveryEditOfEveryRuleGivesBackTheFile) {
     if (!state().Blocks[i].isRule()) continue;
     const int index = static_cast<int>(i);
     switch (edits++ % 6) {
-      case 0: app.EditorUpdateColor(index, "bg", 1, 2, 3, 4); break;
-      case 1: app.EditorUpdateFontSize(index, 19); break;
-      case 2: app.EditorUpdateSound(index, 0, 0); break;
-      case 3: app.EditorUpdateCustomSound(index, "x.mp3"); break;
-      case 4: app.EditorUpdateEffect(index, "", false); break;
-      case 5: app.EditorUpdateMinimapIcon(index, 2, "Grey", "Kite"); break;
+      case 0: app.editor().EditorUpdateColor(index, "bg", 1, 2, 3, 4); break;
+      case 1: app.editor().EditorUpdateFontSize(index, 19); break;
+      case 2: app.editor().EditorUpdateSound(index, 0, 0); break;
+      case 3: app.editor().EditorUpdateCustomSound(index, "x.mp3"); break;
+      case 4: app.editor().EditorUpdateEffect(index, "", false); break;
+      case 5: app.editor().EditorUpdateMinimapIcon(index, 2, "Grey", "Kite"); break;
     }
   }
   ASSERT_EQ(edits, 879) << "every rule block of the file, continuing ones included";
   ASSERT_EQ(state().undoStack.size(), static_cast<size_t>(edits));
-  for (int i = 0; i < edits; ++i) app.EditorUndo();
+  for (int i = 0; i < edits; ++i) app.editor().EditorUndo();
   EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
-  app.EditorSave();
+  app.editor().EditorSave();
   EXPECT_TRUE(readFile(target) == original);
 }
 
@@ -181,9 +181,9 @@ TEST_F(RealData, ACustomSoundSetInTheEditorReplacesTheFilesLine) {
     }
   }
   ASSERT_GE(index, 0);
-  app.EditorUpdateCustomSound(index, "\"mine.mp3\"");
-  app.EditorSave();
-  app.EditorLoadFilter(f.name);
+  app.editor().EditorUpdateCustomSound(index, "\"mine.mp3\"");
+  app.editor().EditorSave();
+  app.editor().EditorLoadFilter(f.name);
   const std::string rule(node(index).OriginalLines.joined());
   EXPECT_NE(rule.find("CustomAlertSound \"mine.mp3\""), std::string::npos) << rule;
   EXPECT_EQ(rule.find("CustomAlertSound"), rule.rfind("CustomAlertSound")) << rule;

@@ -40,7 +40,7 @@ struct Search : test::EditorViewsTest {
   }
   // Indices found, or "null".
   std::string found(const std::string& query) {
-    const auto rows = app.EditorSearch(query);
+    const auto rows = app.editor().EditorSearch(query);
     if (!rows) return "null";
     std::string out;
     for (const EditorRule& r : *rows) out += (out.empty() ? "" : ",") + std::to_string(r.Index);
@@ -92,7 +92,7 @@ TEST_F(Search, OtherScriptThroughItsTables) {
 }
 
 TEST_F(Search, RowsAreFullButForTheirLines) {
-  const auto rows = app.EditorSearch("Chaos");
+  const auto rows = app.editor().EditorSearch("Chaos");
   ASSERT_TRUE(rows);
   const EditorRule& r = rows->front();
   EXPECT_EQ(r.Index, 2);
@@ -118,7 +118,7 @@ TEST_F(Search, SeesEditsAndNewlyLoadedFilters) {
   EXPECT_EQ(found("Mirror"), "8");
   EXPECT_EQ(found("exalted"), "0,8");
   EXPECT_EQ(found("神圣"), "8") << "the old value's translation is gone with it";
-  const auto item = app.EditorSearchItem(ClipboardItemInfo{"Exalted Orb", "", "", "", "en"});
+  const auto item = app.editor().EditorSearchItem(ClipboardItemInfo{"Exalted Orb", "", "", "", "en"});
   ASSERT_TRUE(item);
   EXPECT_EQ(item->front().Index, 0);
 
@@ -128,13 +128,13 @@ TEST_F(Search, SeesEditsAndNewlyLoadedFilters) {
 }
 
 TEST_F(Search, NothingLoadedIsNull) {
-  app.EditorDiscardChanges();
+  app.editor().EditorDiscardChanges();
   {
     std::lock_guard<std::mutex> lock(app.editor().mu);
     app.editor().astState = nullptr;
   }
-  EXPECT_EQ(app.EditorSearch("Divine"), std::nullopt);
-  EXPECT_EQ(app.EditorSearchItem(ClipboardItemInfo{"Divine Orb", "Stackable Currency", "", "", "en"}), std::nullopt);
+  EXPECT_EQ(app.editor().EditorSearch("Divine"), std::nullopt);
+  EXPECT_EQ(app.editor().EditorSearchItem(ClipboardItemInfo{"Divine Orb", "Stackable Currency", "", "", "en"}), std::nullopt);
 }
 
 // Scores of the item search, "index:score" best first.

@@ -55,13 +55,13 @@ struct RealFilterTest : EditorTest {
   // the path that a save writes.
   std::string load(const RealFilterFile& f) {
     namespace fs = std::filesystem;
-    app.EditorDiscardChanges();  // a version switch refuses unsaved edits
+    app.editor().EditorDiscardChanges();  // a version switch refuses unsaved edits
     if (app.GetGameVersion() != (f.poe2 ? "POE2" : "POE1")) app.SetGameVersion(f.poe2 ? "POE2" : "POE1");
     const std::string target = work.path() + (f.poe2 ? "/output/poe2/" : "/output/poe1/") +
                                fs::path(f.source).filename().string();
     fs::create_directories(fs::path(target).parent_path());
     fs::copy_file(f.source, target, fs::copy_options::overwrite_existing);
-    app.EditorLoadFilter(f.name);
+    app.editor().EditorLoadFilter(f.name);
     return target;
   }
   // Block indices of every rule, by state as loaded.

@@ -32,7 +32,7 @@ TEST_F(States, AwayAndBackKeepsWhatEveryRuleMatches) {
         {"show", rulesIn("show")}, {"hide", rulesIn("hide")}, {"disabled", rulesIn("disabled")}};
     ASSERT_EQ(rulesIn("").size(), before.size());
     auto back = [&] {
-      for (const auto& [st, indices] : byState) app.EditorChangeState(indices, st);
+      for (const auto& [st, indices] : byState) app.editor().EditorChangeState(indices, st);
     };
     // Each rule's state as read, then its meaning in the saved file.
     auto expectSameRules = [&](const std::string& away) {
@@ -59,18 +59,18 @@ TEST_F(States, AwayAndBackKeepsWhatEveryRuleMatches) {
       target = load(f);
       std::vector<int> active = rulesIn("show");
       for (int i : rulesIn("hide")) active.push_back(i);
-      app.EditorChangeState(active, away);
+      app.editor().EditorChangeState(active, away);
       back();
-      app.EditorSave();
+      app.editor().EditorSave();
       EXPECT_TRUE(test::readOrFail(target) == original) << "back where it was read, the file is byte-identical";
 
       // Saved while away, then saved back: regenerated, yet matching the same.
       target = load(f);
-      app.EditorChangeState(rulesIn(""), away);
-      app.EditorSave();
+      app.editor().EditorChangeState(rulesIn(""), away);
+      app.editor().EditorSave();
       expectSameRules(away);
       back();
-      app.EditorSave();
+      app.editor().EditorSave();
       expectSameRules("");
     }
   }
@@ -96,7 +96,7 @@ TEST_F(States, StrictnessReproducesTheSetsOwnLevels) {
       EXPECT_EQ(inferStrictnessLevel(state().Blocks), k) << files[static_cast<size_t>(k)].name;
       for (int l = 0; l < 7; ++l) {
         SCOPED_TRACE(testing::Message() << (poe2 ? "POE2 " : "POE1 ") << "level " << l << " applied to file " << k);
-        app.EditorApplyStrictness(l);
+        app.editor().EditorApplyStrictness(l);
         std::vector<const RuleNode*> rules;
         state().Blocks.forEach([&](size_t, const FilterBlock& b) {
           if (b.isRule()) rules.push_back(b.RuleData.get());
@@ -115,7 +115,7 @@ TEST_F(States, StrictnessReproducesTheSetsOwnLevels) {
                        differing);
         if (differing) std::printf("[ info ] %s file %d -> level %d: %d undecidable rules\n", poe2 ? "POE2" : "POE1", k, l,
                                    differing);
-        while (!state().undoStack.empty()) app.EditorUndo();
+        while (!state().undoStack.empty()) app.editor().EditorUndo();
       }
     }
   }
@@ -135,10 +135,10 @@ TEST_F(States, StrictnessAwayAndBackWritesTheFileAsRead) {
     if (f.name.find("3-STRICT") != std::string::npos) {
       EXPECT_EQ(own, 3);
     }
-    for (int l = 6; l >= 0; --l) app.EditorApplyStrictness(l);  // the strictest first
-    for (int l = 0; l <= 6; ++l) app.EditorApplyStrictness(l);
-    app.EditorApplyStrictness(own);
-    app.EditorSave();
+    for (int l = 6; l >= 0; --l) app.editor().EditorApplyStrictness(l);  // the strictest first
+    for (int l = 0; l <= 6; ++l) app.editor().EditorApplyStrictness(l);
+    app.editor().EditorApplyStrictness(own);
+    app.editor().EditorSave();
     EXPECT_TRUE(test::readOrFail(target) == original);
   }
 }
@@ -151,12 +151,12 @@ TEST_F(States, AColourSetAndSetBackWritesTheFileAsRead) {
   for (int i : rulesIn("")) {
     const auto colour = node(i).Styles.BgColor;
     if (!colour) continue;
-    app.EditorUpdateColor(i, "bg", 1, 2, 3, 4);
-    app.EditorUpdateColor(i, "bg", (*colour)[0], (*colour)[1], (*colour)[2], (*colour)[3]);
+    app.editor().EditorUpdateColor(i, "bg", 1, 2, 3, 4);
+    app.editor().EditorUpdateColor(i, "bg", (*colour)[0], (*colour)[1], (*colour)[2], (*colour)[3]);
     ++edited;
   }
   ASSERT_GT(edited, 100);
-  app.EditorSave();
+  app.editor().EditorSave();
   EXPECT_TRUE(test::readOrFail(target) == original);
 }
 
@@ -170,26 +170,26 @@ TEST_F(States, UndoAndRedoAreExact) {
     const std::string target = load(f);
     std::vector<std::string> after;  // the document after each edit
     auto edited = [&] { after.push_back(documentText(state())); };
-    app.EditorChangeState(rulesIn("show"), "disabled"), edited();
-    app.EditorChangeState(rulesIn("disabled"), "hide"), edited();
-    app.EditorApplyStrictness(0), edited();
-    app.EditorApplyStrictness(6), edited();
-    for (const auto& preset : app.EditorGetPresets()) app.EditorApplyPreset(preset), edited();
-    app.EditorApplyStrictness(2), edited();
+    app.editor().EditorChangeState(rulesIn("show"), "disabled"), edited();
+    app.editor().EditorChangeState(rulesIn("disabled"), "hide"), edited();
+    app.editor().EditorApplyStrictness(0), edited();
+    app.editor().EditorApplyStrictness(6), edited();
+    for (const auto& preset : app.editor().EditorGetPresets()) app.editor().EditorApplyPreset(preset), edited();
+    app.editor().EditorApplyStrictness(2), edited();
 
     for (size_t n = after.size(); n-- > 0;) {
       EXPECT_EQ(documentText(state()), after[n]);
-      app.EditorUndo();
+      app.editor().EditorUndo();
     }
     EXPECT_EQ(documentText(state()), original);
-    EXPECT_EQ(errorOf([&] { app.EditorUndo(); }), "没有可撤销的操作");
+    EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "没有可撤销的操作");
     for (const auto& want : after) {
-      app.EditorRedo();
+      app.editor().EditorRedo();
       EXPECT_EQ(documentText(state()), want);
     }
-    EXPECT_EQ(errorOf([&] { app.EditorRedo(); }), "没有可重做的操作");
-    while (!state().undoStack.empty()) app.EditorUndo();
-    app.EditorSave();
+    EXPECT_EQ(errorOf([&] { app.editor().EditorRedo(); }), "没有可重做的操作");
+    while (!state().undoStack.empty()) app.editor().EditorUndo();
+    app.editor().EditorSave();
     EXPECT_TRUE(test::readOrFail(target) == original);
   }
 }

@@ -31,15 +31,15 @@ struct PriceDb : test::PriceTest {
   }
   void refresh(int game) {
     events.clear();
-    app.PriceRefreshGlobalDB("Standard", game);
+    app.tasks().PriceRefreshGlobalDB("Standard", game);
     ASSERT_TRUE(events.waitFor("done"));
     app.tasks().joinTask();
   }
-  std::string outcome() { return app.GetTaskState().last.outcome; }
+  std::string outcome() { return app.tasks().GetTaskState().last.outcome; }
 };
 
 TEST_F(PriceDb, RefreshWritesTheCategoriesThatArrivedAndLogsTheOneThatFailed) {
-  EXPECT_FALSE(app.PriceLoadGlobalDB());  // before any refresh
+  EXPECT_FALSE(app.prices().PriceLoadGlobalDB());  // before any refresh
   priceAll(1, "Scarab");
   refresh(1);
   EXPECT_EQ(outcome(), "success");
@@ -55,7 +55,7 @@ TEST_F(PriceDb, RefreshWritesTheCategoriesThatArrivedAndLogsTheOneThatFailed) {
   const std::string text = test::readOrFail(work.file("price_db.json"));
   EXPECT_EQ(text.rfind("{\n  \"_meta\": {\n    \"game_version\": 1,\n    \"league\": \"Standard\",\n", 0), 0u) << text;
   EXPECT_NE(text.back(), '\n');
-  const auto db = app.PriceLoadGlobalDB();
+  const auto db = app.prices().PriceLoadGlobalDB();
   ASSERT_TRUE(db);
   EXPECT_EQ(db->size(), priceCategories(1).size());  // all but the scarabs, and "_meta"
   EXPECT_FALSE(db->contains("fragments->scarabs"));
@@ -70,10 +70,10 @@ TEST_F(PriceDb, SecondGameWritesItsOwnFile) {
   refresh(1);
   const std::string first = test::readOrFail(work.file("price_db.json"));
   useGame("POE2");
-  EXPECT_FALSE(app.PriceLoadGlobalDB());
+  EXPECT_FALSE(app.prices().PriceLoadGlobalDB());
   priceAll(2);
   refresh(2);
-  const auto db = app.PriceLoadGlobalDB();
+  const auto db = app.prices().PriceLoadGlobalDB();
   ASSERT_TRUE(db);
   EXPECT_EQ((*db)["_meta"]["game_version"], 2);
   EXPECT_TRUE(db->contains("currency->omen"));
@@ -83,7 +83,7 @@ TEST_F(PriceDb, SecondGameWritesItsOwnFile) {
 
 TEST_F(PriceDb, MalformedFileIsReportedAndKeptUntilARefreshSucceeds) {
   work.write("price_db.json", "{\"_meta\": ");
-  const std::string expected = errorOf([&] { app.PriceLoadGlobalDB(); });
+  const std::string expected = errorOf([&] { app.prices().PriceLoadGlobalDB(); });
   EXPECT_EQ(expected.rfind("JSON 格式错误", 0), 0u) << expected;
   // Nothing arrives: a failed task, and the file stays as it was.
   refresh(1);
@@ -93,7 +93,7 @@ TEST_F(PriceDb, MalformedFileIsReportedAndKeptUntilARefreshSucceeds) {
   priceAll(1);
   refresh(1);
   EXPECT_EQ(outcome(), "success");
-  EXPECT_TRUE(app.PriceLoadGlobalDB());
+  EXPECT_TRUE(app.prices().PriceLoadGlobalDB());
 }
 
 // Prices that cannot be stored end the task as failed, with the reason told once.

@@ -217,20 +217,20 @@ TEST_P(RealPrices, EveryFilterEverySortableCategory) {
     SCOPED_TRACE(fileName);
     const std::string level = fileName.substr(fileName.rfind(" - ") == std::string::npos ? 0 : fileName.rfind(" - ") + 3);
     const std::string load = fileName.find("custom-sounds") == 0 ? fileName.substr(0, fileName.size() - 7) : level.substr(0, level.size() - 7);
-    app.EditorLoadFilter(load);
+    app.editor().EditorLoadFilter(load);
     const std::vector<TextRule> rules = textRules(text);
     std::set<std::string> sortedPaths;
     int categoriesWithMoves = 0;
     std::vector<std::pair<std::string, std::vector<TierThreshold>>> sortable;
     std::map<size_t, std::set<std::string>> into;
-    const auto categories = app.EditorGetCategories();
+    const auto categories = app.editor().EditorGetCategories();
     ASSERT_TRUE(categories);
     for (const CategoryInfo& cat : *categories) {
-      if (!app.PriceIsSortable(cat.Name)) continue;
+      if (!app.prices().PriceIsSortable(cat.Name)) continue;
       SCOPED_TRACE(cat.Name + " " + cat.Path);
       sortedPaths.insert(cat.Path);
-      const std::vector<TierThreshold> t = *app.PriceGetDefaults(cat.Name);
-      const PriceSortPreview p = app.PriceGetPreview(cat.Name, "Standard", gameNum, t);
+      const std::vector<TierThreshold> t = *app.prices().PriceGetDefaults(cat.Name);
+      const PriceSortPreview p = app.prices().PriceGetPreview(cat.Name, "Standard", gameNum, t);
       const Expected e = expectedPreview(rules, cat, t, priced);
       std::vector<std::tuple<std::string, std::optional<int>, int>> got;
       for (const auto& m : p.Moves) got.emplace_back(m.ItemName, m.FromTierNum, m.ToTierNum);
@@ -251,27 +251,27 @@ TEST_P(RealPrices, EveryFilterEverySortableCategory) {
     // Apply every category: each does what its preview said, as one undo step.
     int steps = 0;
     for (const auto& [name, t] : sortable) {
-      const size_t planned = app.PriceGetPreview(name, "Standard", gameNum, t).Moves.size();
-      const int moved = app.PriceApplySort(name, "Standard", gameNum, t);
+      const size_t planned = app.prices().PriceGetPreview(name, "Standard", gameNum, t).Moves.size();
+      const int moved = app.prices().PriceApplySort(name, "Standard", gameNum, t);
       EXPECT_EQ(moved, static_cast<int>(planned)) << name << ": the preview's count is not what apply did";
       if (moved > 0) ++steps;
-      EXPECT_TRUE(app.PriceGetPreview(name, "Standard", gameNum, t).Moves.empty()) << name;
+      EXPECT_TRUE(app.prices().PriceGetPreview(name, "Standard", gameNum, t).Moves.empty()) << name;
     }
     EXPECT_EQ(static_cast<int>(state().undoStack.size()), steps);
-    app.EditorSave();
+    app.editor().EditorSave();
     const std::string sorted = test::readOrFail(work.file("output/" + game + "/" + fileName));
     expectOnlyTheMoves(rules, textRules(sorted), into);
 
     // From the original again: undo every sort, then redo them all.
     work.write("output/" + game + "/" + fileName, text);
-    app.EditorLoadFilter(load);
-    for (const auto& [name, t] : sortable) app.PriceApplySort(name, "Standard", gameNum, t);
-    for (int i = 0; i < steps; ++i) app.EditorUndo();
-    EXPECT_THROW(app.EditorUndo(), UserError);
+    app.editor().EditorLoadFilter(load);
+    for (const auto& [name, t] : sortable) app.prices().PriceApplySort(name, "Standard", gameNum, t);
+    for (int i = 0; i < steps; ++i) app.editor().EditorUndo();
+    EXPECT_THROW(app.editor().EditorUndo(), UserError);
     EXPECT_TRUE(astDocumentText(state().Blocks.toVector()) == text) << "undo did not give back the file";
-    for (int i = 0; i < steps; ++i) app.EditorRedo();
-    EXPECT_THROW(app.EditorRedo(), UserError);
-    app.EditorSave();
+    for (int i = 0; i < steps; ++i) app.editor().EditorRedo();
+    EXPECT_THROW(app.editor().EditorRedo(), UserError);
+    app.editor().EditorSave();
     EXPECT_TRUE(test::readOrFail(work.file("output/" + game + "/" + fileName)) == sorted) << "redo differs";
   }
 }

@@ -184,6 +184,8 @@ export interface TierListTier {
   ruleIndex: number;
   /** Every rule of the group, lead first. */
   ruleIndices: number[];
+  /** Their IDs, in the same order. */
+  ruleIds: string[];
   items: TierListItem[];
   itemCount: number;
   previewBg: string;
@@ -200,6 +202,8 @@ export interface TierListItem {
   ruleIndex: number;
   /** The name as the filter writes it (English) when the mapping translated it; else empty. */
   en: string;
+  /** ID of that rule, which edits of the chip send along with its index. */
+  ruleId: string;
 }
 
 /** Where a rule made by "+ 新建规则" went. */

@@ -11,6 +11,9 @@ import { runTypedSearch } from './typed-search';
 
 export type RuleState = 'show' | 'hide' | 'disabled';
 
+/** The backend's refusal of a click on a row whose rule another edit moved. */
+const RULE_CHANGED = '规则已变化，请刷新后重试';
+
 export const STATE_NAMES: Record<RuleState, string> = { show: '显示', hide: '隐藏', disabled: '禁用' };
 
 /** After a clipboard row's action, the time before the window gives way to the game. */
@@ -31,24 +34,38 @@ export async function quickAction(rule: EditorRule, state: RuleState, source: Re
       setStatus(NO_FILTER, 'error');
       return;
     }
-    await backend.QuickFilterAction([rule.index], state);
+    await backend.QuickFilterAction([rule.index], state, [rule.id]);
   } catch (err) {
-    setStatus(`操作失败: ${errorText(err)}`, 'error');
+    const failure = `操作失败: ${errorText(err)}`;
+    // The editor shifted the rules since these rows were read: read them
+    // again, so that the next click addresses the rule where it now is.
+    if (errorText(err).includes(RULE_CHANGED)) await searchAgain(source);
+    setStatus(failure, 'error');
     return;
   }
   setStatus(`已${name}并导出到游戏，在游戏中重新加载过滤器后生效`, 'success');
-  if (source === 'typed') {
-    await runTypedSearch();
-  } else if (source === 'pasted') {
-    const item = overlay.item.value;
-    if (item) await searchItem(item);
+  if (source !== 'clipboard') {
+    await searchAgain(source);
   } else {
     markState(rule.index, state);
     if (store.overlayEnabled.value) window.setTimeout(returnToGame, RETURN_TO_GAME_MS);
   }
 }
 
-/** A clipboard row is not searched again; its mark follows the change. */
+async function searchAgain(source: ResultSource): Promise<void> {
+  if (source === 'typed') {
+    await runTypedSearch();
+    return;
+  }
+  const item = overlay.item.value;
+  if (!item) return;
+  await searchItem(item);
+  // Rows of a copied item keep acting as such: a click hands the window back.
+  const results = overlay.results.value;
+  if (source === 'clipboard' && results.kind === 'rows') overlay.results.value = { ...results, source };
+}
+
+/** After a success a clipboard row is not searched again; its mark follows the change. */
 function markState(index: number, state: RuleState): void {
   const results = overlay.results.value;
   if (results.kind !== 'rows') return;

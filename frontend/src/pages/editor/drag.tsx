@@ -76,7 +76,7 @@ function onUp(e: PointerEvent): void {
   finish(dragging);
   if (!targetId) return;
   const target = editor.entries.value.find((entry) => entry.id === targetId);
-  if (target) void moveItem(item, target.ruleIndex);
+  if (target) void moveItem(item, { index: target.ruleIndex, id: target.id });
 }
 
 function onCancel(e: PointerEvent): void {

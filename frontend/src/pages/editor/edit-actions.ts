@@ -5,10 +5,10 @@ import * as backend from '../../generated/backend';
 import type { NewRuleResult } from '../../generated/types';
 import { confirmDialog } from '../../ui/dialog';
 import { toast } from '../../ui/toast';
-import { errorText } from '../../util/dom';
 import { closeInspector } from './editor-bus';
 import { entryOfRule, inspect, refreshAll, revealEntry } from './editor-actions';
 import { editor, type ItemRef, type TierEntry } from './editor-state';
+import { editFailed } from './rule-changed';
 
 export type RuleState = 'show' | 'hide' | 'disabled';
 
@@ -21,9 +21,9 @@ export function tierLabel(tierNum: number | null): string {
 export async function changeState(entry: TierEntry, state: RuleState): Promise<void> {
   let changed: number;
   try {
-    changed = await backend.EditorChangeState([...entry.ruleIndices], state);
+    changed = await backend.EditorChangeState([...entry.ruleIndices], state, [...entry.ruleIds]);
   } catch (err) {
-    toast(`操作失败: ${errorText(err)}`, 'error');
+    await editFailed('操作失败: ', err);
     return;
   }
   if (changed <= 0) return;
@@ -31,13 +31,19 @@ export async function changeState(entry: TierEntry, state: RuleState): Promise<v
   toast(`${tierLabel(entry.tierNum)} 已设为「${STATE_LABEL[state]}」`, 'success');
 }
 
+/** The rule an item moves into, as the page read it. */
+export interface RuleRef {
+  readonly index: number;
+  readonly id: string;
+}
+
 /** Moves a chip into the rule `target`; the backend decides what a move onto its own tier means. */
-export async function moveItem(item: ItemRef, target: number): Promise<boolean> {
+export async function moveItem(item: ItemRef, target: RuleRef): Promise<boolean> {
   let notice: string;
   try {
-    notice = await backend.EditorMoveBaseType(item.name, item.ruleIndex, target);
+    notice = await backend.EditorMoveBaseType(item.name, item.ruleIndex, target.index, item.ruleId, target.id);
   } catch (err) {
-    toast(`移动失败: ${errorText(err)}`, 'error');
+    await editFailed('移动失败: ', err);
     return false;
   }
   toast(`已移动「${item.name}」`, 'success');
@@ -51,9 +57,9 @@ export async function moveItem(item: ItemRef, target: number): Promise<boolean> 
 export async function editItem(item: ItemRef): Promise<void> {
   let answer;
   try {
-    answer = await backend.EditorEditItem(item.name, item.ruleIndex);
+    answer = await backend.EditorEditItem(item.name, item.ruleIndex, item.ruleId);
   } catch (err) {
-    toast(`编辑失败: ${errorText(err)}`, 'error');
+    await editFailed('编辑失败: ', err);
     return;
   }
   if (answer.extracted) {
@@ -66,9 +72,9 @@ export async function editItem(item: ItemRef): Promise<void> {
 
 export async function extractItem(item: ItemRef): Promise<void> {
   try {
-    await backend.EditorExtractBaseType(item.name, item.ruleIndex);
+    await backend.EditorExtractBaseType(item.name, item.ruleIndex, item.ruleId);
   } catch (err) {
-    toast(`提取失败: ${errorText(err)}`, 'error');
+    await editFailed('提取失败: ', err);
     return;
   }
   toast(`已提取「${item.name}」为独立规则`, 'success');
@@ -79,9 +85,9 @@ export async function removeItem(item: ItemRef): Promise<void> {
   if (!(await confirmDialog(`确认从此层级移除「${item.name}」？`))) return;
   let notice: string;
   try {
-    notice = await backend.EditorRemoveBaseType(item.name, item.ruleIndex);
+    notice = await backend.EditorRemoveBaseType(item.name, item.ruleIndex, item.ruleId);
   } catch (err) {
-    toast(`移除失败: ${errorText(err)}`, 'error');
+    await editFailed('移除失败: ', err);
     return;
   }
   toast(`已移除「${item.name}」`, 'success');
@@ -99,7 +105,7 @@ export async function createRule(): Promise<void> {
   try {
     created = await backend.EditorCreateRule(category);
   } catch (err) {
-    toast(`创建规则失败: ${errorText(err)}`, 'error');
+    await editFailed('创建规则失败: ', err);
     return;
   }
   toast(`已在「${category}」中创建新规则，${created.placement}`, 'success');
@@ -111,9 +117,9 @@ export async function createRule(): Promise<void> {
 export async function duplicateRule(entry: TierEntry): Promise<void> {
   let index: number;
   try {
-    index = await backend.EditorDuplicateRule(entry.ruleIndex);
+    index = await backend.EditorDuplicateRule(entry.ruleIndex, entry.id);
   } catch (err) {
-    toast(`复制规则失败: ${errorText(err)}`, 'error');
+    await editFailed('复制规则失败: ', err);
     return;
   }
   toast(`已复制规则 ${tierLabel(entry.tierNum)}`, 'success');
@@ -130,9 +136,9 @@ export async function deleteRule(entry: TierEntry): Promise<void> {
       : `确认删除规则 ${tierLabel(entry.tierNum)}？`;
   if (!(await confirmDialog(question))) return;
   try {
-    await backend.EditorDeleteRule(entry.ruleIndex);
+    await backend.EditorDeleteRule(entry.ruleIndex, entry.id);
   } catch (err) {
-    toast(`删除规则失败: ${errorText(err)}`, 'error');
+    await editFailed('删除规则失败: ', err);
     return;
   }
   // Block indices after it moved up by one: the inspector's rule is gone or renumbered.

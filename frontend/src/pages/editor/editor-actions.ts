@@ -80,7 +80,7 @@ function followInspectedRule(): void {
 }
 
 function sameItems(a: TierEntry['items'], b: TierEntry['items']): boolean {
-  return a.length === b.length && a.every((x, i) => x.name === b[i]!.name && x.ruleIndex === b[i]!.ruleIndex && x.en === b[i]!.en);
+  return a.length === b.length && a.every((x, i) => x.name === b[i]!.name && x.ruleIndex === b[i]!.ruleIndex && x.ruleId === b[i]!.ruleId && x.en === b[i]!.en);
 }
 
 /**

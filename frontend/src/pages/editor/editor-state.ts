@@ -15,6 +15,8 @@ export interface ItemRef {
   readonly name: string;
   /** Block index of the rule that holds it. */
   readonly ruleIndex: number;
+  /** That rule's ID, sent with the index so that a shifted index is refused. */
+  readonly ruleId: string;
 }
 
 export interface MenuAt extends ItemRef {

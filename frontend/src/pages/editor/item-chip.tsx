@@ -20,7 +20,7 @@ interface ChipListProps {
 function chipOf(e: Event): { el: HTMLElement; item: ItemRef } | null {
   const el = (e.target as Element | null)?.closest<HTMLElement>('.item-chip');
   if (!el) return null;
-  return { el, item: { name: el.dataset.name ?? '', ruleIndex: Number(el.dataset.rule) } };
+  return { el, item: { name: el.dataset.name ?? '', ruleIndex: Number(el.dataset.rule), ruleId: el.dataset.ruleId ?? '' } };
 }
 
 /** Memoised on the read items: a drag's highlight redraws boxes, never their chips. */
@@ -68,6 +68,7 @@ export const ChipList = memo(function ChipList({ entryId, items, match }: ChipLi
           tabIndex={0}
           data-name={item.name}
           data-rule={item.ruleIndex}
+          data-rule-id={item.ruleId}
           title={item.en || item.name}
         >
           {item.name}

@@ -59,7 +59,7 @@ function OpenMenu({ menu }: { menu: MenuAt }) {
     return () => document.removeEventListener('pointerdown', close, true);
   }, []);
 
-  const item = { name: menu.name, ruleIndex: menu.ruleIndex };
+  const item = { name: menu.name, ruleIndex: menu.ruleIndex, ruleId: menu.ruleId };
   const choose = (action: () => Promise<unknown>) => () => {
     hideItemMenu();
     void action();
@@ -78,7 +78,7 @@ function OpenMenu({ menu }: { menu: MenuAt }) {
         {targets.kind === 'ready' && targets.rules.length === 0 && <div class="menu-note">无可移动目标</div>}
         {targets.kind === 'ready' &&
           targets.rules.map((rule) => (
-            <button key={rule.index} type="button" class="menu-row menu-target" data-index={rule.index} onClick={choose(() => moveItem(item, rule.index))}>
+            <button key={rule.index} type="button" class="menu-row menu-target" data-index={rule.index} onClick={choose(() => moveItem(item, rule))}>
               <span class="target-tier">{tierLabel(rule.tierNum)}</span>
               <span class="target-name">{rule.tierCn ? `${rule.typeCn}/${rule.tierCn}` : rule.typeCn}</span>
               <span class={`target-state state-tag-${rule.state}`}>{STATE_LABEL[rule.state] ?? rule.state}</span>

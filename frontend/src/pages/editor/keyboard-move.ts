@@ -25,7 +25,7 @@ export function moveByKey(e: KeyboardEvent, entryId: string, item: ItemRef): boo
   const target = entries[at + step];
   if (at < 0 || !target) return true;
   setExpanded(target.id, true);
-  void moveItem(item, target.ruleIndex).then((moved) => {
+  void moveItem(item, { index: target.ruleIndex, id: target.id }).then((moved) => {
     if (!moved) return;
     // The chip now lives in the target box, whose id outlives the re-read.
     const box = document.querySelector(`.tier-box[data-id="${CSS.escape(target.id)}"]`);

@@ -20,7 +20,7 @@ export async function searchEntries(text: string): Promise<TierEntry[] | null> {
 function entryOfHit(hit: EditorRule, style: RuleStyle): TierEntry {
   const names = style.baseTypes ?? [];
   const raw = style.rawBaseTypes ?? [];
-  const items = names.map((name, i) => ({ name, ruleIndex: hit.index, en: raw[i] !== undefined && raw[i] !== name ? raw[i]! : '' }));
+  const items = names.map((name, i) => ({ name, ruleIndex: hit.index, ruleId: hit.id, en: raw[i] !== undefined && raw[i] !== name ? raw[i]! : '' }));
   return {
     id: hit.id,
     tierNum: hit.tierNum,
@@ -29,6 +29,7 @@ function entryOfHit(hit: EditorRule, style: RuleStyle): TierEntry {
     state: hit.state,
     ruleIndex: hit.index,
     ruleIndices: [hit.index],
+    ruleIds: [hit.id],
     items,
     itemCount: items.length,
     previewBg: hit.previewBg,

@@ -18,10 +18,10 @@ function rawList(style: RuleStyle | null, key: TagKey): string[] {
 }
 
 async function removeTag(key: TagKey, value: string): Promise<void> {
-  await editRule('移除词条失败: ', async (index) => {
+  await editRule('移除词条失败: ', async (index, id) => {
     const fresh = await api.EditorGetRuleStyle(index);
     const rest = rawList(fresh, key).filter((v) => v !== value);
-    await api.EditorUpdateRuleCondition(index, key, rest.length ? '==' : '', quoted(rest));
+    await api.EditorUpdateRuleCondition(index, key, rest.length ? '==' : '', quoted(rest), id);
   });
 }
 
@@ -30,7 +30,7 @@ async function addTag(key: TagKey, text: string, done: () => void): Promise<void
   if (!value) return;
   const list = rawList(inspector.style.value, key);
   if (!list.includes(value)) list.push(value);
-  await editRule('添加词条失败: ', (index) => api.EditorUpdateRuleCondition(index, key, '==', quoted(list)), done);
+  await editRule('添加词条失败: ', (index, id) => api.EditorUpdateRuleCondition(index, key, '==', quoted(list), id), done);
 }
 
 function TagList({ tag: tagKey, label }: { tag: TagKey; label: string }) {
@@ -98,9 +98,11 @@ async function applyAll(rows: readonly ConditionDef[], values: Record<string, Ro
     const call = rowCall(def, row);
     if (!call) continue;
     try {
-      await api.EditorUpdateRuleCondition(target.ruleIndex, call.key, call.op, call.values);
+      await api.EditorUpdateRuleCondition(target.ruleIndex, call.key, call.op, call.values, target.entry.id);
     } catch (err) {
       toast('应用高级条件更新失败: ' + errorText(err), 'error');
+      // After a refusal of a shifted index this reads the list again too,
+      // and the inspector follows its rule to where it now is.
       await reread();
       return;
     }

@@ -8,6 +8,7 @@ import type { RuleStyle } from '../../../generated/types';
 import { toast } from '../../../ui/toast';
 import { errorText } from '../../../util/dom';
 import { closeInspector, editorHooks, inspectorTarget, livePreview, type InspectorTarget } from '../editor-bus';
+import { editFailed } from '../rule-changed';
 import { cssRgba } from './palette';
 
 export type InspectorTab = 'style' | 'effects' | 'conditions' | 'source';
@@ -122,16 +123,20 @@ export async function reread(): Promise<void> {
 }
 
 /**
- * Runs one edit of the open rule, then `done` and the re-read; a failure
- * toasts `failure` and the reason.
+ * Runs one edit of the open rule, given its index and ID as read, then
+ * `done` and the re-read; a failure toasts `failure` and the reason.
  */
-async function edit(failure: string, call: (index: number) => Promise<unknown>, done?: () => void): Promise<boolean> {
+async function edit(
+  failure: string,
+  call: (index: number, id: string) => Promise<unknown>,
+  done?: () => void,
+): Promise<boolean> {
   const target = opened;
   if (!target) return false;
   try {
-    await call(target.ruleIndex);
+    await call(target.ruleIndex, target.entry.id);
   } catch (err) {
-    toast(failure + errorText(err), 'error');
+    await editFailed(failure, err);
     return false;
   }
   done?.();
@@ -145,9 +150,9 @@ export async function changeState(state: RuleState): Promise<void> {
   const target = opened;
   if (!target) return;
   try {
-    await api.EditorChangeState([target.ruleIndex], state);
+    await api.EditorChangeState([target.ruleIndex], state, [target.entry.id]);
   } catch (err) {
-    toast('状态更新失败: ' + errorText(err), 'error');
+    await editFailed('状态更新失败: ', err);
     return;
   }
   if (opened === target) inspector.state.value = state;
@@ -159,9 +164,9 @@ export async function deleteRule(): Promise<void> {
   const target = opened;
   if (!target) return;
   try {
-    await api.EditorDeleteRule(target.ruleIndex);
+    await api.EditorDeleteRule(target.ruleIndex, target.entry.id);
   } catch (err) {
-    toast('删除规则失败: ' + errorText(err), 'error');
+    await editFailed('删除规则失败: ', err);
     return;
   }
   toast('规则已删除', 'success');
@@ -263,28 +268,28 @@ async function patched(target: InspectorTarget): Promise<void> {
 // ---- effects
 
 export function updateSound(sound: number, volume: number): Promise<boolean> {
-  return edit('音效更新失败: ', (i) => api.EditorUpdateSound(i, sound, volume));
+  return edit('音效更新失败: ', (i, id) => api.EditorUpdateSound(i, sound, volume, id));
 }
 
 export function updateCustomSound(file: string): Promise<boolean> {
   const failure = file === '' ? '清除自定义音效失败: ' : '自定义音效更新失败: ';
-  return edit(failure, (i) => api.EditorUpdateCustomSound(i, file));
+  return edit(failure, (i, id) => api.EditorUpdateCustomSound(i, file, id));
 }
 
 export function updateEffect(colour: string, temp: boolean): Promise<boolean> {
-  return edit('光效更新失败: ', (i) => api.EditorUpdateEffect(i, colour, temp));
+  return edit('光效更新失败: ', (i, id) => api.EditorUpdateEffect(i, colour, temp, id));
 }
 
 export function updateIcon(shape: string, colour: string, size: number): Promise<boolean> {
-  return edit('图标更新失败: ', (i) =>
-    shape === '' ? api.EditorUpdateMinimapIcon(i, -1, '', '') : api.EditorUpdateMinimapIcon(i, size, colour, shape),
+  return edit('图标更新失败: ', (i, id) =>
+    shape === '' ? api.EditorUpdateMinimapIcon(i, -1, '', '', id) : api.EditorUpdateMinimapIcon(i, size, colour, shape, id),
   );
 }
 
 // ---- conditions and source
 
 export function setCondition(key: string, op: string, values: string[], failure: string): Promise<boolean> {
-  return edit(failure, (i) => api.EditorUpdateRuleCondition(i, key, op, values));
+  return edit(failure, (i, id) => api.EditorUpdateRuleCondition(i, key, op, values, id));
 }
 
 export { edit as editRule };

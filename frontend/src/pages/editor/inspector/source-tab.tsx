@@ -3,6 +3,7 @@ import { useEffect, useState } from 'preact/hooks';
 import * as api from '../../../generated/backend';
 import { toast } from '../../../ui/toast';
 import { errorText } from '../../../util/dom';
+import { editFailed } from '../rule-changed';
 import { currentTarget, reread } from './inspector-state';
 
 export function SourceTab({ ruleIndex }: { ruleIndex: number }) {
@@ -28,10 +29,10 @@ export function SourceTab({ ruleIndex }: { ruleIndex: number }) {
     const target = currentTarget();
     if (!target) return;
     try {
-      await api.EditorUpdateRuleSource(target.ruleIndex, text);
+      await api.EditorUpdateRuleSource(target.ruleIndex, text, target.entry.id);
     } catch (err) {
       setRefusal(errorText(err));
-      toast('保存源码失败: ' + errorText(err), 'error');
+      await editFailed('保存源码失败: ', err);
       return;
     }
     setRefusal('');
