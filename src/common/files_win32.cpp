@@ -64,7 +64,17 @@ bool renameOpenFile(Handle& file, const std::wstring& from, const std::wstring& 
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(toName.size() * sizeof(wchar_t));
   std::copy(toName.begin(), toName.end(), info->FileName);
-  if (::SetFileInformationByHandle(file.get(), FileRenameInfo, info, static_cast<DWORD>(buf.size()))) return true;
+  // A reader that has the target open (our own load, the game, an editor)
+  // blocks the replacement until it closes it, a moment later: wait for that
+  // for up to half a second, as a reader waits for a save.
+  for (int attempt = 0;; ++attempt) {
+    if (::SetFileInformationByHandle(file.get(), FileRenameInfo, info, static_cast<DWORD>(buf.size()))) return true;
+    const DWORD error = ::GetLastError();
+    const bool passing = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+                         !(::GetFileAttributesW(to.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    if (!passing || attempt == 50) break;
+    ::Sleep(10);
+  }
   file.close();
   return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
@@ -89,6 +99,23 @@ std::string randomSuffix() {
 
 DWORD attributesOf(const std::string& path) { return ::GetFileAttributesW(widen(path).c_str()); }
 
+// A save renames its still-open temporary file over the target, which
+// shares nothing but deletion until it is closed a moment later; another
+// program (an editor, the game) can hold a file the same way. Such a refusal
+// passes, so it is tried again for up to half a second before it is told.
+HANDLE openForReading(const std::wstring& path) {
+  for (int attempt = 0;; ++attempt) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    const DWORD error = ::GetLastError();
+    const bool passing = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                         error == ERROR_ACCESS_DENIED;  // also what a file pending deletion answers
+    if (!passing || attempt == 50) return h;
+    ::Sleep(10);
+  }
+}
+
 }  // namespace
 
 Status readWholeFile(const std::string& path, std::string& out, FileKind kind) {
@@ -96,8 +123,7 @@ Status readWholeFile(const std::string& path, std::string& out, FileKind kind) {
   const size_t maxBytes = maxFileBytes(kind);
   const std::wstring wide = widen(path);
   // Folders and devices are turned away before they are opened.
-  Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle file(openForReading(wide));
   if (!file.ok()) return Status::failure(lastErrorText("open", path));
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(file.get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file.get(), &info) ||
