@@ -36,14 +36,15 @@ struct ServerFixture : ::testing::Test {
   FakeShell shell;
   EventHub hub;
   App app{AppPlatform{&shell, &hub}};
+  // The server's time limits run on `ticks` when set before SetUp; on the
+  // steady clock otherwise. Declared before the server, which uses it to the
+  // end of its destructor.
+  bool manualClock = false;
+  ManualTickClock ticks;
   std::unique_ptr<BackendServer> server;
   std::thread serving;
   int port = 0;
   ServerLimits limits;  // a fixture may change them before SetUp
-  // The server's time limits run on `ticks` when set before SetUp; on the
-  // steady clock otherwise.
-  bool manualClock = false;
-  ManualTickClock ticks;
 
   void SetUp() override {
     app.startup(exe.path(), work.path());
