@@ -50,7 +50,6 @@ test('editor round trip through the bridge', async () => {
       previewBg: 'rgba(10,20,30,1.00)',
       previewText: lead.previewText,
       previewBorder: lead.previewBorder,
-      ok: true,
     });
     assert.equal((await call('EditorGetRuleStyle', lead.ruleIndex)).bgColor.join(','), '10,20,30,255');
     assert.equal((await call('EditorGetStats')).dirty, true);
