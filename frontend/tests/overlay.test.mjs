@@ -258,7 +258,15 @@ async function rankedRules(page, text) {
 
 async function expectItemShown(page, { base, status: expected, other }, ranked) {
   assert.ok(ranked.length > 0, `the filter has rules for ${base}`);
-  await page.waitForFunction((n) => document.querySelectorAll('#overlay-results .overlay-row').length === n, ranked.length);
+  // The paste is parsed by the backend: wait until this item, not the one
+  // before, is shown (two items can list the same number of rules).
+  await page.waitForFunction(
+    ([n, b]) =>
+      document.querySelector('#overlay-input')?.value === b &&
+      document.querySelector('#overlay-item .overlay-item-base')?.textContent === b &&
+      document.querySelectorAll('#overlay-results .overlay-row').length === n,
+    [ranked.length, base],
+  );
   assert.equal(await page.inputValue('#overlay-input'), base);
   const shown = await status(page);
   if (expected instanceof RegExp) assert.match(shown.text, expected);
