@@ -61,8 +61,8 @@ std::optional<std::vector<std::string>> runOpenDialog(HWND owner, const std::str
   const std::wstring filterName = filter ? win::widen(filter->displayName) : std::wstring();
   const std::wstring filterPattern = filter ? win::widen(filter->pattern) : std::wstring();
   if (filter) {
-    const COMDLG_FILTERSPEC spec{filterName.c_str(), filterPattern.c_str()};
-    dialog->SetFileTypes(1, &spec);
+    const COMDLG_FILTERSPEC fileType{filterName.c_str(), filterPattern.c_str()};
+    dialog->SetFileTypes(1, &fileType);
   }
   if (!defaultDir.empty()) {
     // A folder that no longer exists leaves the dialog where it would open.
