@@ -56,7 +56,8 @@ describe('keyboard shortcuts', () => {
         window.addEventListener('keydown', (e) => window.__prevented.push([e.key, e.defaultPrevented]));
         const field = document.createElement('input');
         field.id = 'probe-field';
-        document.getElementById('page-main').appendChild(field);
+        // Outside the page's rendered tree, so a re-render cannot replace it mid-test.
+        document.body.appendChild(field);
       });
       const pressed = async (keys, focus) => {
         await page.evaluate(() => (window.__prevented = []));
