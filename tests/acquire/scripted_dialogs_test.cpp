@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "acquire/game_folders.h"
 #include "app/app.h"
 #include "app/scripted_shell.h"
 #include "common/files.h"
@@ -17,8 +18,14 @@ namespace {
 
 TEST(ScriptedDialogs, ImportThenExportFromAnAnswersList) {
   test::TempDir exe, work, home, picked, game;
+  // The export must find no game folder of its own, so that it asks.
+#ifdef _WIN32
+  // Windows takes the profile folder from the system, not from HOME.
+  if (!defaultGameFilterDir(userHomeDir(), false).empty()) GTEST_SKIP() << "this account has a game folder";
+#else
   std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  ::setenv("HOME", home.path().c_str(), 1);  // no default game folder there
+  ::setenv("HOME", home.path().c_str(), 1);
+#endif
   const std::string real = test::realdataDir() + "/poe2/Quellmark's filter 2 - 5-UBER-STRICT.filter";
   picked.write("b.filter", "Hide\n");
 
@@ -45,7 +52,9 @@ TEST(ScriptedDialogs, ImportThenExportFromAnAnswersList) {
   EXPECT_EQ(app.ExportToGame(), game.path());
   EXPECT_EQ(readFile(game.file("b.filter")), "Hide\n");
   EXPECT_EQ(loadConfig(work.path()).gameDirs.poe1, game.path());
+#ifndef _WIN32
   ::setenv("HOME", savedHome.c_str(), 1);
+#endif
 }
 
 // "一键生成" and the translate step ask before replacing outputs the player
