@@ -5,6 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-win}
 WINE=${WINE:-/usr/lib/wine/wine64}
+# Wine's windows and clipboard need an X display (the clipboard watch test):
+# one private Xvfb serves the whole run, the prefix's making included.
+source scripts/xvfb-lib.sh
+XVFB=""
+trap 'kill $XVFB 2>/dev/null; wait $XVFB 2>/dev/null' EXIT
+start_xvfb || exit 1
+
 # A prefix of our own beside the build, made once (about 13 s).
 export WINEPREFIX="$PWD/$BUILD_DIR/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [[ ! -f $WINEPREFIX/system.reg ]]; then

@@ -1,7 +1,7 @@
 #pragma once
 // Where the clipboard monitor reads the clipboard: a small seam so that the
-// loop runs the same over X11 change notification, a timed poll (GTK without
-// an X display, Windows) and a scripted clipboard in tests.
+// loop runs the same over X11 and Windows change notification, a timed poll
+// (GTK without an X display) and a scripted clipboard in tests.
 
 #include <chrono>
 #include <functional>
@@ -24,7 +24,9 @@ class ClipboardSource {
   virtual std::string notice() const { return ""; }
 };
 
-// A clipboard that tells nobody about changes: looked at every 500 ms.
+// A clipboard that tells nobody about changes: looked at every 500 ms. Only
+// GTK's clipboard on a desktop without X is read this way; X11 and Windows
+// say when their clipboard changes.
 class PollingClipboard : public ClipboardSource {
  public:
   static constexpr std::chrono::milliseconds kInterval{500};
@@ -36,8 +38,8 @@ class PollingClipboard : public ClipboardSource {
 using ClipboardSourceFactory = std::function<std::unique_ptr<ClipboardSource>()>;
 
 // The desktop's own clipboard: the X display's CLIPBOARD selection when one
-// is reachable (X11, and Wayland through XWayland), the Windows clipboard on
-// Windows; nullptr otherwise.
+// is reachable (X11, and Wayland through XWayland), the Windows clipboard's
+// listener on Windows; nullptr otherwise.
 std::unique_ptr<ClipboardSource> openSystemClipboard();
 
 }  // namespace ls

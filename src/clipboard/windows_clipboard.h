@@ -1,7 +1,7 @@
 #pragma once
-// The Windows clipboard, read through the system's own functions, found by
-// name at run time. Windows tells no tool about a change it can wait on
-// without a window of its own, so it is looked at every 500 ms.
+// The Windows clipboard, watched through the clipboard format listener of a
+// message-only window: one read per change of content, never a blind poll
+// (the game allows a tool one clipboard read per key press).
 
 #include <memory>
 #include <string>
@@ -11,7 +11,9 @@
 namespace ls {
 
 #ifdef _WIN32
-// nullptr when user32.dll or kernel32.dll lacks one of the functions.
+// Starts a thread that owns the listening window; nullptr when the window
+// or its listener cannot be made. The source ends its waits when the window
+// is gone.
 std::unique_ptr<ClipboardSource> openWindowsClipboard();
 #endif
 
