@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -48,7 +49,7 @@ constexpr auto kOpenPause = std::chrono::milliseconds(10);
 
 class WindowsClipboard final : public ClipboardSource {
  public:
-  WindowsClipboard() = default;
+  explicit WindowsClipboard(std::function<void()> onQuietSlice) : onQuietSlice_(std::move(onQuietSlice)) {}
   ~WindowsClipboard() override {
     if (HWND w = window_) ::PostMessageW(w, WM_CLOSE, 0, 0);
     if (owner_.joinable()) owner_.join();
@@ -72,7 +73,11 @@ class WindowsClipboard final : public ClipboardSource {
         changed_ = false;
         return true;
       }
-      cv_.wait_for(lock, kStopSlice);
+      if (cv_.wait_for(lock, kStopSlice) == std::cv_status::timeout && onQuietSlice_) {
+        lock.unlock();
+        onQuietSlice_();
+        lock.lock();
+      }
     }
   }
 
@@ -155,6 +160,7 @@ class WindowsClipboard final : public ClipboardSource {
     cv_.notify_all();
   }
 
+  std::function<void()> onQuietSlice_;
   std::thread owner_;
   std::atomic<HWND> window_{nullptr};
   std::mutex mu_;
@@ -165,8 +171,8 @@ class WindowsClipboard final : public ClipboardSource {
 
 }  // namespace
 
-std::unique_ptr<ClipboardSource> openWindowsClipboard() {
-  auto c = std::make_unique<WindowsClipboard>();
+std::unique_ptr<ClipboardSource> openWindowsClipboard(std::function<void()> onQuietSlice) {
+  auto c = std::make_unique<WindowsClipboard>(std::move(onQuietSlice));
   if (!c->start()) return nullptr;
   return c;
 }

@@ -42,10 +42,25 @@ struct Counts {
   std::condition_variable cv;
   int waits = 0;  // waits begun: the one after a read means that read was handled
   int reads = 0;
+  int quietSlices = 0;  // the watch's own looks at its stop signal with nothing new
 
   bool waitForWaits(int n) {
     std::unique_lock<std::mutex> lock(mu);
     return cv.wait_for(lock, 10s, [&] { return waits >= n; });
+  }
+  // Lets `n` more of the watch's quiet slices pass: time passes as the watch
+  // itself measures it, and the test times nothing.
+  bool letQuietSlicesPass(int n) {
+    std::unique_lock<std::mutex> lock(mu);
+    const int until = quietSlices + n;
+    return cv.wait_for(lock, 30s, [&] { return quietSlices >= until; });
+  }
+  void quietSlice() {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      ++quietSlices;
+    }
+    cv.notify_all();
   }
   std::pair<int, int> now() {
     std::lock_guard<std::mutex> lock(mu);
@@ -175,7 +190,7 @@ struct WindowsWatch : ::testing::Test {
     fs::copy_file(test::realdataDir() + "/poe1/" + name, work.file("output/poe1/" + name));
     AppPlatform platform{&shell, &events};
     platform.clipboard = [c = counts]() -> std::unique_ptr<ClipboardSource> {
-      auto inner = openWindowsClipboard();
+      auto inner = openWindowsClipboard([c] { c->quietSlice(); });
       if (!inner) return nullptr;
       return std::make_unique<CountingClipboard>(std::move(inner), c);
     };
@@ -216,6 +231,8 @@ TEST_F(WindowsWatch, OneReadPerChangeAndOneLookupPerNewItemText) {
   } steps[] = {
       {"a new item text", [&] { return copier.copy(gloves); }, 3, 2, 1},
       {"the same text again", [&] { return copier.copy(gloves); }, 4, 3, 1},
+      // Well over the half second a timed look would take: no read.
+      {"nothing, for twelve quiet slices", [&] { return counts->letQuietSlicesPass(12); }, 4, 3, 1},
       // Another program looks at the clipboard without changing it; then a
       // Chinese client's text, whose only read must be the next change's.
       {"a look without a change, then a Chinese text",
