@@ -82,13 +82,17 @@ class WindowsClipboard final : public ClipboardSource {
   }
 
   std::string readClipboardText() override {
-    bool open = false;
-    for (int i = 0; i < kOpenTries && !(open = ::OpenClipboard(nullptr)); ++i) std::this_thread::sleep_for(kOpenPause);
+    bool open = ::OpenClipboard(nullptr);
+    for (int i = 1; i < kOpenTries && !open; ++i) {
+      std::this_thread::sleep_for(kOpenPause);
+      open = ::OpenClipboard(nullptr);
+    }
     if (!open) return "";
     std::string text;
     if (HANDLE h = ::GetClipboardData(kUnicodeText)) {
       if (const auto* p = static_cast<const char16_t*>(::GlobalLock(h))) {
-        // The block may be larger than the text, never smaller than its end.
+        // The block's size bounds the scan too: a text that lacks its closing
+        // zero is not read past its end.
         const size_t limit = std::min(kMaxUnits, ::GlobalSize(h) / sizeof(char16_t));
         size_t n = 0;
         while (n < limit && p[n] != 0) ++n;
