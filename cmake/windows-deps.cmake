@@ -13,6 +13,5 @@ add_library(PkgConfig::HTTPLIB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::HTTPLIB SYSTEM INTERFACE ${LS_STAGED_INCLUDE})
 target_link_libraries(PkgConfig::HTTPLIB INTERFACE ws2_32)
 
-# The program is a later step; the benchmarks need Google Benchmark.
-set(LS_BUILD_PROGRAM OFF CACHE BOOL "" FORCE)
+# The benchmarks need Google Benchmark, which Debian builds for Linux only.
 set(LS_BUILD_BENCHMARKS OFF CACHE BOOL "" FORCE)

@@ -39,7 +39,7 @@ class ScriptedShell : public Shell {
 };
 
 // No window and no answers: dialogs fail with a message, window calls do
-// nothing, and paths are opened with xdg-open when it exists.
+// nothing, and paths are opened with the desktop's default handler.
 class HeadlessShell : public Shell {
  public:
   std::optional<std::string> pickFolder(const std::string& title, const std::string& defaultDir) override;
@@ -54,7 +54,8 @@ class HeadlessShell : public Shell {
   void openWithDefault(const std::string& target) override;
 };
 
-// Starts xdg-open on `target` without a shell; returns false when it cannot.
+// Opens `target` with the desktop's default handler (xdg-open on Linux, the
+// shell's "open" on Windows) without a command shell; false when it cannot.
 bool spawnDefaultHandler(const std::string& target);
 
 }  // namespace ls

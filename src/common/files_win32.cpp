@@ -269,4 +269,20 @@ bool isRegularFile(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string programFolder() {
+  // Paths may be longer than MAX_PATH: grow until the name fits.
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n == 0) break;
+    if (n < exe.size()) {
+      exe.resize(n);
+      return utf8FromPath(std::filesystem::path(exe).parent_path());
+    }
+    exe.resize(exe.size() * 2);
+  }
+  std::error_code ec;
+  return utf8FromPath(std::filesystem::current_path(ec));
+}
+
 }  // namespace ls
