@@ -23,11 +23,20 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DLS_BUILD_PROGRAM=ON "${launcher[@]}" "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
+exe="$BUILD_DIR/src/lootsmith.exe"
+if [[ -n ${LS_WINDOWS_EXE:-} ]]; then
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target lootsmith
+fi
+if [[ ! -f $exe ]]; then
+  # See src/CMakeLists.txt: the exe waits for server routes without cpp-httplib.
+  echo "lootsmith.exe is not built by default yet: no zip (LS_WINDOWS_EXE=1 builds it)"
+  exit 0
+fi
 # The download: the program and a short guide in Chinese, with Windows line
 # ends and a byte-order mark so that any Notepad reads it as UTF-8. Names are
 # stored as UTF-8 with the zip's UTF-8 flag, which Explorer honours.
 mkdir -p dist
-python3 - "$BUILD_DIR/src/lootsmith.exe" packaging/windows/使用说明.txt dist/lootsmith-windows-x64.zip <<'PY'
+python3 - "$exe" packaging/windows/使用说明.txt dist/lootsmith-windows-x64.zip <<'PY'
 import os, sys, zipfile
 exe, guide, out = sys.argv[1:]
 tmp = out + ".tmp"
