@@ -20,6 +20,14 @@
 namespace ls {
 namespace {
 
+// The reason given when a file stands where a folder of the path should be:
+// Windows reports only that the path is not found.
+#ifdef _WIN32
+const char* const kFileInThePath = "文件夹不存在";
+#else
+const char* const kFileInThePath = "路径中有一段不是文件夹";
+#endif
+
 using test::errorOf;
 
 struct AppFixture : ::testing::Test {
@@ -239,7 +247,7 @@ TEST_F(WorkspaceOps, FailedWritesReachTheCaller) {
     SCOPED_TRACE(c.name);
     const std::string error = errorOf(c.call);
     EXPECT_EQ(error.rfind(c.prefix, 0), 0u) << error;
-    EXPECT_NE(error.find("路径中有一段不是文件夹"), std::string::npos) << error;
+    EXPECT_NE(error.find(kFileInThePath), std::string::npos) << error;
   }
   EXPECT_EQ(app.GetGameVersion(), "POE1");
 }
@@ -270,16 +278,16 @@ TEST_F(WorkspaceOps, RelativeWorkDirFromThePickerIsRefused) {
 // The files named "<name>.bad-YYYYMMDD-HHMMSS" beside `path`.
 std::vector<std::string> damagedCopiesOf(const std::string& path) {
   std::vector<std::string> out;
-  const std::filesystem::path p(path);
+  const std::filesystem::path p = pathFromUtf8(path);
   for (const auto& e : std::filesystem::directory_iterator(p.parent_path())) {
-    const std::string name = e.path().filename().string();
-    const std::string prefix = p.filename().string() + ".bad-";
+    const std::string name = utf8FromPath(e.path().filename());
+    const std::string prefix = utf8FromPath(p.filename()) + ".bad-";
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string stamp = name.substr(prefix.size());
     const bool shaped = stamp.size() == 15 && stamp[8] == '-' &&
                         std::all_of(stamp.begin(), stamp.end(), [](char ch) { return ch == '-' || std::isdigit(ch); });
     EXPECT_TRUE(shaped) << name;
-    out.push_back(e.path().string());
+    out.push_back(utf8FromPath(e.path()));
   }
   return out;
 }
