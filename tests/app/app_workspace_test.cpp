@@ -20,14 +20,6 @@
 namespace ls {
 namespace {
 
-// The reason given when a file stands where a folder of the path should be:
-// Windows reports only that the path is not found.
-#ifdef _WIN32
-const char* const kFileInThePath = "文件夹不存在";
-#else
-const char* const kFileInThePath = "路径中有一段不是文件夹";
-#endif
-
 using test::errorOf;
 
 struct AppFixture : ::testing::Test {
@@ -247,7 +239,7 @@ TEST_F(WorkspaceOps, FailedWritesReachTheCaller) {
     SCOPED_TRACE(c.name);
     const std::string error = errorOf(c.call);
     EXPECT_EQ(error.rfind(c.prefix, 0), 0u) << error;
-    EXPECT_NE(error.find(kFileInThePath), std::string::npos) << error;
+    EXPECT_NE(error.find("路径中有一段不是文件夹"), std::string::npos) << error;
   }
   EXPECT_EQ(app.GetGameVersion(), "POE1");
 }
