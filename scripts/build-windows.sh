@@ -20,18 +20,10 @@ fi
 # -O1: this build exists for the tests under Wine, and the cores are shared.
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
-  -DLS_BUILD_PROGRAM=ON "${launcher[@]}" "$@" >/dev/null
+  -DLS_BUILD_PROGRAM=ON -DLS_HTTPLIB_DIR="$(scripts/fetch-httplib-source.sh)" "${launcher[@]}" "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 exe="$BUILD_DIR/src/lootsmith.exe"
-if [[ -n ${LS_WINDOWS_EXE:-} ]]; then
-  cmake --build "$BUILD_DIR" -j "$JOBS" --target lootsmith
-fi
-if [[ ! -f $exe ]]; then
-  # See src/CMakeLists.txt: the exe waits for server routes without cpp-httplib.
-  echo "lootsmith.exe is not built by default yet: no zip (LS_WINDOWS_EXE=1 builds it)"
-  exit 0
-fi
 # The download: the program and a short guide in Chinese, with Windows line
 # ends and a byte-order mark so that any Notepad reads it as UTF-8. Names are
 # stored as UTF-8 with the zip's UTF-8 flag, which Explorer honours.

@@ -32,13 +32,12 @@ for exe in "$BUILD_DIR"/tests/test_*.exe; do
   fi
 done
 # The download: its exe needs no DLL of the compiler beside it, and starts
-# from an unpacked copy, printing its usage. scripts/build-windows.sh makes
-# it once lootsmith.exe is built (see there).
+# from an unpacked copy, printing its usage. scripts/build-windows.sh makes it.
 echo "== dist/lootsmith-windows-x64.zip"
 zip_ok=1
 unpacked=$(mktemp -d)
 if [[ ! -f dist/lootsmith-windows-x64.zip ]]; then
-  echo "   not made: lootsmith.exe is not built yet"
+  echo "   not made: run scripts/build-windows.sh"; zip_ok=0
 elif ! unzip -q dist/lootsmith-windows-x64.zip -d "$unpacked"; then
   zip_ok=0
 elif [[ ! -f "$unpacked/使用说明.txt" ]]; then
