@@ -9,7 +9,7 @@ APT_PACKAGES=(
   nlohmann-json3-dev libre2-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxfixes-dev
-  xvfb xauth xclip xdotool openbox x11-utils chromium python3 fonts-wqy-microhei
+  xvfb xauth xclip unzip xdotool openbox x11-utils chromium python3 fonts-wqy-microhei
   g++-mingw-w64-x86-64-posix wine64 googletest zip
 )
 

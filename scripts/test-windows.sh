@@ -20,10 +20,6 @@ fi
 
 # Tests left out under Wine, each with its reason (GoogleTest filter syntax).
 declare -A EXCLUDE=(
-  # These pick real filters and output files by "/"-separated path text, and
-  # std::filesystem hands out "\\"-separated paths on Windows: the test code
-  # needs porting, not the editor.
-  [test_editor]="States.AwayAndBackKeepsWhatEveryRuleMatches:States.StrictnessReproducesTheSetsOwnLevels:States.AColourSetAndSetBackWritesTheFileAsRead:States.UndoAndRedoAreExact:RealStructure.EveryEditFollowedByItsUndoGivesBackTheFile:RealStructure.AConditionEditChangesThatOneLineOfTheFile:RealStructure.EveryRulesSourceReadsBackAsTheSameRule:RealStructure.ARuleEmptiedOfItsBaseTypesIsCommentedOutInPlace"
 )
 
 failed=()
@@ -42,6 +38,29 @@ for exe in "$BUILD_DIR"/tests/test_*.exe; do
     echo "   FAILED after $(( $(date +%s) - start )) s"
   fi
 done
+# The download: its exe needs no DLL of the compiler beside it, and starts
+# from an unpacked copy, printing its usage. scripts/build-windows.sh makes it.
+echo "== dist/lootsmith-windows-x64.zip"
+zip_ok=1
+unpacked=$(mktemp -d)
+if [[ ! -f dist/lootsmith-windows-x64.zip ]]; then
+  echo "   not made: run scripts/build-windows.sh"; zip_ok=0
+elif ! unzip -q dist/lootsmith-windows-x64.zip -d "$unpacked"; then
+  zip_ok=0
+elif [[ ! -f "$unpacked/使用说明.txt" ]]; then
+  echo "   the guide is missing"; zip_ok=0
+else
+  own_dlls=$(x86_64-w64-mingw32-objdump -p "$unpacked/lootsmith.exe" | sed -n 's/.*DLL Name: //p' | grep -i '^lib' || true)
+  [[ -z $own_dlls ]] || { echo "   needs DLLs of its own: $own_dlls"; zip_ok=0; }
+  if usage=$(timeout 120 "$WINE" "$unpacked/lootsmith.exe" --help) && [[ $usage == "Usage: lootsmith"* ]]; then
+    echo "   --help printed the usage"
+  else
+    echo "   --help failed or printed something else: ${usage:0:200}"; zip_ok=0
+  fi
+fi
+rm -rf "$unpacked"
+((zip_ok)) || failed+=("lootsmith-windows-x64.zip")
+
 "$(dirname "$WINE")/wineserver" -k 2>/dev/null || true  # the prefix's server, not any other
 if ((${#failed[@]})); then
   echo "failed under Wine: ${failed[*]}" >&2

@@ -45,19 +45,19 @@ Status keepDatedBackup(const std::string& path, const std::string& stamp, std::s
   if (Status s = copyFile(path, target); !s.ok()) return s;
   if (backupPath) *backupPath = target;
 
-  const fs::path file(path);
-  const std::string name = file.filename().string();
+  const fs::path file = pathFromUtf8(path);
+  const std::string name = utf8FromPath(file.filename());
   std::vector<std::string> backups;
   std::error_code ec;
   for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+    const std::string entry = utf8FromPath(it->path().filename());
     if (isDatedBackupOf(entry, name)) backups.push_back(entry);
   }
   std::sort(backups.begin(), backups.end(), [&](const std::string& a, const std::string& b) {
     return ageOf(a, name.size()) < ageOf(b, name.size());
   });
   for (size_t i = 0; i + kKeptBackups < backups.size(); ++i) {
-    fs::remove(file.parent_path() / backups[i], ec);
+    fs::remove(file.parent_path() / pathFromUtf8(backups[i]), ec);
   }
   return Status::success();
 }

@@ -34,7 +34,7 @@ std::string exportToGame(const WorkEnv& env) {
   // A remembered folder that is gone (a moved game, an unplugged drive) is
   // named rather than replaced by another one behind the user's back.
   if (!target.empty() && !isDirectory(target)) throw UserError("游戏目录不存在: " + target);
-  if (target.empty()) target = defaultGameFilterDir(userHomeDir(), isPoe2(c));
+  if (target.empty()) target = defaultGameFilterDir(userHomeDir(), isPoe2(c), userDocumentsDir());
   if (target.empty()) {
     std::optional<std::string> chosen;
     try {

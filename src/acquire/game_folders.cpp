@@ -4,10 +4,15 @@
 
 namespace ls {
 
-std::vector<std::string> gameFilterDirCandidates(const std::string& home, bool poe2) {
-  if (home.empty()) return {};
+std::vector<std::string> gameFilterDirCandidates(const std::string& home, bool poe2, const std::string& documents) {
   const std::string game = poe2 ? "Path of Exile 2" : "Path of Exile";
-  std::vector<std::string> out{joinPath({home, "Documents", "My Games", game})};
+  std::vector<std::string> out;
+  if (!documents.empty()) {
+    out.push_back(joinPath({documents, "My Games", game}));
+  } else if (!home.empty()) {
+    out.push_back(joinPath({home, "Documents", "My Games", game}));
+  }
+  if (home.empty()) return out;
 #if defined(__linux__)
   // Under Proton the game writes into its own Windows prefix, one per Steam
   // app id; Steam's data folder is reached by either of these paths.
@@ -20,8 +25,8 @@ std::vector<std::string> gameFilterDirCandidates(const std::string& home, bool p
   return out;
 }
 
-std::string defaultGameFilterDir(const std::string& home, bool poe2) {
-  for (const auto& dir : gameFilterDirCandidates(home, poe2)) {
+std::string defaultGameFilterDir(const std::string& home, bool poe2, const std::string& documents) {
+  for (const auto& dir : gameFilterDirCandidates(home, poe2, documents)) {
     if (isDirectory(dir)) return dir;
   }
   return "";

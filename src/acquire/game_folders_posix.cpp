@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "acquire/game_folders.h"
+#include "common/files.h"
 
 namespace ls {
 
@@ -16,5 +17,9 @@ std::string userHomeDir() {
   return "";
 }
 
+std::string userDocumentsDir() {
+  const std::string home = userHomeDir();
+  return home.empty() ? "" : joinPath({home, "Documents"});
+}
 
 }  // namespace ls

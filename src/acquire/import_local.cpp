@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> importLocalFilters(const WorkEnv& env) {
   std::string firstError;
   bool writeFailed = false;
   for (const auto& path : *chosen) {
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = utf8FromPath(pathFromUtf8(path).filename());
     // Only filter files: anything else would be counted but never listed.
     bool thisWriteFailed = false;
     Status s = !hasFilterExtension(name) ? Status::failure("不是 .filter 文件")

@@ -42,15 +42,8 @@ App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
 
 App::~App() { tasks_.joinTask(); }
 
-static std::string programDir() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && exe.has_parent_path()) return exe.parent_path().string();
-  return std::filesystem::current_path(ec).string();
-}
-
 void App::startup(const std::string& exeDir, const std::string& workDirOverride) {
-  exeDir_ = exeDir.empty() ? programDir() : exeDir;
+  exeDir_ = exeDir.empty() ? programFolder() : exeDir;
   std::string dir;
   if (!workDirOverride.empty()) {
     // A work directory given for one run is not remembered, and neither is
@@ -60,7 +53,7 @@ void App::startup(const std::string& exeDir, const std::string& workDirOverride)
   } else {
     rememberWorkDir_ = true;
     const SettingsLocation loc = settingsLocation(exeDir_);
-    (void)removeInterruptedSaves(std::filesystem::path(loc.settingsFile).parent_path().string(), "settings.json");
+    (void)removeInterruptedSaves(utf8FromPath(pathFromUtf8(loc.settingsFile).parent_path()), "settings.json");
     dir = readWorkDirSetting(loc.settingsFile).value_or(loc.defaultWorkDir);
   }
   setBaseDir(dir);

@@ -1,13 +1,10 @@
-// Program entry: the backend object, its server on the loopback interface,
-// and the window showing the page (or serve mode without one).
+// Program entry on Linux: the backend (app/program.h) and the GTK window
+// showing the page, or serve mode without one.
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <cstdio>
 #include <atomic>
 #include <iostream>
 #include <malloc.h>
-#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -16,47 +13,10 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include "app/app.h"
-#include "app/cli.h"
-#include "app/dispatcher.h"
-#include "app/event_hub.h"
 #include "app/gtk_shell.h"
-#include "app/scripted_shell.h"
-#include "app/server.h"
-#include "clipboard/clipboard_source.h"
-#include "common/files.h"
-
-namespace ls {
-PageFiles embeddedPageFiles();
-}
+#include "app/program.h"
 
 namespace {
-
-// A shell whose window part is filled in once the window exists; the server
-// may take calls before that.
-class ForwardingShell : public ls::Shell {
- public:
-  ls::Shell* target = nullptr;
-  std::optional<std::string> pickFolder(const std::string& t, const std::string& d) override {
-    return get().pickFolder(t, d);
-  }
-  std::optional<std::string> openFile(const std::string& t, const std::string& d, const ls::FileFilter& f) override {
-    return get().openFile(t, d, f);
-  }
-  std::optional<std::vector<std::string>> openFiles(const std::string& t, const std::string& d,
-                                                    const ls::FileFilter& f) override {
-    return get().openFiles(t, d, f);
-  }
-  bool confirm(const std::string& t, const std::string& m) override { return get().confirm(t, m); }
-  void showWindow() override { get().showWindow(); }
-  void minimiseWindow() override { get().minimiseWindow(); }
-  void setAlwaysOnTop(bool on) override { get().setAlwaysOnTop(on); }
-  void openWithDefault(const std::string& t) override { get().openWithDefault(t); }
-
- private:
-  ls::Shell& get() { return target ? *target : headless_; }
-  ls::HeadlessShell headless_;
-};
 
 // Serve mode's stop signals, passed from whichever thread takes them to the
 // main thread; write() is safe in a signal handler.
@@ -64,11 +24,6 @@ int gStopPipe[2] = {-1, -1};
 void onStopSignal(int sig) {
   const char c = static_cast<char>(sig);
   [[maybe_unused]] ssize_t n = ::write(gStopPipe[1], &c, 1);
-}
-
-int fail(const std::string& message) {
-  std::cerr << "Error: " << message << "\n";
-  return 1;
 }
 
 }  // namespace
@@ -80,37 +35,10 @@ int main(int argc, char** argv) {
   // load that takes 3 ms on a warm heap). Two shared arenas stay warm.
   mallopt(M_ARENA_MAX, 2);
 
-  std::string error;
-  auto cl = ls::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!cl) {
-    std::cerr << "lootsmith: " << error << "\n\n" << ls::kUsage;
-    return 2;
-  }
-  if (cl->help) {
-    std::cout << ls::kUsage;
-    return 0;
-  }
-  if (cl->printTsBridge) {
-    std::cout << ls::appDispatcher().typescriptBridge();
-    return 0;
-  }
-  if (cl->printTsTypes) {
-    std::cout << ls::appDispatcher().typescriptTypes();
-    return 0;
-  }
-  if (!cl->workDir.empty() && !ls::isDirectory(cl->workDir)) return fail("--workdir: not a folder: " + cl->workDir);
-
-  ForwardingShell forwarding;
-  std::unique_ptr<ls::ScriptedShell> scripted;
-  if (!cl->dialogAnswers.empty()) {
-    auto text = ls::readFile(cl->dialogAnswers, ls::FileKind::Script);
-    if (!text) return fail("cannot read " + cl->dialogAnswers);
-    try {
-      scripted = std::make_unique<ls::ScriptedShell>(*text, &forwarding);
-    } catch (const std::exception& e) {
-      return fail(cl->dialogAnswers + ": " + e.what());
-    }
-  }
+  const ls::Invocation invocation = ls::readInvocation(std::vector<std::string>(argv + 1, argv + argc));
+  if (invocation.exitCode) return *invocation.exitCode;
+  ls::Program program(invocation.cl);
+  if (auto code = program.prepare()) return *code;
 
   // Without a window the stop signals are taken by a handler that tells the
   // main thread. Blocking them everywhere and waiting in sigwait() is not
@@ -122,10 +50,10 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
-  const bool wantWindow = !cl->serve;
+  const bool wantWindow = !invocation.cl.serve;
   bool window = wantWindow && gtk_init_check(nullptr, nullptr);
   if (!window) {
-    if (::pipe2(gStopPipe, O_CLOEXEC) != 0) return fail("cannot make a pipe");
+    if (::pipe2(gStopPipe, O_CLOEXEC) != 0) return ls::startFailure("cannot make a pipe");
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -136,54 +64,32 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGPIPE, SIG_IGN);
 
-  ls::EventHub hub;
-  ls::Shell* shell = scripted ? static_cast<ls::Shell*>(scripted.get()) : &forwarding;
   // The clipboard lookup reads the X clipboard wherever a display is
   // reachable (X11, and Wayland through XWayland), and GTK's clipboard
   // through the window otherwise.
   std::atomic<ls::GtkShell*> gtkWindow{nullptr};
-  ls::AppPlatform platform{shell, &hub};
-  platform.clipboard = [&gtkWindow]() -> std::unique_ptr<ls::ClipboardSource> {
+  auto clipboard = [&gtkWindow]() -> std::unique_ptr<ls::ClipboardSource> {
     if (auto x = ls::openSystemClipboard()) return x;
     if (ls::GtkShell* w = gtkWindow.load()) return w->clipboardSource();
     return nullptr;
   };
-  ls::App app(platform);
-  app.startup("", cl->workDir);
-  auto overlayAtStart = [&] {
-    if (!cl->overlay) return;
-    try {
-      app.overlay().SetOverlayEnabled(true);
-    } catch (const std::exception& e) {
-      std::cerr << "--overlay: " << e.what() << "\n";
-    }
-  };
-
-  std::string token;
-  try {
-    token = ls::newSessionToken();
-  } catch (const std::exception& e) {
-    return fail(e.what());
-  }
-  ls::BackendServer server(app, ls::appDispatcher(), hub, ls::embeddedPageFiles(), token);
-  if (server.bind(cl->port) < 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(cl->port));
-  std::thread serving([&] { server.run(); });
+  if (auto code = program.start("", clipboard)) return *code;
 
   if (!window) {
     if (wantWindow) {
       std::cerr << "No display found: serving the page instead. Open this address in a browser:\n";
     }
-    std::cout << server.startAddress() << std::endl;
-    overlayAtStart();
+    std::cout << program.address() << std::endl;
+    program.overlayAtStart();
     pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
     char sig = 0;
     while (::read(gStopPipe[0], &sig, 1) < 0 && errno == EINTR) {
     }
   } else {
-    ls::GtkShell gtkShell(server.startAddress());
-    forwarding.target = &gtkShell;
+    ls::GtkShell gtkShell(program.address());
+    program.forwarding().target = &gtkShell;
     gtkWindow = &gtkShell;
-    overlayAtStart();
+    program.overlayAtStart();
     g_unix_signal_add(SIGINT, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
     g_unix_signal_add(SIGTERM, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
     gtkShell.run();
@@ -191,7 +97,7 @@ int main(int argc, char** argv) {
     // window brought up): stop it while that thread still answers.
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
-      app.overlay().SetOverlayEnabled(false);
+      program.app().overlay().SetOverlayEnabled(false);
       stopped = true;
     });
     while (!stopped) {
@@ -201,17 +107,7 @@ int main(int argc, char** argv) {
     }
     stopper.join();
     gtkWindow = nullptr;
-    forwarding.target = nullptr;
+    program.forwarding().target = nullptr;
   }
-  // A call stuck in its operation (a dialog, a file that is a pipe) must not
-  // keep the program from ending: past the grace period it is left behind,
-  // and so are the destructors that would wait for it.
-  const bool callsEnded = server.stop();
-  serving.join();
-  if (!callsEnded) {
-    std::cerr << "A call was still running at shut-down; leaving without it.\n";
-    std::cout.flush();
-    std::_Exit(0);
-  }
-  return 0;
+  return program.finish();
 }

@@ -69,6 +69,10 @@ Status renamePath(const std::string& from, const std::string& to, bool* missing 
 std::filesystem::path pathFromUtf8(std::string_view utf8);
 std::string utf8FromPath(const std::filesystem::path& p);
 
+// The folder of the running program, in UTF-8; the current folder when the
+// system does not say.
+std::string programFolder();
+
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);

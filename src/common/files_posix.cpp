@@ -219,4 +219,11 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string programFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) return utf8FromPath(exe.parent_path());
+  return utf8FromPath(fs::current_path(ec));
+}
+
 }  // namespace ls

@@ -22,6 +22,17 @@ std::string lastErrorText(const std::string& op, const std::string& path) {
   return op + " " + path + ": " + (e ? std::strerror(e) : win32Reason(error));
 }
 
+// Windows says only that the path is not found when a file stands where a
+// folder of it should be; walking up finds that file.
+bool fileInThePath(const std::string& path) {
+  std::filesystem::path p = pathFromUtf8(path).parent_path();
+  for (; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    const DWORD attrs = ::GetFileAttributesW(p.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES) return (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+  return false;
+}
+
 class Handle {
  public:
   explicit Handle(HANDLE h) : h_(h) {}
@@ -163,6 +174,7 @@ Status writeFileAtomic(const std::string& path, const std::string& data, mode_t)
     // Windows refuses a rename onto a folder as a matter of rights; the
     // player is told what Linux tells.
     if (error == ERROR_ACCESS_DENIED && isDirectory(path)) return Status::failure(path + ": " + systemReason(EISDIR));
+    if (error == ERROR_PATH_NOT_FOUND && fileInThePath(path)) return Status::failure(path + ": " + systemReason(ENOTDIR));
     return Status::failure(path + ": " + win32Reason(error));
   };
   // No sharing but delete: removeInterruptedSaves cannot open a file that a
@@ -267,6 +279,22 @@ bool isDirectory(const std::string& path) {
 bool isRegularFile(const std::string& path) {
   const DWORD a = attributesOf(path);
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string programFolder() {
+  // Paths may be longer than MAX_PATH: grow until the name fits.
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n == 0) break;
+    if (n < exe.size()) {
+      exe.resize(n);
+      return utf8FromPath(std::filesystem::path(exe).parent_path());
+    }
+    exe.resize(exe.size() * 2);
+  }
+  std::error_code ec;
+  return utf8FromPath(std::filesystem::current_path(ec));
 }
 
 }  // namespace ls

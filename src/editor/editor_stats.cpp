@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/files.h"
+
 #include "editor/state.h"
 
 namespace ls {
@@ -10,7 +12,7 @@ EditorStats astComputeStats(const astEditorState* state) {
   EditorStats s;
   if (!state) return s;
   s.loaded = true;
-  s.fileName = std::filesystem::path(state->filepath).filename().string();
+  s.fileName = utf8FromPath(pathFromUtf8(state->filepath).filename());
   s.dirty = state->dirty;
   state->Blocks.forEach([&](size_t, const FilterBlock& b) {
     if (!b.isRule() || b.RuleData->HasContinue) return;

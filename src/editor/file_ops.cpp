@@ -82,7 +82,7 @@ std::string EditorSession::EditorOpenFilterFile() {
   }
   if (!chosen || chosen->empty()) return "";  // cancelled: the loaded filter stays
   load(env.config(), *chosen);
-  return std::filesystem::path(*chosen).filename().string();
+  return utf8FromPath(pathFromUtf8(*chosen).filename());
 }
 
 bool EditorSession::EditorLoadFirstFilterIfNone() {

@@ -47,6 +47,23 @@ TEST(GameFolders, DocumentsOnlyAndTakenOnceItExists) {
   EXPECT_EQ(defaultGameFilterDir(home.path(), true), candidates[0]);
   EXPECT_EQ(defaultGameFilterDir(home.path(), false), "");
 }
+
+// Documents moved off the profile (another drive, OneDrive): the game writes
+// there, and the profile's own "Documents" is not looked at.
+TEST(GameFolders, AMovedDocumentsFolderIsWhereTheGameIsLookedFor) {
+  test::TempDir home, documents;
+  ASSERT_TRUE(makeDirs(home.path() + "/Documents/My Games/Path of Exile").ok());
+  EXPECT_EQ(gameFilterDirCandidates(home.path(), false, documents.path()),
+            std::vector<std::string>{documents.path() + "/My Games/Path of Exile"});
+  EXPECT_EQ(defaultGameFilterDir(home.path(), false, documents.path()), "");
+  ASSERT_TRUE(makeDirs(documents.path() + "/My Games/Path of Exile").ok());
+  EXPECT_EQ(defaultGameFilterDir(home.path(), false, documents.path()), documents.path() + "/My Games/Path of Exile");
+}
+
+TEST(GameFolders, TheSystemNamesAnExistingDocumentsFolder) {
+  const std::string documents = userDocumentsDir();
+  EXPECT_TRUE(isDirectory(documents)) << documents;
+}
 #endif
 
 }  // namespace

@@ -270,16 +270,16 @@ TEST_F(WorkspaceOps, RelativeWorkDirFromThePickerIsRefused) {
 // The files named "<name>.bad-YYYYMMDD-HHMMSS" beside `path`.
 std::vector<std::string> damagedCopiesOf(const std::string& path) {
   std::vector<std::string> out;
-  const std::filesystem::path p(path);
+  const std::filesystem::path p = pathFromUtf8(path);
   for (const auto& e : std::filesystem::directory_iterator(p.parent_path())) {
-    const std::string name = e.path().filename().string();
-    const std::string prefix = p.filename().string() + ".bad-";
+    const std::string name = utf8FromPath(e.path().filename());
+    const std::string prefix = utf8FromPath(p.filename()) + ".bad-";
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string stamp = name.substr(prefix.size());
     const bool shaped = stamp.size() == 15 && stamp[8] == '-' &&
                         std::all_of(stamp.begin(), stamp.end(), [](char ch) { return ch == '-' || std::isdigit(ch); });
     EXPECT_TRUE(shaped) << name;
-    out.push_back(e.path().string());
+    out.push_back(utf8FromPath(e.path()));
   }
   return out;
 }

@@ -196,7 +196,7 @@ TEST_F(ServerCrowdTest, CrowdingClientsGiveWayToNewConnections) {
   }
   ASSERT_TRUE(open(limits.maxConnections));
   for (int i = 0; i < 4; ++i) {
-    auto r = client().Post("/api/IsRunning", withToken(), "[]", "application/json");
+    auto r = client().post("/api/IsRunning", withToken(), "[]", "application/json");
     ASSERT_TRUE(r) << "call " << i;
     EXPECT_EQ(r->status, 200);
     EXPECT_TRUE(crowd[i]->closedWithin(milliseconds(2000))) << "crowd " << i;
@@ -316,9 +316,9 @@ TEST_F(ServerConnectionTest, StopEndsStreamsAndWaitingClientsPromptly) {
 
 TEST_F(ServerConnectionTest, KeptAliveConnectionServesManyCalls) {
   auto c = client();
-  c.set_keep_alive(true);
+  c.setKeepAlive(true);
   for (int i = 0; i < 50; ++i) {
-    auto r = c.Post("/api/IsRunning", withToken(), "[]", "application/json");
+    auto r = c.post("/api/IsRunning", withToken(), "[]", "application/json");
     ASSERT_TRUE(r) << "call " << i;
     EXPECT_EQ(r->status, 200);
   }

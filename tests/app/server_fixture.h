@@ -1,13 +1,7 @@
 #pragma once
 // A BackendServer on a free loopback port with a fresh app behind it, and a
-// bare socket for requests that httplib's client does not send: slow,
+// bare socket for requests that the test client does not send: slow,
 // partial, pipelined or held open.
-
-#include <poll.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -17,7 +11,6 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "app/app.h"
 #include "app/dispatcher.h"
@@ -25,6 +18,8 @@
 #include "app/server.h"
 #include "common/clock.h"
 #include "support/fake_platform.h"
+#include "support/http_test_client.h"
+#include "support/loopback_socket.h"
 #include "support/test_support.h"
 
 namespace ls::test {
@@ -55,7 +50,7 @@ struct ServerFixture : ::testing::Test {
     port = server->bind(0);
     ASSERT_GT(port, 0);
     serving = std::thread([this] { server->run(); });
-    for (int i = 0; i < 200 && !client().Get("/x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 200 && !client().get("/x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   void TearDown() override {
     server->stop();
@@ -66,7 +61,7 @@ struct ServerFixture : ::testing::Test {
   // in one turn and checks the limits at the end of it, while a call's
   // answer goes out a turn later.
   void settle() {
-    auto r = client().Post("/api/IsRunning", withToken(), "[]", "application/json");
+    auto r = client().post("/api/IsRunning", withToken(), "[]", "application/json");
     ASSERT_TRUE(r);
   }
   // Moves the server's clock on and returns once it has acted on the move.
@@ -83,12 +78,8 @@ struct ServerFixture : ::testing::Test {
     }
     return true;
   }
-  httplib::Client client() {
-    httplib::Client c("127.0.0.1", port);
-    c.set_connection_timeout(2);
-    return c;
-  }
-  httplib::Headers withToken(httplib::Headers h = {}) {
+  HttpTestClient client() { return HttpTestClient(port); }
+  Headers withToken(Headers h = {}) {
     h.emplace("X-Lootsmith-Token", server->token());
     return h;
   }
@@ -101,35 +92,10 @@ struct ServerFixture : ::testing::Test {
 // One client connection driven byte by byte.
 class RawSocket {
  public:
-  // A `receiveBuffer` of N bytes fixes the kernel's receive buffer, which
-  // otherwise may grow to tens of megabytes for a reader that takes nothing.
-  explicit RawSocket(int port, int receiveBuffer = 0) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ >= 0 && receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~RawSocket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RawSocket(const RawSocket&) = delete;
-  RawSocket& operator=(const RawSocket&) = delete;
+  explicit RawSocket(int port, int receiveBuffer = 0) : socket_(port, receiveBuffer) {}
 
-  bool connected() const { return fd_ >= 0; }
-  bool send(std::string_view data) {
-    while (fd_ >= 0 && !data.empty()) {
-      ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      data.remove_prefix(static_cast<size_t>(n));
-    }
-    return fd_ >= 0;
-  }
+  bool connected() const { return socket_.connected(); }
+  bool send(std::string_view data) { return socket_.sendAll(data); }
   // Reads until `needle` has arrived, the peer closes or `timeout` passes.
   bool readUntil(std::string_view needle, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -165,21 +131,17 @@ class RawSocket {
 
  private:
   bool readSome(std::chrono::steady_clock::time_point end) {
-    if (fd_ < 0 || peerClosed_) return false;
+    if (!connected() || peerClosed_) return false;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buf[8192];
-    ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-    if (n <= 0) {
-      peerClosed_ = true;
-      return false;
+    switch (socket_.receive(received_, left)) {
+      case LoopbackSocket::Read::Data: return true;
+      case LoopbackSocket::Read::Closed: peerClosed_ = true; return false;
+      case LoopbackSocket::Read::TimedOut: return false;
     }
-    received_.append(buf, static_cast<size_t>(n));
-    return true;
+    return false;
   }
-  int fd_ = -1;
+  LoopbackSocket socket_;
   bool peerClosed_ = false;
   std::string received_;
 };

@@ -30,10 +30,9 @@ TEST_F(ServerLoadTest, SimultaneousCallsAreAllAnswered) {
   for (int i = 0; i < kCalls; ++i) {
     callers.emplace_back([&] {
       while (!go) std::this_thread::yield();
-      httplib::Client c("127.0.0.1", port);
-      c.set_connection_timeout(5);
-      c.set_read_timeout(10);
-      auto r = c.Post("/api/IsRunning", withToken(), "[]", "application/json");
+      test::HttpTestClient c(port);
+      c.setReadTimeout(std::chrono::seconds(10));
+      auto r = c.post("/api/IsRunning", withToken(), "[]", "application/json");
       (r && r->status == 200 && r->body.rfind(R"({"result":)", 0) == 0 ? ok : failed)++;
     });
   }
@@ -77,11 +76,10 @@ TEST_F(ServerLoadTest, CallsAnswerWhileSlowClientsAndEventStreamsHoldConnections
   std::vector<double> latencies;
   int answered = 0, unanswered = 0;
   for (int i = 0; i < kProbes && unanswered < 3; ++i) {
-    httplib::Client c("127.0.0.1", port);
-    c.set_connection_timeout(2);
-    c.set_read_timeout(2);
+    test::HttpTestClient c(port);
+    c.setReadTimeout(std::chrono::seconds(2));
     const auto t0 = Clock::now();
-    auto r = c.Post("/api/IsRunning", withToken(), "[]", "application/json");
+    auto r = c.post("/api/IsRunning", withToken(), "[]", "application/json");
     if (r && r->status == 200) {
       ++answered;
       latencies.push_back(msSince(t0));

@@ -1,17 +1,12 @@
 #include "app/server.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <fstream>
+#include <future>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "server_fixture.h"
 
@@ -25,29 +20,29 @@ using ServerTest = test::ServerFixture;
 TEST_F(ServerTest, TokenLinkSetsCookieAndServesPage) {
   EXPECT_EQ(server->startAddress(), "http://127.0.0.1:" + std::to_string(port) + "/?token=" + server->token());
   auto c = client();
-  auto r = c.Get("/?token=" + server->token());
+  auto r = c.get("/?token=" + server->token());
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 303);
-  const std::string cookie = r->get_header_value("Set-Cookie");
+  const std::string cookie = r->header("Set-Cookie");
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
   const std::string pair = cookie.substr(0, cookie.find(';'));
 
-  auto page = c.Get("/", {{"Cookie", pair}});
+  auto page = c.get("/", {{"Cookie", pair}});
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->body, kIndex);
-  auto js = c.Get("/assets/app.js", {{"Cookie", pair}});
-  EXPECT_EQ(js->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
-  EXPECT_EQ(c.Get("/../../etc/passwd", {{"Cookie", pair}})->status, 404);
-  EXPECT_EQ(c.Get("/?token=wrong")->status, 403);
+  auto js = c.get("/assets/app.js", {{"Cookie", pair}});
+  EXPECT_EQ(js->header("Content-Type"), "text/javascript; charset=utf-8");
+  EXPECT_EQ(c.get("/../../etc/passwd", {{"Cookie", pair}})->status, 404);
+  EXPECT_EQ(c.get("/?token=wrong")->status, 403);
 }
 
 TEST_F(ServerTest, RefusesWithoutTokenWrongHostOrForeignOrigin) {
   const std::string host = "127.0.0.1:" + std::to_string(port);
   struct Case {
     const char* name;
-    httplib::Headers headers;
+    test::Headers headers;
     int status;
   } cases[] = {
       {"token", withToken(), 200},
@@ -63,10 +58,10 @@ TEST_F(ServerTest, RefusesWithoutTokenWrongHostOrForeignOrigin) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = client().Post("/api/GetStatus", c.headers, "[]", "application/json");
+    auto r = client().post("/api/GetStatus", c.headers, "[]", "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, c.status);
-    EXPECT_TRUE(r->get_header_value("Access-Control-Allow-Origin").empty());
+    EXPECT_TRUE(r->header("Access-Control-Allow-Origin").empty());
     if (c.status == 200) {
       EXPECT_EQ(r->body.rfind(R"({"result":{"baseDir":)", 0), 0u) << r->body;
     }
@@ -78,7 +73,7 @@ TEST_F(ServerTest, RefusesWithoutTokenWrongHostOrForeignOrigin) {
 TEST_F(ServerTest, UnreadableNumbersAreBadRequestsNotEchoed) {
   for (const char* body : {"[1e400]", R"([{"repo":"a/b","tag":"t","strictness":[-1e999]}])"}) {
     SCOPED_TRACE(body);
-    auto r = client().Post("/api/UpdateActiveProfile", withToken(), body, "application/json");
+    auto r = client().post("/api/UpdateActiveProfile", withToken(), body, "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400);
     EXPECT_EQ(r->body, R"({"error":"the request body must be a JSON array of the arguments of UpdateActiveProfile"})");
@@ -95,8 +90,8 @@ TEST_F(ServerTest, LogLineReachesEventStream) {
   std::atomic<bool> stop{false};
   std::thread listener([&] {
     auto c = client();
-    c.set_read_timeout(5);
-    c.Get("/events", withToken(), [&](const char* data, size_t n) {
+    c.setReadTimeout(std::chrono::seconds(5));
+    c.get("/events", withToken(), [&](const char* data, size_t n) {
       received.append(data, n);
       return !stop && received.find("event: log") == std::string::npos;
     });
@@ -141,42 +136,40 @@ TEST_F(ServerTest, RangeRequestsForPageFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = client().Get("/assets/app.js", withToken({{"Range", c.range}}));
+    auto r = client().get("/assets/app.js", withToken({{"Range", c.range}}));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, c.status);
     if (!c.body.empty()) {
       EXPECT_EQ(r->body, c.body);
     }
     if (c.status == 416) {
-      EXPECT_EQ(r->get_header_value("Content-Range"), "bytes */14");
+      EXPECT_EQ(r->header("Content-Range"), "bytes */14");
       EXPECT_LT(r->body.size(), 100u);
     }
     if (c.name == std::string("two disjoint")) {
-      EXPECT_EQ(r->get_header_value("Content-Type").rfind("multipart/byteranges", 0), 0u);
+      EXPECT_EQ(r->header("Content-Type").rfind("multipart/byteranges", 0), 0u);
     }
   }
   // Without the token the refusal stays a refusal, whatever the ranges.
-  auto r = client().Get("/assets/app.js", {{"Range", wholeFileOften}});
+  auto r = client().get("/assets/app.js", {{"Range", wholeFileOften}});
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 403);
   EXPECT_LT(r->body.size(), 100u);
 }
 
-// A call stuck in its operation (here: reading a named pipe that nobody
-// writes to) must not keep the server from ending.
+// A call stuck in its operation (a read of a pipe nobody writes to, a
+// dialog nobody answers; here: a wait the test ends) must not keep the
+// server from ending.
 TEST_F(ServerTest, StopDoesNotWaitForeverForAStuckCall) {
-  const std::string pipe = work.file("stuck.pipe");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
-  ASSERT_GE(writer, 0);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> entered{false};
   BoundMethod readPipe;
   readPipe.name = "ReadPipe";
   readPipe.resultType = "string";
-  readPipe.encodeCall = [&](App&, const nlohmann::json&, std::string& out) {
+  readPipe.encodeCall = [&, released](App&, const nlohmann::json&, std::string& out) {
     entered = true;
-    std::ifstream in(pipe);
-    std::string text{std::istreambuf_iterator<char>(in), {}};  // waits
+    released.wait();
     out += "null";
   };
   Dispatcher reader({readPipe});
@@ -189,9 +182,9 @@ TEST_F(ServerTest, StopDoesNotWaitForeverForAStuckCall) {
     returned = true;
   });
   std::thread caller([&] {
-    httplib::Client c("127.0.0.1", stuckPort);
-    c.set_read_timeout(20);
-    c.Post("/api/ReadPipe", {{"X-Lootsmith-Token", stuck.token()}}, "[]", "application/json");
+    test::HttpTestClient c(stuckPort);
+    c.setReadTimeout(std::chrono::seconds(20));
+    c.post("/api/ReadPipe", {{"X-Lootsmith-Token", stuck.token()}}, "[]", "application/json");
   });
   for (int i = 0; i < 400 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(entered);
@@ -203,7 +196,7 @@ TEST_F(ServerTest, StopDoesNotWaitForeverForAStuckCall) {
   EXPECT_TRUE(returned) << "run() still serving 10 s after stop()";
   EXPECT_LT(waited, std::chrono::seconds(5));
 
-  ::close(writer);  // the stuck read ends, and with it the call
+  release.set_value();  // the stuck call ends
   caller.join();
   running.join();
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/files.h"
 #include "editor/category_records.h"
 #include "editor/category_tables.h"
 #include "editor/rule_structure.h"
@@ -33,13 +34,13 @@ struct RealFile {
 std::vector<RealFile> everyRealFile() {
   Strings paths = test::realFilterFiles();
   for (const char* game : {"poe1", "poe2"}) {
-    for (const auto& e : fs::directory_iterator(fs::path(test::realdataDir()) / "older" / game)) {
-      paths.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(pathFromUtf8(test::realdataDir()) / "older" / game)) {
+      paths.push_back(utf8FromPath(e.path()));
     }
   }
   std::vector<RealFile> out;
   for (const auto& p : paths) {
-    const std::string stem = fs::path(p).stem().string();
+    const std::string stem = utf8FromPath(pathFromUtf8(p).stem());
     const size_t dash = stem.find(" - ");
     out.push_back({p, p.find("/poe2/") != std::string::npos, dash == std::string::npos ? stem : stem.substr(dash + 3)});
   }
@@ -75,9 +76,9 @@ struct RealStructure : test::EditorTest {
 
   void load(const RealFile& f) {
     if (app.GetGameVersion() != (f.poe2 ? "POE2" : "POE1")) app.SetGameVersion(f.poe2 ? "POE2" : "POE1");
-    const fs::path target = fs::path(work.path()) / "output" / (f.poe2 ? "poe2" : "poe1") / fs::path(f.path).filename();
+    const fs::path target = pathFromUtf8(work.path()) / "output" / (f.poe2 ? "poe2" : "poe1") / pathFromUtf8(f.path).filename();
     fs::create_directories(target.parent_path());
-    fs::copy_file(f.path, target, fs::copy_options::overwrite_existing);
+    fs::copy_file(pathFromUtf8(f.path), target, fs::copy_options::overwrite_existing);
     app.editor().EditorLoadFilter(f.name);
     original = test::readOrFail(f.path);
   }

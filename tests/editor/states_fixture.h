@@ -25,13 +25,13 @@ inline std::vector<RealFilterFile> realFilterFilesWithOlder() {
   namespace fs = std::filesystem;
   std::vector<std::string> paths = realFilterFiles();
   for (const char* game : {"poe1", "poe2"}) {
-    for (const auto& e : fs::directory_iterator(fs::path(realdataDir()) / "older" / game)) {
-      if (e.path().extension() == ".filter") paths.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(pathFromUtf8(realdataDir()) / "older" / game)) {
+      if (e.path().extension() == ".filter") paths.push_back(utf8FromPath(e.path()));
     }
   }
   std::vector<RealFilterFile> out;
   for (const auto& path : paths) {
-    std::string stem = fs::path(path).stem().string();
+    std::string stem = utf8FromPath(pathFromUtf8(path).stem());
     const size_t dash = stem.find(" - ");
     std::string name = dash == std::string::npos ? stem : stem.substr(dash + 3);
     const bool older = path.find("/older/") != std::string::npos;
@@ -58,9 +58,9 @@ struct RealFilterTest : EditorTest {
     app.editor().EditorDiscardChanges();  // a version switch refuses unsaved edits
     if (app.GetGameVersion() != (f.poe2 ? "POE2" : "POE1")) app.SetGameVersion(f.poe2 ? "POE2" : "POE1");
     const std::string target = work.path() + (f.poe2 ? "/output/poe2/" : "/output/poe1/") +
-                               fs::path(f.source).filename().string();
-    fs::create_directories(fs::path(target).parent_path());
-    fs::copy_file(f.source, target, fs::copy_options::overwrite_existing);
+                               utf8FromPath(pathFromUtf8(f.source).filename());
+    fs::create_directories(pathFromUtf8(target).parent_path());
+    fs::copy_file(pathFromUtf8(f.source), pathFromUtf8(target), fs::copy_options::overwrite_existing);
     app.editor().EditorLoadFilter(f.name);
     return target;
   }
