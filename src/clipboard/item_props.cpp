@@ -152,6 +152,10 @@ std::optional<std::string> modName(std::string_view line) {
   return std::nullopt;
 }
 
+void addMarker(GameItem& item, const char* keyword) {
+  if (std::find(item.Markers.begin(), item.Markers.end(), keyword) == item.Markers.end()) item.Markers.push_back(keyword);
+}
+
 }  // namespace
 
 CopiedItem readCopiedItem(std::string_view text) {
@@ -189,11 +193,20 @@ CopiedItem readCopiedItem(std::string_view text) {
     }
     if (line.starts_with("{")) {
       advanced = true;
+      // An advanced copy heads implicits without marking their lines.
+      for (std::string_view implicit : {"Implicit Modifier", "固定詞綴", "基底"}) {
+        if (line.find(implicit) != std::string_view::npos) item.HasImplicit = true;
+      }
       if (auto m = modName(line)) mods.push_back(std::move(*m));
       continue;
     }
     if (line.ends_with("(enchant)")) item.Enchanted = true;
     if (line.ends_with("(implicit)")) item.HasImplicit = true;
+    if (line.ends_with("(scourge)")) addMarker(item, "Scourged");
+    // The implicit a Zana memory puts on a map (the Traditional client's
+    // wording is that of the real t16 map text).
+    if (line.starts_with("Area is influenced by the Originator's Memories") || line == "區域受到開創者的記憶影響")
+      addMarker(item, "ZanaMemory");
     for (const Marker& m : kMarkers) {
       if (line == m.line) m.apply(item);
     }
@@ -212,9 +225,13 @@ CopiedItem readCopiedItem(std::string_view text) {
     else if (gem && !pastRequirements && !item.GemLevel && isOneOf(k, {"Level", "等级", "等級"}) && n)
       item.GemLevel = n;
   }
-  if (!item.MemoryStrands && out.Lang == "en") item.MemoryStrands = 0;
+  // The game prints memory strands only on an item that has some.
+  if (!item.MemoryStrands) item.MemoryStrands = 0;
+  // A replica unique's name says so.
+  if (item.Rarity == "Unique" && out.Name.starts_with("Replica ")) addMarker(item, "Replica");
   // Only an English advanced copy names modifiers as the filter writes them.
   if (advanced && out.Lang == "en") item.ExplicitModNames = std::move(mods);
+  if (item.Rarity == "Normal") item.ExplicitModNames = std::vector<std::string>{};
   return out;
 }
 

@@ -58,13 +58,15 @@ std::string englishBase(const CopiedItem& c, const ItemNameTables& t) {
 }
 
 // Class labels real clients print that the built-in class names word
-// otherwise (their map and idol classes).
+// otherwise (their map, idol and fragment classes).
 struct ClientClass {
   std::string_view printed;
   std::string_view english;
 };
 constexpr ClientClass kClientClasses[] = {
     {"异界地图", "Maps"}, {"異界地圖", "Maps"}, {"魔偶", "Idols"}, {"地圖", "Maps"}, {"地图", "Maps"},
+    // The English client prints the singular; the filter's class is plural.
+    {"Map Fragment", "Map Fragments"},
 };
 
 std::string chineseClass(const std::string& printed, const ItemNameTables& t) {
@@ -81,6 +83,9 @@ std::string chineseClass(const std::string& printed, const ItemNameTables& t) {
 GameItem englishItem(const CopiedItem& copied, const ItemNameTables& tables) {
   GameItem item = copied.Item;
   if (copied.Lang == "en" || copied.Lang.empty()) {
+    for (const ClientClass& c : kClientClasses) {
+      if (item.ItemClass == c.printed) item.ItemClass = std::string(c.english);
+    }
     item.BaseType = englishBase(copied, tables);
     return item;
   }

@@ -38,8 +38,13 @@ struct GameItem {
   bool Enchanted = false;    // a line marked "(enchant)"
   bool HasImplicit = false;  // a line marked "(implicit)"
   std::vector<std::string> Influences;  // "Shaper", "Elder", "Crusader", …
+  // Boolean keywords whose state the game prints on the item when it holds
+  // ("ZanaMemory", "Scourged", …): those the text shows. A keyword of that
+  // kind missing here is false, not unknown.
+  std::vector<std::string> Markers;
   // The names of explicit modifiers ("of the Essence", "Pope's"), which only
-  // the advanced copy (Ctrl+Alt+C) prints; unset without them.
+  // the advanced copy (Ctrl+Alt+C) prints; unset without them. A normal item
+  // (currency, gems and cards included) has none.
   std::optional<std::vector<std::string>> ExplicitModNames;
 };
 

@@ -46,6 +46,12 @@ constexpr KwName kKeywords[] = {
     {"HasExplicitMod", Kw::HasExplicitMod},
 };
 
+// Boolean keywords the game prints on the item when they hold: missing
+// from the text, they are false.
+constexpr std::string_view kPrintedWhenTrue[] = {
+    "ZanaMemory", "Scourged", "Imbued", "Foulborn", "TwiceCorrupted", "HasCruciblePassiveTree",
+    "IsVaalUnique", "HasVaalUniqueMod", "Replica"};
+
 // Lines that are actions or markers, not conditions.
 constexpr std::string_view kActions[] = {
     "SetTextColor", "SetBorderColor", "SetBackgroundColor", "SetFontSize", "PlayAlertSound",
@@ -350,7 +356,16 @@ Tri evaluate(const Cond& c, const GameItem& item, const std::string& cls, const 
     case Kw::HasImplicitMod: return boolean(c, item.HasImplicit);
     case Kw::HasInfluence: return influence(c, item.Influences);
     case Kw::HasExplicitMod: return explicitMods(c, item);
-    case Kw::Other: return Tri::Unknown;
+    case Kw::Other: {
+      for (std::string_view k : kPrintedWhenTrue) {
+        if (k == c.keyword)
+          return boolean(c, std::find(item.Markers.begin(), item.Markers.end(), k) != item.Markers.end());
+      }
+      // Without an implicit line there is no eldritch implicit either.
+      if ((c.keyword == "HasSearingExarchImplicit" || c.keyword == "HasEaterOfWorldsImplicit") && !item.HasImplicit)
+        return number(c, 0);
+      return Tri::Unknown;
+    }
   }
   return Tri::Unknown;
 }

@@ -45,7 +45,7 @@ const Expect kExpect[] = {
   {"poe1_zh-CN_unique_gloves.txt", "cn", "手套", "丝绸手套", "Unique", 83, 0, 1, 0, -1, "B-B", true, true, false, false, false, false, true, ""},
   {"poe1_zh-CN_unique_weapon_rapier.txt", "cn", "细剑", "宝饰细剑", "Unique", 85, 29, 1, 0, -1, "R-G-G", true, true, false, false, false, true, true, ""},
   {"poe1_zh-TW_gem_support.txt", "tw", "輔助寶石", "雷鳴湍流輔助", "Normal", -1, 0, 1, 0, 1, "", false, true, false, false, false, false, false, ""},
-  {"poe1_zh-TW_map_rare_t16.txt", "tw", "地圖", "地圖", "Rare", 83, 0, 1, 16, -1, "", false, true, false, false, false, false, false, ""},
+  {"poe1_zh-TW_map_rare_t16.txt", "tw", "地圖", "地圖", "Rare", 83, 0, 1, 16, -1, "", false, true, false, false, false, false, true, ""},
   {"poe1_zh-TW_map_rare_t16_corrupted.txt", "tw", "地圖", "地圖", "Rare", 84, 0, 1, 16, -1, "", true, true, false, false, false, false, false, ""},
   {"poe1_zh-TW_map_rare_t17_intl-client-tw-patch.txt", "tw", "異界地圖", "聖所地圖", "Rare", 85, 0, 1, 17, -1, "", false, true, false, false, false, false, false, ""},
   {"poe1_zh-TW_rare_boots.txt", "tw", "鞋子", "龍鱗長靴", "Rare", 84, 0, 1, 0, -1, "R-R-B G", false, true, false, false, false, false, false, ""},
