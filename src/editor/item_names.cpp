@@ -15,7 +15,7 @@ const std::string* englishOf(std::string_view printed, const NameTable& a, const
   return nullptr;
 }
 
-// The English name whose translation is the longest part of `printed`: a
+// The English name whose translation is the longest piece of `printed`: a
 // magic name holds its base type among affixes ("沸腾的辅祭之不朽生命药剂").
 // Two characters at least, so that a one-character name never decides.
 const std::string* longestInside(std::string_view printed, const NameTable& a, const NameTable& b) {
