@@ -3,7 +3,7 @@
 // and pasted (English, Simplified, Traditional clients), one-click states that
 // reach the exported file in the game folder, the pin and the way back.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
@@ -249,11 +249,17 @@ const ITEMS = [
   { file: 'poe1_zh-TW_rare_boots.txt', base: '龍鱗長靴', status: /^已解析: 龍鱗長靴( \[鞋子\])?$/, other: '' },
 ];
 
-/** The rules the item search ranks for `text`, asked directly: the order the overlay must keep. */
+/**
+ * The rows the overlay must show for `text`, asked directly: the rule the
+ * game applies, then at most five other rules in the item search's order.
+ */
 async function rankedRules(page, text) {
   await callBackend(page, 'EditorLoadFilter', ['3-STRICT']);
   const item = (await callBackend(page, 'ParseClipboardItemFull', [text])).result;
-  return ((await callBackend(page, 'EditorSearchItem', [item])).result ?? []).slice(0, 30).map((r) => r.index);
+  const applied = (await callBackend(page, 'EditorMatchItem', [text])).result;
+  const ranked = ((await callBackend(page, 'EditorSearchItem', [item])).result ?? []).map((r) => r.index);
+  const others = ranked.filter((i) => !applied?.matched || i !== applied.index).slice(0, 5);
+  return applied?.matched ? [applied.index, ...others] : others;
 }
 
 async function expectItemShown(page, { base, status: expected, other }, ranked) {
@@ -272,7 +278,7 @@ async function expectItemShown(page, { base, status: expected, other }, ranked) 
   if (expected instanceof RegExp) assert.match(shown.text, expected);
   else assert.equal(shown.text, expected);
   assert.equal(shown.kind, 'success');
-  assert.deepEqual((await rows(page)).map((r) => r.index), ranked, 'best first, as the item search ranks them');
+  assert.deepEqual((await rows(page)).map((r) => r.index), ranked, 'the applied rule, then the item search\'s order');
   assert.equal(await page.textContent('#overlay-item .overlay-item-base'), base);
   if (other) await page.waitForFunction((o) => document.querySelector('#overlay-item .overlay-item-other')?.textContent === o, other);
 }
@@ -323,6 +329,64 @@ describe('item text', () => {
       await page.waitForFunction(() => document.getElementById('overlay-input').value === '混沌石');
       await page.waitForFunction(() => document.querySelector('#overlay-item') === null);
       await page.waitForSelector('#overlay-results .overlay-row');
+    });
+  });
+});
+
+const SCREENSHOTS = join(import.meta.dirname, '..', '..', 'build', 'test-results');
+
+describe('the rule the game applies', () => {
+  test('a pasted item shows the applied rule first, marked and in its look; a candidate asks before it saves', async () => {
+    await withPage(lookupWorld(), async (page) => {
+      const calls = recordCalls(page);
+      await openOverlay(page);
+      // The Shaper belt of the Simplified client: a Crusader rule used to come first.
+      const text = itemText('poe1_zh-CN_rare_belt.txt');
+      const expected = await rankedRules(page, text); // loads the filter
+      const applied = (await callBackend(page, 'EditorMatchItem', [text])).result;
+      assert.equal(applied.matched, true);
+      assert.equal(applied.baseType, 'Vanguard Belt');
+      assert.equal(await paste(page, text), true);
+      await page.waitForFunction((n) => document.querySelectorAll('#overlay-results .overlay-row').length === n, expected.length);
+
+      const first = page.locator('#overlay-results .overlay-row').first();
+      assert.equal(Number(await first.getAttribute('data-index')), applied.index);
+      assert.equal(await first.evaluate((r) => r.classList.contains('applied')), true);
+      assert.equal(await first.locator('.overlay-applied-mark').textContent(), '游戏将使用此规则');
+      assert.match(await ruleText(page, applied.index), /HasInfluence [^\n]*Shaper/);
+      // Drawn in the rule's final look: the colours the game gives the label.
+      const css = (c) => page.evaluate((value) => {
+        const probe = document.createElement('span');
+        probe.style.color = value;
+        return probe.style.color;
+      }, c);
+      const look = await first.locator('.overlay-swatch').evaluate((el) => ({ color: el.style.color, border: el.style.borderColor }));
+      assert.ok(applied.look.text !== '' && applied.look.border !== '', 'the rule sets its colours');
+      assert.equal(look.color, await css(applied.look.text));
+      assert.equal(look.border, await css(applied.look.border));
+      assert.equal(await page.textContent('#overlay-results .overlay-section'), '其他相关规则');
+      assert.deepEqual((await rows(page)).map((r) => r.index), expected);
+      assert.ok(expected.length <= 6);
+
+      for (const [width, height] of [[1400, 900], [900, 650]]) {
+        await page.setViewportSize({ width, height });
+        mkdirSync(SCREENSHOTS, { recursive: true });
+        await page.screenshot({ path: join(SCREENSHOTS, `overlay-applied-${width}x${height}.png`) });
+      }
+
+      // A candidate's S/H/D asks first; "取消" leaves the filter as it was.
+      const candidate = expected[1];
+      assert.ok(candidate !== undefined, 'the belt has other candidates');
+      const before = await ruleText(page, candidate);
+      await page.click(`.overlay-row[data-index="${candidate}"] .overlay-state-btn[data-state="hide"]`);
+      await page.locator('#dialog-buttons button', { hasText: '取消' }).click();
+      await page.locator('#dialog-backdrop').waitFor({ state: 'hidden' });
+      assert.equal(calls.filter(([m]) => m === 'QuickFilterAction').length, 0);
+      assert.equal(await ruleText(page, candidate), before);
+      // The applied rule acts at once.
+      await page.click(`.overlay-row.applied .overlay-state-btn[data-state="hide"]`);
+      await waitForStatus(page, '已隐藏并导出到游戏，在游戏中重新加载过滤器后生效');
+      assert.match(await ruleText(page, applied.index), /^Hide/);
     });
   });
 });

@@ -95,6 +95,9 @@ class App {
   // ---- Clipboard lookup ----
   struct ClipboardItemInfo ParseClipboardItemFull(const std::string& text);
   std::string ParseClipboardItem(const std::string& text);
+  // The rule the game applies to the item of a copied text: the clipboard
+  // reads the text, the editor matches it. Null when no filter is loaded.
+  std::optional<struct ItemMatchResult> EditorMatchItem(const std::string& text);
 
   // ---- For the features and tests ----
   // The context of this moment: work directory, log, clock, HTTP, shell.

@@ -11,6 +11,7 @@
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
+#include "editor/match_records.h"
 #include "editor/rule_patch.h"
 #include "editor/rule_structure.h"
 #include "editor/search_records.h"
@@ -124,6 +125,7 @@ const Dispatcher& appDispatcher() {
       bind("SetOverlayEnabled", &OverlaySwitch::SetOverlayEnabled, {"on"}),
       bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
       bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
+      bind("EditorMatchItem", &App::EditorMatchItem, {"text"}),
   }, {
       // Clipboard lookup: the argument of "overlay-item"
       [](page::TsInterfaces& ts) { page::tsType<OverlayResult>("", &ts); },

@@ -2,7 +2,9 @@
 #include "acquire/export_game.h"
 #include "acquire/import_local.h"
 #include "app/app.h"
+#include "clipboard/item_props.h"
 #include "clipboard/item_text.h"
+#include "editor/match_records.h"
 #include "translate/mapping_manager.h"
 #include "translate/replace_prompt.h"
 
@@ -42,5 +44,8 @@ std::optional<std::vector<MappingItem>> App::SearchMapping(const std::string& qu
 // ---- Clipboard lookup ----
 ClipboardItemInfo App::ParseClipboardItemFull(const std::string& text) { return ls::ParseClipboardItemFull(text); }
 std::string App::ParseClipboardItem(const std::string& text) { return ls::ParseClipboardItem(text); }
+std::optional<ItemMatchResult> App::EditorMatchItem(const std::string& text) {
+  return editor_.EditorMatchItem(readCopiedItem(text));
+}
 
 }  // namespace ls

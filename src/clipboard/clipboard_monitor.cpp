@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "clipboard/item_props.h"
 #include "clipboard/item_text.h"
 #include "clipboard/overlay_records.h"
 #include "common/events.h"
@@ -21,6 +22,7 @@ bool lookUpItemText(const std::string& text, const LookupContext& ctx) {
       // A lookup without rules helps nobody; a failed load leaves it without.
       ctx.editor->EditorLoadFirstFilterIfNone();
       if (auto rules = ctx.editor->EditorSearchItem(result.Item)) result.Rules = std::move(*rules);
+      result.Applied = ctx.editor->EditorMatchItem(readCopiedItem(text));
     } catch (const std::exception&) {
       // The event still goes out, without rules.
     }

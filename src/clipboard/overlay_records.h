@@ -5,6 +5,7 @@
 
 #include "common/page_record.h"
 #include "editor/category_records.h"
+#include "editor/match_records.h"
 #include "editor/search_records.h"
 
 namespace ls {
@@ -12,6 +13,7 @@ namespace ls {
 struct OverlayResult {
   ClipboardItemInfo Item;
   std::vector<EditorRule> Rules;  // best match first, as the item search answers
+  std::optional<ItemMatchResult> Applied;  // the rule the game applies; null without a filter
 };
 
 template <>
@@ -21,6 +23,7 @@ struct page::Record<OverlayResult> {
   static void fields(auto& f) {
     f("item", &OverlayResult::Item);
     f("rules", &OverlayResult::Rules, page::alwaysList, "Best match first; [] when no filter is loaded.");
+    f("applied", &OverlayResult::Applied, "The rule the game applies; null when no filter is loaded.");
   }
 };
 

@@ -24,6 +24,8 @@ struct CategoryInfo;
 struct CategoryTreeNode;
 struct ChangeInfo;
 struct ClipboardItemInfo;
+struct CopiedItem;
+struct ItemMatchResult;
 struct EditorRule;
 struct EditItemResult;
 struct NewRuleResult;
@@ -131,6 +133,10 @@ class EditorSession {
   // The rules that would catch a copied item, best match first. Null when
   // the item has neither base type nor class.
   std::optional<std::vector<EditorRule>> EditorSearchItem(const ClipboardItemInfo& item);
+  // The rule the game applies to a copied item, worked out as the game does
+  // over the loaded filter with its unsaved edits. Null when no filter is
+  // loaded.
+  std::optional<ItemMatchResult> EditorMatchItem(const CopiedItem& item);
 
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;

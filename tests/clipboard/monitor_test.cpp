@@ -119,9 +119,10 @@ TEST_F(Monitor, OnlyANewItemTextRaisesALookup) {
   for (size_t i = 0; i < found.size(); ++i) {
     EXPECT_EQ(found[i].at("item").at("baseType"), bases[i]) << i;
   }
-  // No filter anywhere: the lookup still goes out, with no rules and no error.
+  // No filter anywhere: the lookup still goes out, with no rules, no
+  // applied rule and no error.
   EXPECT_EQ(found[0], json::parse(R"({"item":{"baseType":"Assassin's Mitts","itemClass":"Gloves","rarity":"Rare",
-                                      "name":"Death Nails","lang":"en"},"rules":[]})"));
+                                      "name":"Death Nails","lang":"en"},"rules":[],"applied":null})"));
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"show", "ontop:1", "show", "ontop:1", "show", "ontop:1"}));
 }
 
@@ -135,6 +136,12 @@ TEST_F(Monitor, ALookupLoadsTheFirstFilterOnOfferWhenNoneIsLoaded) {
   const json& rules = found[0].at("rules");
   ASSERT_FALSE(rules.empty());
   EXPECT_NE(app->editor().EditorGetRuleContent(rules[0].at("index").get<int>()).find("\"Assassin's Mitts\""), std::string::npos);
+  // The game's own answer goes with it, from the whole copied text.
+  const json& applied = found[0].at("applied");
+  ASSERT_TRUE(applied.is_object());
+  EXPECT_TRUE(applied.at("matched").get<bool>());
+  EXPECT_EQ(applied.at("baseType"), "Assassin's Mitts");
+  EXPECT_EQ(applied.at("rule").at("index"), applied.at("index"));
 }
 
 TEST_F(Monitor, TheSwitchRunsOneMonitorAtATime) {

@@ -82,3 +82,4 @@ export const GetOverlayEnabled = (): Promise<boolean> => call('GetOverlayEnabled
 export const SetOverlayEnabled = (on: boolean): Promise<null> => call('SetOverlayEnabled', [on]);
 export const ParseClipboardItemFull = (text: string): Promise<T.ClipboardItemInfo> => call('ParseClipboardItemFull', [text]);
 export const ParseClipboardItem = (text: string): Promise<string> => call('ParseClipboardItem', [text]);
+export const EditorMatchItem = (text: string): Promise<T.ItemMatchResult | null> => call('EditorMatchItem', [text]);

@@ -302,9 +302,36 @@ export interface PriceSortMove {
   toRuleIdx: number;
 }
 
+/** The rule the game applies to a copied item, with its final look. */
+export interface ItemMatchResult {
+  matched: boolean;
+  message: string;
+  index: number;
+  id: string;
+  state: string;
+  rule: EditorRule | null;
+  shown: boolean;
+  look: ItemLabelLook;
+  continued: number[];
+  /** Condition keywords assumed to hold. */
+  unknown: string[];
+  baseType: string;
+  itemClass: string;
+}
+
+/** An item label's colours and font size as the game draws them. */
+export interface ItemLabelLook {
+  text: string;
+  border: string;
+  background: string;
+  fontSize: number | null;
+}
+
 /** A clipboard lookup: the copied item's header and the rules that catch it. */
 export interface OverlayResult {
   item: ClipboardItemInfo;
   /** Best match first; [] when no filter is loaded. */
   rules: EditorRule[];
+  /** The rule the game applies; null when no filter is loaded. */
+  applied: ItemMatchResult | null;
 }

@@ -1,9 +1,9 @@
 // "overlay-item": the clipboard monitor saw an item copied in the game and
 // sends it with the rules that would catch it, best first.
 import type { OverlayResult } from '../generated/types';
-import { ITEM_LIMIT, showItem } from './item-lookup';
+import { showAnswer, showItem } from './item-lookup';
 import { parsedText } from './item-text';
-import { clearStatus, overlay, setStatus, showMessage } from './overlay-state';
+import { clearStatus, overlay, setStatus } from './overlay-state';
 import { cancelSearches } from './typed-search';
 
 /** Fills the overlay (open or not) from the event; `show` opens it without clearing. */
@@ -15,9 +15,7 @@ export function fillFromOverlayItem(result: OverlayResult, show: () => void): vo
   if (item) setStatus(parsedText(item.baseType, item.itemClass), 'success');
   else clearStatus();
   showItem(item);
-  const rows = result.rules ?? [];
-  if (rows.length === 0) showMessage('无匹配规则');
-  else overlay.results.value = { kind: 'rows', rows: rows.slice(0, ITEM_LIMIT), source: 'clipboard' };
+  showAnswer(result.applied ?? null, result.rules ?? [], 'clipboard');
 }
 
 export function isOverlayResult(payload: unknown): payload is OverlayResult {

@@ -8,7 +8,7 @@ import { editorHooks } from '../pages/editor/editor-bus';
 import { Icon } from '../ui/icon';
 import { errorText } from '../util/dom';
 import { fillFromOverlayItem, isOverlayResult } from './overlay-item';
-import { clearStatus, overlay, setStatus } from './overlay-state';
+import { clearStatus, overlay, setStatus, type Results } from './overlay-state';
 import { onInputPaste, pasteFromClipboard } from './paste';
 import { onReturnToGame } from './quick-action';
 import { categoryText, ResultRow } from './result-row';
@@ -117,6 +117,25 @@ function ItemCard() {
   );
 }
 
+type RowResults = Extract<Results, { kind: 'rows' }>;
+
+/** The game's answer above the candidates, or why there is none; then their heading. */
+function AppliedRule({ results }: { results: RowResults }) {
+  const applied = results.applied;
+  return (
+    <>
+      {applied?.matched && applied.rule ? (
+        <ResultRow rule={applied.rule} source={results.source} best applied={applied} onReveal={reveal} />
+      ) : (
+        <div id="overlay-no-rule" class="overlay-message">
+          {applied?.message || '没有规则匹配此物品：游戏将按默认样式显示'}
+        </div>
+      )}
+      {results.rows.length > 0 && <div class="overlay-section">其他相关规则</div>}
+    </>
+  );
+}
+
 function ResultList() {
   const results = overlay.results.value;
   const list = useRef<HTMLDivElement>(null);
@@ -127,9 +146,17 @@ function ResultList() {
   return (
     <div id="overlay-results" class="overlay-results" ref={list}>
       {results.kind === 'message' && <div class={`overlay-message${results.error ? ' error' : ''}`}>{results.text}</div>}
+      {results.kind === 'rows' && results.applied !== undefined && <AppliedRule results={results} />}
       {results.kind === 'rows' &&
         results.rows.map((rule, i) => (
-          <ResultRow key={`${rule.index}`} rule={rule} source={results.source} best={i === 0 && results.source !== 'typed'} onReveal={reveal} />
+          <ResultRow
+            key={`${rule.index}`}
+            rule={rule}
+            source={results.source}
+            best={i === 0 && results.source !== 'typed' && results.applied === undefined}
+            confirmFirst={results.applied !== undefined}
+            onReveal={reveal}
+          />
         ))}
     </div>
   );

@@ -30,7 +30,7 @@ async function lookUpItemText(text: string, parsed: ClipboardItemInfo, explain: 
   if (parsed.baseType.trim() !== '') {
     overlay.query.value = parsed.baseType;
     setStatus(parsedText(parsed.baseType, parsed.itemClass), 'success');
-    await searchItem(parsed);
+    await searchItem(parsed, text);
     return;
   }
   overlay.query.value = firstLine(text);

@@ -3,6 +3,7 @@
 import * as backend from '../generated/backend';
 import type { EditorRule } from '../generated/types';
 import { store } from '../store';
+import { confirmDialog } from '../ui/dialog';
 import { errorText } from '../util/dom';
 import { ensureFilterLoaded, NO_FILTER } from './filter-access';
 import { searchItem } from './item-lookup';
@@ -26,8 +27,13 @@ export function onReturnToGame(fn: () => void): void {
   returnToGame = fn;
 }
 
-export async function quickAction(rule: EditorRule, state: RuleState, source: ResultSource): Promise<void> {
+/**
+ * `confirmFirst`: the rule is a candidate the game does not apply to the
+ * copied item, so the click, which saves and exports at once, is asked about.
+ */
+export async function quickAction(rule: EditorRule, state: RuleState, source: ResultSource, confirmFirst = false): Promise<void> {
   const name = STATE_NAMES[state];
+  if (confirmFirst && !(await confirmDialog(`游戏不会对此物品使用这条规则。仍要将其${name}并立即保存、导出到游戏吗？`, '不是游戏使用的规则'))) return;
   setStatus(`正在${name}…`, 'working');
   try {
     if (!(await ensureFilterLoaded())) {
@@ -59,7 +65,7 @@ async function searchAgain(source: ResultSource): Promise<void> {
   }
   const item = overlay.item.value;
   if (!item) return;
-  await searchItem(item);
+  await searchItem(item, overlay.itemText.value);
   // Rows of a copied item keep acting as such: a click hands the window back.
   const results = overlay.results.value;
   if (source === 'clipboard' && results.kind === 'rows') overlay.results.value = { ...results, source };
@@ -69,5 +75,8 @@ async function searchAgain(source: ResultSource): Promise<void> {
 function markState(index: number, state: RuleState): void {
   const results = overlay.results.value;
   if (results.kind !== 'rows') return;
-  overlay.results.value = { ...results, rows: results.rows.map((r) => (r.index === index ? { ...r, state } : r)) };
+  const applied = results.applied;
+  const marked =
+    applied?.matched && applied.index === index && applied.rule ? { ...applied, state, rule: { ...applied.rule, state } } : applied;
+  overlay.results.value = { ...results, applied: marked, rows: results.rows.map((r) => (r.index === index ? { ...r, state } : r)) };
 }

@@ -1,0 +1,94 @@
+// EditorMatchItem: the game's own answer for a copied item, which the
+// clipboard lookup puts above its ranked candidates.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/category_records.h"
+#include "editor/editor_session.h"
+#include "editor/item_names.h"
+#include "editor/match_records.h"
+#include "editor/state.h"
+#include "editor/style_view.h"
+#include "filter/item_match.h"
+#include "filter/writer.h"
+#include "translate/builtin_class_names.h"
+#include "workspace/paths.h"
+
+namespace ls {
+namespace {
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = text.find('\n', start);
+    out.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+// The document as the game reads it: raw blocks as they are, rules as the
+// next save writes them, so unsaved edits and disabled rules count.
+ItemMatcher matcherOf(const BlockList& blocks) {
+  ItemMatcher m;
+  blocks.forEach([&](size_t i, const FilterBlock& b) {
+    if (b.isRule()) {
+      const std::vector<std::string> lines = astGenerateRuleLines(*b.RuleData);
+      m.addBlock(i, std::vector<std::string_view>(lines.begin(), lines.end()));
+    } else {
+      const std::string_view text = b.OriginalText;
+      m.addBlock(i, linesOf(text));
+    }
+  });
+  return m;
+}
+
+std::string colorText(const std::optional<std::array<int, 4>>& c) { return c ? previewColorText(*c) : ""; }
+
+}  // namespace
+
+std::optional<ItemMatchResult> EditorSession::EditorMatchItem(const CopiedItem& copied) {
+  std::shared_ptr<const astEditorState> state;
+  BlockList blocks;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (!astState) return std::nullopt;
+    state = astState;
+    blocks = astState->Blocks;
+  }
+  const ItemMatcher matcher = matcherOf(blocks);
+  const std::vector<std::string> baseTypes = matcher.baseTypeNames();
+  const Config config = env_().config();
+  const bool tw = languageOf(config) == "tw";
+  const ItemNameTables tables{state->mapping, state->altMapping, builtinClassNames(isPoe2(config), tw),
+                              builtinClassNames(isPoe2(config), !tw), baseTypes};
+  const GameItem item = englishItem(copied, tables);
+  const ItemMatch m = matcher.match(item);
+
+  ItemMatchResult r;
+  r.BaseType = item.BaseType;
+  r.ItemClass = item.ItemClass;
+  if (!m.Block) {
+    r.Message = "没有规则匹配此物品：游戏将按默认样式显示";
+    return r;
+  }
+  r.Matched = true;
+  r.Index = static_cast<int>(*m.Block);
+  r.Shown = m.Shown;
+  r.Look = {colorText(m.Look.TextColor), colorText(m.Look.BorderColor), colorText(m.Look.BgColor), m.Look.FontSize};
+  for (size_t c : m.Continued) r.Continued.push_back(static_cast<int>(c));
+  r.Unknown = m.Unknown;
+  const FilterBlock& block = blocks[*m.Block];
+  if (block.isRule()) {
+    r.ID = block.RuleData->ID;
+    r.State = block.RuleData->State;
+    r.Rule = editorRuleOf(*block.RuleData, r.Index);
+  }
+  return r;
+}
+
+}  // namespace ls
