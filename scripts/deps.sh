@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxfixes-dev
   xvfb xauth xclip unzip xdotool openbox x11-utils chromium python3 fonts-wqy-microhei
-  g++-mingw-w64-x86-64-posix wine64 googletest zip
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest zip
 )
 
 missing=()

@@ -4,10 +4,13 @@
 // cancellation that ends a transfer soon.
 #include <windows.h>
 #include <winhttp.h>
+#include <zlib.h>
 
 #include <climits>
 #include <condition_variable>
 #include <cwchar>
+#include <cwctype>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -20,68 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Internet {
- public:
-  explicit Internet(HINTERNET h = nullptr) : h_(h) {}
-  ~Internet() {
-    if (h_) ::WinHttpCloseHandle(h_);
-  }
-  Internet(const Internet&) = delete;
-  Internet& operator=(const Internet&) = delete;
-  HINTERNET get() const { return h_; }
-  // Gives the handle up, for a closer on another thread.
-  HINTERNET release() { return std::exchange(h_, nullptr); }
-
- private:
-  HINTERNET h_;
-};
-
-// Closes the request from its own thread when the caller cancels or the
-// request time runs out: a blocked WinHTTP call then returns at once.
-class Watchdog {
- public:
-  enum class Why { None, Cancelled, TimedOut };
-
-  Watchdog(HINTERNET request, const CancelToken* cancel, Clock::time_point deadline)
-      : thread_([this, request, cancel, deadline] { watch(request, cancel, deadline); }) {}
-  ~Watchdog() { stop(); }
-  // Ends the watch; true when the watchdog closed the request.
-  Why stop() {
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      done_ = true;
-    }
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    return why_;
-  }
-
- private:
-  void watch(HINTERNET request, const CancelToken* cancel, Clock::time_point deadline) {
-    std::unique_lock<std::mutex> lock(mu_);
-    while (!done_) {
-      if (cancel && cancel->cancelled()) {
-        why_ = Why::Cancelled;
-      } else if (Clock::now() >= deadline) {
-        why_ = Why::TimedOut;
-      } else {
-        // A token gives no wake-up of its own to a second waiter: it is
-        // looked at often enough to end a transfer "soon".
-        const auto next = cancel ? std::min(deadline, Clock::now() + std::chrono::milliseconds(25)) : deadline;
-        cv_.wait_until(lock, next);
-        continue;
-      }
-      ::WinHttpCloseHandle(request);
-      return;
-    }
-  }
-
-  std::mutex mu_;
-  std::condition_variable cv_;
-  bool done_ = false;
-  Why why_ = Why::None;
-  std::thread thread_;
-};
+// Not a WinHTTP code: the connection closed before the announced length.
+constexpr DWORD kPartialBody = 0xE0000001;
+// Not a WinHTTP code: the compressed body does not decode.
+constexpr DWORD kBadEncoding = 0xE0000002;
 
 // The words libcurl uses for the same failures, so that logs read alike.
 std::string failureText(DWORD error) {
@@ -94,6 +39,8 @@ std::string failureText(DWORD error) {
     case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
     case ERROR_WINHTTP_INVALID_URL: return "URL using bad/illegal format or missing URL";
     case ERROR_WINHTTP_SECURE_FAILURE: return "SSL connect error";
+    case kPartialBody: return "Transferred a partial file";
+    case kBadEncoding: return "Unrecognized or bad HTTP Content or Transfer-Encoding";
     default: return "WinHTTP error " + std::to_string(error);
   }
 }
@@ -102,6 +49,152 @@ bool noAnswer(DWORD error) {
   return error == ERROR_WINHTTP_CANNOT_CONNECT || error == ERROR_WINHTTP_NAME_NOT_RESOLVED ||
          error == ERROR_WINHTTP_TIMEOUT;
 }
+
+std::wstring header(HINTERNET h, DWORD which) {
+  wchar_t value[256];
+  DWORD size = sizeof value;
+  if (!::WinHttpQueryHeaders(h, which, WINHTTP_HEADER_NAME_BY_INDEX, value, &size, WINHTTP_NO_HEADER_INDEX)) return {};
+  std::wstring v(value, size / sizeof(wchar_t));
+  for (wchar_t& c : v) c = static_cast<wchar_t>(std::towlower(c));
+  return v;
+}
+
+// The body as it arrives, decompressed when the reply says so; it stops
+// growing at the cap. WinHTTP's own decompression is not there on every
+// system (Wine has none), and this keeps the cap on the decompressed size.
+class BodySink {
+ public:
+  BodySink(std::string& body, size_t max, bool compressed) : body_(body), max_(max), compressed_(compressed) {
+    // 15 + 32: the window of any stream, gzip or zlib framing told apart by
+    // its header.
+    if (compressed_ && ::inflateInit2(&z_, 15 + 32) != Z_OK) bad_ = true;
+  }
+  ~BodySink() {
+    if (compressed_) ::inflateEnd(&z_);
+  }
+  BodySink(const BodySink&) = delete;
+  BodySink& operator=(const BodySink&) = delete;
+
+  // False once the cap is passed or the stream is bad.
+  bool take(const char* data, size_t size) {
+    if (!compressed_) return append(data, size);
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z_.avail_in = static_cast<uInt>(size);
+    char out[1 << 16];
+    while (z_.avail_in > 0 && !ended_) {
+      z_.next_out = reinterpret_cast<Bytef*>(out);
+      z_.avail_out = sizeof out;
+      const int rc = ::inflate(&z_, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) bad_ = true;
+      if (!append(out, sizeof out - z_.avail_out) || bad_) return false;
+      ended_ = rc == Z_STREAM_END;
+      if (rc == Z_BUF_ERROR) break;
+    }
+    return true;
+  }
+  // At the end of the reply: a compressed stream must have ended.
+  bool complete() const { return !compressed_ || ended_; }
+  bool over() const { return over_; }
+
+ private:
+  bool append(const char* data, size_t size) {
+    if (size > max_ - body_.size()) {
+      over_ = true;
+      return false;
+    }
+    body_.append(data, size);
+    return true;
+  }
+
+  std::string& body_;
+  size_t max_;
+  bool compressed_;
+  z_stream z_{};
+  bool over_ = false, bad_ = false, ended_ = false;
+};
+
+// One request's handles and outcome, shared by the caller and the thread
+// that makes WinHTTP's blocking calls. WinHTTP's synchronous calls cannot
+// always be ended from outside (closing the handle does not wake them under
+// Wine), so a caller that cancels or runs out of time stops waiting at once;
+// the thread ends on its own when WinHTTP's time-outs strike or the server
+// answers, and the last owner closes the handles.
+struct Transfer {
+  ~Transfer() {
+    if (request) ::WinHttpCloseHandle(request);
+    if (connection) ::WinHttpCloseHandle(connection);
+  }
+
+  // On the transfer's own thread, with the request handle it was given: the
+  // caller may close it (and clear `request`) meanwhile.
+  void run(HINTERNET h, const HttpRequest& req) {
+    HttpResponse got;
+    bool tooLarge = false;
+    DWORD failure = ERROR_SUCCESS;
+    if (!receive(h, req, got, tooLarge, failure) && failure == ERROR_SUCCESS) failure = ::GetLastError();
+    std::lock_guard<std::mutex> lock(mu);
+    resp = std::move(got);
+    this->tooLarge = tooLarge;
+    error = failure;
+    finished = true;
+    cv.notify_all();
+  }
+
+  // False with the error in `failure` or, when that is left 0, GetLastError.
+  static bool receive(HINTERNET request, const HttpRequest& req, HttpResponse& got, bool& tooLarge, DWORD& failure) {
+    if (!::WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !::WinHttpReceiveResponse(request, nullptr)) {
+      return false;
+    }
+    DWORD status = 0, size = sizeof status;
+    if (!::WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
+      return false;
+    }
+    got.status = static_cast<long>(status);
+    // A reply that announces more than the cap is refused before its body.
+    const std::wstring length = header(request, WINHTTP_QUERY_CONTENT_LENGTH);
+    const unsigned long long announced = length.empty() ? 0 : std::wcstoull(length.c_str(), nullptr, 10);
+    if (announced > req.maxBodyBytes) {
+      tooLarge = true;
+      return true;
+    }
+    const std::wstring coding = header(request, WINHTTP_QUERY_CONTENT_ENCODING);
+    BodySink sink(got.body, req.maxBodyBytes, coding == L"gzip" || coding == L"deflate" || coding == L"x-gzip");
+    std::string chunk(1 << 16, '\0');
+    unsigned long long read = 0;
+    for (;;) {
+      DWORD n = 0;
+      if (!::WinHttpReadData(request, chunk.data(), static_cast<DWORD>(chunk.size()), &n)) return false;
+      if (n == 0) break;
+      read += n;
+      if (!sink.take(chunk.data(), n)) {
+        tooLarge = sink.over();
+        failure = tooLarge ? ERROR_SUCCESS : kBadEncoding;
+        return tooLarge;
+      }
+    }
+    // WinHTTP takes a connection closed early for the end of the body.
+    if (!length.empty() && read < announced) {
+      failure = kPartialBody;
+      return false;
+    }
+    if (!sink.complete()) {
+      failure = kBadEncoding;
+      return false;
+    }
+    return true;
+  }
+
+  HINTERNET connection = nullptr;
+  HINTERNET request = nullptr;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool finished = false;
+  HttpResponse resp;
+  bool tooLarge = false;
+  DWORD error = ERROR_SUCCESS;
+};
 
 class WinHttpClient : public HttpClient {
  public:
@@ -113,6 +206,8 @@ class WinHttpClient : public HttpClient {
                                WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     }
   }
+  // The session stays open for transfers a caller stopped waiting for: the
+  // handles under it keep it alive inside WinHTTP until they close.
   ~WinHttpClient() override {
     if (session_) ::WinHttpCloseHandle(session_);
   }
@@ -138,29 +233,34 @@ class WinHttpClient : public HttpClient {
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
-    Internet connection(::WinHttpConnect(session_, host.c_str(), parts.nPort, 0));
-    if (!connection.get()) throw fail(::GetLastError());
-    Internet request(::WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                          WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                          parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
-    if (!request.get()) throw fail(::GetLastError());
-    configure(request.get(), req);
+    auto t = std::make_shared<Transfer>();
+    t->connection = ::WinHttpConnect(session_, host.c_str(), parts.nPort, 0);
+    if (!t->connection) throw fail(::GetLastError());
+    t->request = ::WinHttpOpenRequest(t->connection, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                      WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                      parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+    if (!t->request) throw fail(::GetLastError());
+    configure(t->request, req);
 
-    HttpResponse resp;
-    // From here a blocked call may be ended by the watchdog, which then owns
-    // the closing of the request handle.
-    HINTERNET h = request.release();
-    Watchdog watchdog(h, cancel, deadline);
-    DWORD error = ERROR_SUCCESS;
-    bool tooLarge = false;
-    if (!transfer(h, req, resp, tooLarge)) error = ::GetLastError();
-    const Watchdog::Why why = watchdog.stop();
-    if (why == Watchdog::Why::None) ::WinHttpCloseHandle(h);
-    if (why == Watchdog::Why::Cancelled) throw HttpError(kCancelledError);
-    if (why == Watchdog::Why::TimedOut) throw fail(ERROR_WINHTTP_TIMEOUT);
-    if (tooLarge) throw HttpError(replyTooLargeText(req.url, req.maxBodyBytes));
-    if (error != ERROR_SUCCESS) throw fail(error);
-    return resp;
+    std::thread([t, h = t->request, req] { t->run(h, req); }).detach();
+    std::unique_lock<std::mutex> lock(t->mu);
+    while (!t->finished) {
+      const bool cancelled = cancel && cancel->cancelled();
+      if (cancelled || Clock::now() >= deadline) {
+        // Ends the transfer at once where WinHTTP allows it; the thread
+        // owns the rest.
+        ::WinHttpCloseHandle(std::exchange(t->request, nullptr));
+        if (cancelled) throw HttpError(kCancelledError);
+        throw fail(ERROR_WINHTTP_TIMEOUT);
+      }
+      // A token gives no wake-up of its own to a second waiter: it is
+      // looked at often enough to end a transfer "soon".
+      const auto next = cancel ? std::min(deadline, Clock::now() + std::chrono::milliseconds(25)) : deadline;
+      t->cv.wait_until(lock, next);
+    }
+    if (t->tooLarge) throw HttpError(replyTooLargeText(req.url, req.maxBodyBytes));
+    if (t->error != ERROR_SUCCESS) throw fail(t->error);
+    return std::move(t->resp);
   }
 
  private:
@@ -169,49 +269,19 @@ class WinHttpClient : public HttpClient {
     // A host that drops the connection attempt should not hold a step for
     // the whole request time-out.
     ::WinHttpSetTimeouts(h, total, std::min(total, 10000), total, total);
-    DWORD decompress = WINHTTP_DECOMPRESSION_FLAG_ALL;
-    ::WinHttpSetOption(h, WINHTTP_OPTION_DECOMPRESSION, &decompress, sizeof decompress);
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS;
     ::WinHttpSetOption(h, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
     DWORD redirects = 10;
     ::WinHttpSetOption(h, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects);
+    bool codingAsked = false;
     for (const auto& [k, v] : req.headers) {
       const std::wstring line = widen(k + ": " + v);
       ::WinHttpAddRequestHeaders(h, line.c_str(), DWORD(-1), WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+      codingAsked = codingAsked || _stricmp(k.c_str(), "Accept-Encoding") == 0;
     }
-  }
-
-  // False with the error in GetLastError; `tooLarge` when the cap was hit.
-  static bool transfer(HINTERNET h, const HttpRequest& req, HttpResponse& resp, bool& tooLarge) {
-    if (!::WinHttpSendRequest(h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !::WinHttpReceiveResponse(h, nullptr)) {
-      return false;
-    }
-    DWORD status = 0, size = sizeof status;
-    if (!::WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
-                               &status, &size, WINHTTP_NO_HEADER_INDEX)) {
-      return false;
-    }
-    resp.status = static_cast<long>(status);
-    // A reply that announces more than the cap is refused before its body.
-    wchar_t length[32];
-    DWORD lengthSize = sizeof length;
-    if (::WinHttpQueryHeaders(h, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, length, &lengthSize,
-                              WINHTTP_NO_HEADER_INDEX) &&
-        std::wcstoull(length, nullptr, 10) > req.maxBodyBytes) {
-      tooLarge = true;
-      return true;
-    }
-    std::string chunk(1 << 16, '\0');
-    for (;;) {
-      DWORD got = 0;
-      if (!::WinHttpReadData(h, chunk.data(), static_cast<DWORD>(chunk.size()), &got)) return false;
-      if (got == 0) return true;
-      if (got > req.maxBodyBytes - resp.body.size()) {
-        tooLarge = true;
-        return true;
-      }
-      resp.body.append(chunk.data(), got);
+    // Compressed replies are decoded by BodySink, not by WinHTTP.
+    if (!codingAsked) {
+      ::WinHttpAddRequestHeaders(h, L"Accept-Encoding: gzip, deflate", DWORD(-1), WINHTTP_ADDREQ_FLAG_ADD);
     }
   }
 

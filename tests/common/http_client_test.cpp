@@ -1,13 +1,13 @@
 // The platform's HTTP client (libcurl on Linux, WinHTTP on Windows) against
 // a local server: what callers rely on, whichever client serves them.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "common/http.h"
+#include "support/local_http_server.h"
 
 namespace ls {
 namespace {
@@ -37,35 +37,45 @@ struct Gate {
   }
 };
 
+// Several hundred KB of text, longer than one read of either client.
+const std::string& packedText() {
+  static const std::string text = [] {
+    std::string t;
+    for (int i = 0; t.size() < (300u << 10); ++i) t += "Show # 第 " + std::to_string(i) + " 条\n";
+    return t;
+  }();
+  return text;
+}
+
 struct LocalServer {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
   Gate gate;
+  test::LocalHttpServer server;
+  int port = server.port();
 
   LocalServer() {
-    server.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content("你好 " + req.get_header_value("X-Probe"), "text/plain; charset=utf-8");
+    server.get("/hello", [](const test::ServerRequest& req, test::ServerResponse& res) {
+      res.setContent("你好 " + req.header("X-Probe"), "text/plain; charset=utf-8");
     });
-    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    server.get("/moved", [](const test::ServerRequest&, test::ServerResponse& res) { res.redirect("/hello"); });
+    server.get("/missing", [](const test::ServerRequest&, test::ServerResponse& res) {
       res.status = 404;
-      res.set_content("not here", "text/plain");
+      res.setContent("not here", "text/plain");
     });
-    server.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+    // Compressed whether asked or not, as some hosts do, in blocks of 64 KB.
+    server.get("/packed", [](const test::ServerRequest&, test::ServerResponse& res) {
+      res.setGzipContent(packedText(), "text/plain; charset=utf-8");
+    });
+    server.get("/held", [this](const test::ServerRequest&, test::ServerResponse& res) {
       gate.waitOpen();
-      res.set_content("late", "text/plain");
+      res.setContent("late", "text/plain");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    server.start();
   }
   ~LocalServer() {
     gate.release();
     server.stop();
-    thread.join();
   }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+  std::string url(const std::string& path) const { return server.base() + path; }
 };
 
 HttpRequest requestFor(const std::string& url, std::chrono::milliseconds timeout = 10s) {
@@ -86,13 +96,14 @@ TEST(HttpClient, AnswersOfAnyStatusArriveWithTheirBodies) {
       {"/hello", 200, "你好 probe"},
       {"/moved", 200, "你好 probe"},  // the redirect is followed, the headers kept
       {"/missing", 404, "not here"},
+      {"/packed", 200, packedText()},  // decompressed, whole
   };
   for (const auto& c : cases) {
     HttpRequest req = requestFor(s.url(c.path));
     req.headers = {{"X-Probe", "probe"}};
     const HttpResponse r = http->get(req);
     EXPECT_EQ(r.status, c.status) << c.path;
-    EXPECT_EQ(r.body, c.body) << c.path;
+    EXPECT_TRUE(r.body == c.body) << c.path << ": " << r.body.size() << " bytes";
   }
 }
 

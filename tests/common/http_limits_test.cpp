@@ -2,13 +2,12 @@
 // decompression: an endless stream, a compressed bomb and a long body all end
 // in the same clear error, and a body at the cap still arrives whole.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 
 #include "common/http.h"
+#include "support/local_http_server.h"
 
 namespace ls {
 namespace {
@@ -71,42 +70,38 @@ std::string gzipOfZeros(size_t expanded) {
 }
 
 struct HostileServer {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
   std::string bomb = gzipOfZeros(64u << 20);
+  test::LocalHttpServer server;
+  int port = server.port();
 
   HostileServer() {
-    server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
-        static const std::string block(1 << 16, 'x');
-        return sink.write(block.data(), block.size());
-      });
+    server.get("/endless", [](const test::ServerRequest&, test::ServerResponse& res) {
+      res.setHeader("Content-Type", "application/octet-stream");
+      res.produce = [](std::string& out) {
+        out.assign(1 << 16, 'x');
+        return true;
+      };
     });
-    server.Get("/bomb", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_header("Content-Encoding", "gzip");
-      res.set_content(bomb, "application/octet-stream");
+    server.get("/bomb", [this](const test::ServerRequest&, test::ServerResponse& res) {
+      res.setHeader("Content-Encoding", "gzip");
+      res.setContent(bomb, "application/octet-stream");
     });
     // A length announced up front, the body made as it is sent.
-    server.Get("/long", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(64u << 20, "application/octet-stream",
-                               [](size_t, size_t length, httplib::DataSink& sink) {
-                                 const std::string block(std::min<size_t>(length, 1 << 16), 'y');
-                                 return sink.write(block.data(), block.size());
-                               });
+    server.get("/long", [](const test::ServerRequest&, test::ServerResponse& res) {
+      res.setHeader("Content-Type", "application/octet-stream");
+      res.length = 64u << 20;
+      res.produce = [left = size_t{64u << 20}](std::string& out) mutable {
+        out.assign(std::min<size_t>(left, 1 << 16), 'y');
+        left -= out.size();
+        return left > 0;
+      };
     });
-    server.Get("/at-cap", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(kCap, 'z'), "application/octet-stream");
+    server.get("/at-cap", [](const test::ServerRequest&, test::ServerResponse& res) {
+      res.setContent(std::string(kCap, 'z'), "application/octet-stream");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server.start();
   }
-  ~HostileServer() {
-    server.stop();
-    thread.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+  std::string url(const std::string& path) const { return server.base() + path; }
 };
 
 TEST(HttpLimits, RepliesPastTheCapAreCutOffWithAClearError) {

@@ -1,26 +1,24 @@
 #include "support/fake_code_host.h"
 
-#include <httplib.h>
-
 #include <filesystem>
 
 #include "support/test_support.h"
 
 namespace ls::test {
 
-FakeCodeHost::FakeCodeHost() : server_(std::make_unique<httplib::Server>()) {
-  server_->Get("/api/repos/([^/]+)/([^/]+)/releases/latest",
-               [this](const httplib::Request& req, httplib::Response& res) {
+FakeCodeHost::FakeCodeHost() : server_(std::make_unique<LocalHttpServer>()) {
+  server_->get("/api/repos/([^/]+)/([^/]+)/releases/latest",
+               [this](const ServerRequest& req, ServerResponse& res) {
                  std::lock_guard<std::mutex> lock(mu_);
-                 requests_.push_back({req.target, req.path, {req.headers.begin(), req.headers.end()}});
+                 requests_.push_back({req.target, req.path, req.headers});
                  res.status = releaseStatus_;
-                 res.set_content(releaseBody_, "application/json; charset=utf-8");
+                 res.setContent(releaseBody_, "application/json; charset=utf-8");
                });
-  server_->Get("/raw/.*", [this](const httplib::Request& req, httplib::Response& res) {
+  server_->get("/raw/.*", [this](const ServerRequest& req, ServerResponse& res) {
     std::function<void(const std::string&)> hook;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      requests_.push_back({req.target, req.path, {req.headers.begin(), req.headers.end()}});
+      requests_.push_back({req.target, req.path, req.headers});
       hook = hook_;
     }
     if (hook) hook(req.path);
@@ -28,53 +26,45 @@ FakeCodeHost::FakeCodeHost() : server_(std::make_unique<httplib::Server>()) {
     if (auto f = failures_.find(req.path); f != failures_.end() && f->second.times != 0) {
       if (f->second.times > 0) --f->second.times;
       res.status = f->second.status;
-      res.set_content("server error", "text/plain");
+      res.setContent("server error", "text/plain");
       return;
     }
     if (endless_.count(req.path)) {
-      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
-        static const std::string block = [] {
-          std::string b;
-          while (b.size() < (1u << 16)) b += "Show\n    BaseType == \"Chaos Orb\"\n";
-          return b;
-        }();
-        return sink.write(block.data(), block.size());
-      });
+      res.setHeader("Content-Type", "application/octet-stream");
+      res.produce = [](std::string& out) {
+        while (out.size() < (1u << 16)) out += "Show\n    BaseType == \"Chaos Orb\"\n";
+        return true;
+      };
       return;
     }
     auto it = files_.find(req.path);
     if (it == files_.end()) {
       res.status = 404;
-      res.set_content("404: Not Found", "text/plain");
+      res.setContent("404: Not Found", "text/plain");
       return;
     }
     if (truncated_.count(req.path)) {
-      const std::string half = it->second.substr(0, it->second.size() / 2);
-      res.set_content_provider(it->second.size(), "text/plain", [half](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset >= half.size()) return false;  // drops the connection
-        sink.write(half.data() + offset, half.size() - offset);
-        return true;
-      });
+      res.setHeader("Content-Type", "text/plain");
+      res.length = it->second.size();
+      res.produce = [half = it->second.substr(0, it->second.size() / 2)](std::string& out) {
+        out = half;
+        return false;  // ends short: the connection drops
+      };
       return;
     }
-    // The server compresses text replies for clients that accept it, which
-    // costs much time on large files; only the tests that ask get it.
-    res.set_content(it->second, compressText_ ? "text/plain; charset=utf-8" : "application/octet-stream");
+    // As the real host does for clients that accept it; only the tests that
+    // ask get it.
+    if (compressText_ && req.acceptsGzip()) res.setGzipContent(it->second, "text/plain; charset=utf-8");
+    else res.setContent(it->second, "application/octet-stream");
   });
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) throw std::runtime_error("fake code host: cannot bind");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  // The socket already listens; wait for the accept loop so stop() reaches it.
-  for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server_->start();
 }
 
-FakeCodeHost::~FakeCodeHost() {
-  server_->stop();
-  thread_.join();
-}
+// The handlers use the members below the server: it stops first.
+FakeCodeHost::~FakeCodeHost() { server_->stop(); }
 
-std::string FakeCodeHost::apiBase() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api"; }
-std::string FakeCodeHost::rawBase() const { return "http://127.0.0.1:" + std::to_string(port_) + "/raw"; }
+std::string FakeCodeHost::apiBase() const { return server_->base() + "/api"; }
+std::string FakeCodeHost::rawBase() const { return server_->base() + "/raw"; }
 
 std::string FakeCodeHost::rawPath(const std::string& repo, const std::string& tag, const std::string& name) {
   return "/raw/" + repo + "/" + tag + "/" + name;

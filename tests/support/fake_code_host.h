@@ -7,12 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "support/local_http_server.h"
 
 namespace ls::test {
 
@@ -61,9 +58,7 @@ class FakeCodeHost {
     int times;
   };
   static std::string rawPath(const std::string& repo, const std::string& tag, const std::string& name);
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  int port_ = 0;
+  std::unique_ptr<LocalHttpServer> server_;
   mutable std::mutex mu_;
   int releaseStatus_ = 404;
   std::string releaseBody_ = R"({"message":"Not Found"})";

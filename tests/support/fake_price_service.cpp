@@ -1,7 +1,5 @@
 #include "support/fake_price_service.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 namespace ls::test {
@@ -21,18 +19,18 @@ std::string key(int game, const std::string& a, const std::string& b) {
 
 }  // namespace
 
-FakePriceService::FakePriceService() : server_(std::make_unique<httplib::Server>()) {
+FakePriceService::FakePriceService() : server_(std::make_unique<LocalHttpServer>()) {
   leagues_[1] = {"Standard", "Hardcore"};
   leagues_[2] = {"Standard", "Hardcore"};
-  auto log = [this](const httplib::Request& req) {
-    requests_.push_back({std::chrono::steady_clock::now(), req.path, req.get_param_value("league"),
-                         req.get_param_value("type"), req.get_header_value("User-Agent")});
+  auto log = [this](const ServerRequest& req) {
+    requests_.push_back({std::chrono::steady_clock::now(), req.path, req.param("league"),
+                         req.param("type"), req.header("User-Agent")});
   };
   auto current = [this, log](int game, bool exchange) {
-    return [this, log, game, exchange](const httplib::Request& req, httplib::Response& res) {
+    return [this, log, game, exchange](const ServerRequest& req, ServerResponse& res) {
       std::lock_guard<std::mutex> lock(mu_);
       log(req);
-      const std::string type = req.get_param_value("type");
+      const std::string type = req.param("type");
       if (currentGone_) {
         res.status = 404;
         return;
@@ -40,30 +38,30 @@ FakePriceService::FakePriceService() : server_(std::make_unique<httplib::Server>
       if (auto f = failures_.find(key(game, "", type)); f != failures_.end() && f->second.second != 0) {
         --f->second.second;
         res.status = f->second.first;
-        res.set_content("upstream trouble", "text/plain");
+        res.setContent("upstream trouble", "text/plain");
         return;
       }
       if (auto b = currentBodies_.find(key(game, "", type)); b != currentBodies_.end()) {
-        res.set_content(b->second, "application/json");
+        res.setContent(b->second, "application/json");
         return;
       }
-      res.set_content(render(game, exchange, req.get_param_value("league"), type), "application/json");
+      res.setContent(render(game, exchange, req.param("league"), type), "application/json");
     };
   };
   auto legacy = [this, log](int game) {
-    return [this, log, game](const httplib::Request& req, httplib::Response& res) {
+    return [this, log, game](const ServerRequest& req, ServerResponse& res) {
       std::lock_guard<std::mutex> lock(mu_);
       log(req);
-      auto it = legacy_.find(key(game, req.matches[1], req.get_param_value("type")));
+      auto it = legacy_.find(key(game, req.matches[1], req.param("type")));
       if (it == legacy_.end()) {
         res.status = 404;
         return;
       }
-      res.set_content(it->second, "application/json");
+      res.setContent(it->second, "application/json");
     };
   };
   auto leagues = [this, log](int game) {
-    return [this, log, game](const httplib::Request& req, httplib::Response& res) {
+    return [this, log, game](const ServerRequest& req, ServerResponse& res) {
       std::lock_guard<std::mutex> lock(mu_);
       log(req);
       if (currentGone_) {
@@ -72,36 +70,31 @@ FakePriceService::FakePriceService() : server_(std::make_unique<httplib::Server>
       }
       json rows = json::array();
       for (const std::string& n : leagues_[game]) rows.push_back({{"name", slug(n)}, {"displayName", n}, {"hardcore", false}});
-      res.set_content(json{{"leagues", rows}}.dump(), "application/json");
+      res.setContent(json{{"leagues", rows}}.dump(), "application/json");
     };
   };
-  server_->Get("/poe1/api/economy/exchange/current/overview", current(1, true));
-  server_->Get("/poe1/api/economy/stash/current/item/overview", current(1, false));
-  server_->Get("/poe2/api/economy/exchange/current/overview", current(2, true));
-  server_->Get("/poe2/api/economy/stash/current/item/overview", current(2, false));
-  server_->Get("/poe1/api/economy/leagues", leagues(1));
-  server_->Get("/poe2/api/economy/leagues", leagues(2));
-  server_->Get("/api/data/(currency|item)overview", legacy(1));
-  server_->Get("/poe2/api/data/(currency|item)overview", legacy(2));
-  server_->Get("/api/data/getindexstate", [this, log](const httplib::Request& req, httplib::Response& res) {
+  server_->get("/poe1/api/economy/exchange/current/overview", current(1, true));
+  server_->get("/poe1/api/economy/stash/current/item/overview", current(1, false));
+  server_->get("/poe2/api/economy/exchange/current/overview", current(2, true));
+  server_->get("/poe2/api/economy/stash/current/item/overview", current(2, false));
+  server_->get("/poe1/api/economy/leagues", leagues(1));
+  server_->get("/poe2/api/economy/leagues", leagues(2));
+  server_->get("/api/data/(currency|item)overview", legacy(1));
+  server_->get("/poe2/api/data/(currency|item)overview", legacy(2));
+  server_->get("/api/data/getindexstate", [this, log](const ServerRequest& req, ServerResponse& res) {
     std::lock_guard<std::mutex> lock(mu_);
     log(req);
     json rows = json::array();
     for (const std::string& n : leagues_[1]) rows.push_back({{"name", n}, {"url", slug(n)}});
-    res.set_content(json{{"economyLeagues", rows}, {"oldEconomyLeagues", json::array()}}.dump(), "application/json");
+    res.setContent(json{{"economyLeagues", rows}, {"oldEconomyLeagues", json::array()}}.dump(), "application/json");
   });
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) throw std::runtime_error("fake price service: cannot bind");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server_->start();
 }
 
-FakePriceService::~FakePriceService() {
-  server_->stop();
-  if (thread_.joinable()) thread_.join();
-}
+// The handlers use the members below the server: it stops first.
+FakePriceService::~FakePriceService() { server_->stop(); }
 
-std::string FakePriceService::poe1Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakePriceService::poe1Base() const { return server_->base(); }
 std::string FakePriceService::poe2Base() const { return poe1Base() + "/poe2"; }
 
 void FakePriceService::setPrices(int game, const std::string& league, const std::string& type, std::vector<Price> prices) {

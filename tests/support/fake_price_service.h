@@ -14,12 +14,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "support/local_http_server.h"
 
 namespace ls::test {
 
@@ -70,9 +67,7 @@ class FakePriceService {
  private:
   std::string render(int game, bool exchange, const std::string& league, const std::string& type) const;
 
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  int port_ = 0;
+  std::unique_ptr<LocalHttpServer> server_;
   mutable std::mutex mu_;
   std::map<std::string, std::vector<Price>> prices_;  // "<game>|<league>|<type>"
   std::map<std::string, std::string> legacy_;         // "<game>|<kind>|<type>"

@@ -1,15 +1,13 @@
 #pragma once
-// A stand-in for the item database site, served on 127.0.0.1 by cpp-httplib
-// so that the scraper goes through real HTTP and libcurl.
+// A stand-in for the item database site, served on 127.0.0.1 so that the
+// scraper goes through real HTTP and the platform's client.
 
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <httplib.h>
+#include "support/local_http_server.h"
 
 namespace ls::test {
 
@@ -21,31 +19,22 @@ class FakeItemSite {
   };
 
   FakeItemSite() {
-    // One worker: the packaged library is built without thread-sanitizer
-    // instrumentation, and its pool's hand-over between workers shows up as
-    // races in sanitizer runs. Requests still arrive concurrently; they are
-    // answered one at a time.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
-    server_.Get(R"(/([a-z]+)/([A-Za-z_]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.get(R"(/([a-z]+)/([A-Za-z_]+))", [this](const ServerRequest& req, ServerResponse& res) {
       std::lock_guard<std::mutex> lock(mu_);
       const std::string path = req.path;
       requests_.push_back(path);
-      userAgents_.push_back(req.get_header_value("User-Agent"));
+      userAgents_.push_back(req.header("User-Agent"));
       auto it = pages_.find(path);
       const Page page = it == pages_.end() ? Page{200, "<html><body>nothing here</body></html>"} : it->second;
       res.status = page.status;
-      res.set_content(page.body, "text/html; charset=utf-8");
+      res.setContent(page.body, "text/html; charset=utf-8");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_.start();
   }
-  ~FakeItemSite() {
-    server_.stop();
-    thread_.join();
-  }
+  // The handler uses the members below the server: it stops first.
+  ~FakeItemSite() { server_.stop(); }
 
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return server_.base(); }
 
   // The page at /{language}/{category}.
   void set(const std::string& language, const std::string& category, Page page) {
@@ -72,9 +61,7 @@ class FakeItemSite {
   }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  LocalHttpServer server_;
   mutable std::mutex mu_;
   std::map<std::string, Page> pages_;
   std::vector<std::string> requests_;

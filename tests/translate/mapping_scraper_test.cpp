@@ -371,7 +371,10 @@ TEST_F(Scraper, DamagedDatabaseIsKeptBesideTheNewOne) {
   ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
   std::vector<std::string> kept;
   for (const auto& e : std::filesystem::directory_iterator(work.file("mappings/poe1/tw"))) {
-    if (e.path().filename().string().rfind("mapping_db.json.bad-", 0) == 0) kept.push_back(e.path().string());
+    // Named as the program names its files: the folder, "/", the name (the
+    // listing would give "\\" before the name on Windows).
+    const std::string name = e.path().filename().string();
+    if (name.rfind("mapping_db.json.bad-", 0) == 0) kept.push_back(file("tw", name));
   }
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(*readFile(kept[0]), damaged);
