@@ -6,8 +6,8 @@
 // scripts/gen-ts.sh.
 #include "app/app.h"
 #include "app/binding.h"
+#include "app/page_events.h"
 #include "app/task_state.h"
-#include "clipboard/overlay_records.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
@@ -124,10 +124,7 @@ const Dispatcher& appDispatcher() {
       bind("SetOverlayEnabled", &OverlaySwitch::SetOverlayEnabled, {"on"}),
       bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
       bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
-  }, {
-      // Clipboard lookup: the argument of "overlay-item"
-      [](page::TsInterfaces& ts) { page::tsType<OverlayResult>("", &ts); },
-  });
+  }, {declareEventRecords});
   return table;
 }
 

@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
     std::cout << ls::appDispatcher().typescriptTypes();
     return 0;
   }
+  if (cl->printTsEvents) {
+    std::cout << ls::typescriptEvents();
+    return 0;
+  }
   if (!cl->workDir.empty() && !ls::isDirectory(cl->workDir)) return fail("--workdir: not a folder: " + cl->workDir);
 
   ForwardingShell forwarding;

@@ -1,6 +1,6 @@
 #pragma once
 // The runner of background tasks: at most one at a time, cancellable, each
-// ending with "task-outcome" (how it ended) and "done" (its name). It keeps
+// ending with the events of its outcome and of its end. It keeps
 // the current run's log and progress for a page that arrives mid-run. The
 // bodies are replaceable so the runner can be exercised without network or
 // disk.
@@ -11,13 +11,12 @@
 #include <thread>
 
 #include "common/cancel.h"
+#include "app/page_events.h"
 #include "app/task_state.h"
 #include "common/status.h"
 #include "workspace/work_env.h"
 
 namespace ls {
-
-class EventSink;
 
 struct TaskBodies {
   // Each returns an error text on failure; a body that stops at a
@@ -35,8 +34,8 @@ TaskBodies defaultTaskBodies();
 class TaskRunner {
  public:
   // `env` gives each task the work directory, log and platform of its start;
-  // "done" goes to `events`.
-  TaskRunner(std::function<WorkEnv()> env, EventSink* events);
+  // its progress and end go to `events`.
+  TaskRunner(std::function<WorkEnv()> env, PageEvents events);
   // Cancels a running task and waits for it.
   ~TaskRunner();
   TaskRunner(const TaskRunner&) = delete;
@@ -54,8 +53,8 @@ class TaskRunner {
   TaskState GetTaskState();
 
   // Admits a task or throws "有任务正在执行中"; the task runs `body` on its
-  // own thread, then clears the running flag and raises "task-outcome" and
-  // "done". The body's failure is the outcome: cancelled when the task was
+  // own thread, then clears the running flag and raises its outcome and its
+  // end. The body's failure is the outcome: cancelled when the task was
   // cancelled, else failed with its text (which the body has logged).
   void startTask(const std::string& name, std::function<Status(const WorkEnv&, const CancelToken&)> body);
   // Cancels a running task and waits for its thread (shut-down, tests).
@@ -75,7 +74,7 @@ class TaskRunner {
   void finishTask(const std::string& name, const Status& result, bool cancelled);
 
   std::function<WorkEnv()> env_;
-  EventSink* events_;
+  PageEvents events_;
   std::mutex mu_;  // guards running_, cancelFn_ and state_
   bool running_ = false;
   std::function<void()> cancelFn_;

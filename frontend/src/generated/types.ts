@@ -87,7 +87,7 @@ export interface TaskState {
   log: string[];
 }
 
-/** Progress of the running task: the event "task-progress". */
+/** Progress of the running task. */
 export interface TaskProgress {
   /** "步骤 2/3" in a full run, empty for a single step. */
   step: string;
@@ -98,7 +98,7 @@ export interface TaskProgress {
   total: number;
 }
 
-/** How a task ended: the event "task-outcome", raised just before "done". */
+/** How a task ended. */
 export interface TaskOutcome {
   name: string;
   /** "success", "failed" or "cancelled"; empty before any task ended. */
