@@ -12,6 +12,7 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_patch.h"
+#include "editor/rule_state_names.h"
 #include "editor/rule_structure.h"
 #include "editor/search_records.h"
 #include "editor/style_view.h"
@@ -21,6 +22,25 @@
 namespace ls {
 
 using binding::bind;
+
+// The rule states as the page names them: the type EditorChangeState takes
+// and the label of each, from the editor's one list.
+static void declareRuleStates(page::TsInterfaces& ts) {
+  std::string type, list, labels;
+  for (const RuleStateName& s : kRuleStateNames) {
+    const std::string quoted = "'" + std::string(s.state) + "'";
+    type += (type.empty() ? "" : " | ") + quoted;
+    list += (list.empty() ? "" : ", ") + quoted;
+    labels += (labels.empty() ? "" : ", ") + std::string(s.state) + ": '" + std::string(s.label) + "'";
+  }
+  if (!ts.text.empty()) ts.text += '\n';
+  ts.text += "/** A rule's state, as EditorChangeState takes it and the rule rows give it. */\n"
+             "export type RuleState = " + type + ";\n\n"
+             "/** The states in the order the page offers them. */\n"
+             "export const RULE_STATES: readonly RuleState[] = [" + list + "];\n\n"
+             "/** The name the player reads for each state. */\n"
+             "export const RULE_STATE_LABELS: Readonly<Record<RuleState, string>> = { " + labels + " };\n";
+}
 
 const Dispatcher& appDispatcher() {
   static const Dispatcher table({
@@ -124,7 +144,7 @@ const Dispatcher& appDispatcher() {
       bind("SetOverlayEnabled", &OverlaySwitch::SetOverlayEnabled, {"on"}),
       bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
       bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
-  }, {declareEventRecords});
+  }, {declareEventRecords, declareRuleStates});
   return table;
 }
 

@@ -308,3 +308,12 @@ export interface OverlayResult {
   /** Best match first; [] when no filter is loaded. */
   rules: EditorRule[];
 }
+
+/** A rule's state, as EditorChangeState takes it and the rule rows give it. */
+export type RuleState = 'show' | 'hide' | 'disabled';
+
+/** The states in the order the page offers them. */
+export const RULE_STATES: readonly RuleState[] = ['show', 'hide', 'disabled'];
+
+/** The name the player reads for each state. */
+export const RULE_STATE_LABELS: Readonly<Record<RuleState, string>> = { show: '显示', hide: '隐藏', disabled: '禁用' };
