@@ -25,8 +25,8 @@ App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
       tasks_([this] { return env(); }, events_),
       overlay_(LookupContext{&editor_, [this](const OverlayResult& r) { events_.overlayItem(r); }, [this] { return env(); }},
                platform.clipboard) {
-  tasks_.taskBodies.priceRefresh = [this](const WorkEnv& e, const std::string& league, int game) {
-    return price_.refreshGlobalDB(e, league, game);
+  tasks_.taskBodies.priceRefresh = [this](const WorkEnv& e, const std::string& league) {
+    return price_.refreshGlobalDB(e, league);
   };
   if (!platform_.clock) {
     ownClock_ = std::make_unique<SystemClock>();

@@ -132,12 +132,12 @@ const Dispatcher& appDispatcher() {
       // Prices
       bind("PriceIsSortable", &PriceService::PriceIsSortable, {"category"}),
       bind("PriceGetDefaults", &PriceService::PriceGetDefaults, {"category"}),
-      bind("PriceGetLeagues", &PriceService::PriceGetLeagues, {"game"}),
-      bind("PriceFetchPrices", &PriceService::PriceFetchPrices, {"category", "league", "game"}),
-      bind("PriceGetPreview", &PriceService::PriceGetPreview, {"category", "league", "game", "thresholds"}),
-      bind("PriceApplySort", &PriceService::PriceApplySort, {"category", "league", "game", "thresholds"}),
+      bind("PriceGetLeagues", &PriceService::PriceGetLeagues),
+      bind("PriceFetchPrices", &PriceService::PriceFetchPrices, {"category", "league"}),
+      bind("PriceGetPreview", &PriceService::PriceGetPreview, {"category", "league", "thresholds"}),
+      bind("PriceApplySort", &PriceService::PriceApplySort, {"category", "league", "thresholds"}),
       bind("PriceLoadGlobalDB", &PriceService::PriceLoadGlobalDB),
-      bind("PriceRefreshGlobalDB", &TaskRunner::PriceRefreshGlobalDB, {"league", "game"}),
+      bind("PriceRefreshGlobalDB", &TaskRunner::PriceRefreshGlobalDB, {"league"}),
 
       // Clipboard lookup
       bind("GetOverlayEnabled", &OverlaySwitch::GetOverlayEnabled),

@@ -181,13 +181,13 @@ void TaskRunner::CancelRunning() {
   if (cancelFn_) cancelFn_();
 }
 
-void TaskRunner::PriceRefreshGlobalDB(const std::string& league, int game) {
+void TaskRunner::PriceRefreshGlobalDB(const std::string& league) {
   if (league.empty()) throw UserError("请先选择赛季");
   admit("price-refresh");  // no context: a refresh runs to its end
-  launchTask([this, env = taskEnv(), league, game] {
+  launchTask([this, env = taskEnv(), league] {
     Status result;
     try {
-      result = taskBodies.priceRefresh(env, league, game);
+      result = taskBodies.priceRefresh(env, league);
     } catch (const std::exception& e) {
       result = Status::failure(e.what());
     }

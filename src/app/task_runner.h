@@ -25,7 +25,7 @@ struct TaskBodies {
   std::function<Status(const WorkEnv&, const CancelToken&, bool force, const std::string& tag)> download;
   std::function<Status(const WorkEnv&, const CancelToken&, bool dryRun)> translate;
   // Logs its own progress and failures; cannot be cancelled.
-  std::function<Status(const WorkEnv&, const std::string& league, int game)> priceRefresh;
+  std::function<Status(const WorkEnv&, const std::string& league)> priceRefresh;
 };
 
 // The bodies the program runs.
@@ -47,7 +47,8 @@ class TaskRunner {
   void DownloadFilters(bool force, const std::string& tag);
   void FetchMapping(bool force);
   void TranslateFilters(bool dryRun);
-  void PriceRefreshGlobalDB(const std::string& league, int game);
+  // Refreshes the prices of the game the settings name.
+  void PriceRefreshGlobalDB(const std::string& league);
 
   // The running or last task, with the run's log so far.
   TaskState GetTaskState();

@@ -63,18 +63,22 @@ std::optional<std::vector<TierThreshold>> PriceService::PriceGetDefaults(const s
   return defaultThresholds(cat->Path);
 }
 
-std::vector<std::string> PriceService::PriceGetLeagues(int game) { return client(env_()).fetchLeagues(game); }
-
-std::vector<PriceItem> PriceService::PriceFetchPrices(const std::string& category, const std::string& league,
-                                                      int game) {
-  const Found f = lookUp(category, nullptr);
-  return client(env_()).fetchCategoryPrices(f.path, league, game);
+std::vector<std::string> PriceService::PriceGetLeagues() {
+  const WorkEnv env = env_();
+  return client(env).fetchLeagues(configuredGame(env));
 }
 
-PriceSortPreview PriceService::preview(const std::string& category, const std::string& league, int game,
+std::vector<PriceItem> PriceService::PriceFetchPrices(const std::string& category, const std::string& league) {
+  const Found f = lookUp(category, nullptr);
+  const WorkEnv env = env_();
+  return client(env).fetchCategoryPrices(f.path, league, configuredGame(env));
+}
+
+PriceSortPreview PriceService::preview(const std::string& category, const std::string& league,
                                        const std::vector<TierThreshold>& thresholds, bool apply, int* moved) {
   const Found f = lookUp(category, "未加载过滤器");
-  const std::vector<PriceItem> prices = client(env_()).fetchCategoryPrices(f.path, league, game);
+  const WorkEnv env = env_();
+  const std::vector<PriceItem> prices = client(env).fetchCategoryPrices(f.path, league, configuredGame(env));
   // The filter may have been replaced or edited while the prices came in:
   // everything is looked up afresh under the lock.
   EditorAccess editor(editor_);
@@ -86,15 +90,15 @@ PriceSortPreview PriceService::preview(const std::string& category, const std::s
   return p;
 }
 
-PriceSortPreview PriceService::PriceGetPreview(const std::string& category, const std::string& league, int game,
+PriceSortPreview PriceService::PriceGetPreview(const std::string& category, const std::string& league,
                                                const std::vector<TierThreshold>& thresholds) {
-  return preview(category, league, game, thresholds, false, nullptr);
+  return preview(category, league, thresholds, false, nullptr);
 }
 
-int PriceService::PriceApplySort(const std::string& category, const std::string& league, int game,
+int PriceService::PriceApplySort(const std::string& category, const std::string& league,
                                  const std::vector<TierThreshold>& thresholds) {
   int moved = 0;
-  preview(category, league, game, thresholds, true, &moved);
+  preview(category, league, thresholds, true, &moved);
   return moved;
 }
 
@@ -103,9 +107,9 @@ std::optional<JsonTree> PriceService::PriceLoadGlobalDB() {
   return loadGlobalPriceDB(env.workDir, env.config());
 }
 
-Status PriceService::refreshGlobalDB(const WorkEnv& env, const std::string& league, int game) {
+Status PriceService::refreshGlobalDB(const WorkEnv& env, const std::string& league) {
   PriceClient c = client(env);
-  return refreshGlobalPriceDB(env, c, league, game, pause);
+  return refreshGlobalPriceDB(env, c, league, configuredGame(env), pause);
 }
 
 }  // namespace ls
