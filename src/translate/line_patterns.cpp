@@ -6,16 +6,6 @@ namespace ls {
 namespace linepattern {
 namespace {
 
-size_t skipSpace(std::string_view s, size_t i) {
-  while (i < s.size() && isRegexSpace(s[i])) ++i;
-  return i;
-}
-
-size_t skipDigits(std::string_view s, size_t i) {
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-  return i;
-}
-
 // ASCII case-insensitive `word` (lower case) at s[i]; the end or npos.
 size_t keyword(std::string_view s, size_t i, std::string_view word) {
   if (s.size() - i < word.size()) return std::string_view::npos;

@@ -28,6 +28,17 @@ namespace linepattern {
 // Plain ASCII without a line feed: where the scanners stand in for RE2.
 bool fastPathApplies(std::string_view s);
 
+// The end of the run of "\s" (ASCII white space) or of "\d" from s[i]; the
+// scanners of both kinds of line read these the same way.
+inline size_t skipSpace(std::string_view s, size_t i) {
+  while (i < s.size() && isRegexSpace(s[i])) ++i;
+  return i;
+}
+inline size_t skipDigits(std::string_view s, size_t i) {
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i;
+}
+
 template <class Fn>
 void tagsFast(std::string_view s, Fn&& fn) {
   size_t i = 0;

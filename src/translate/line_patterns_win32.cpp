@@ -32,16 +32,6 @@ bool dotsToEnd(std::string_view s, size_t i) {
   return true;
 }
 
-size_t skipSpace(std::string_view s, size_t i) {
-  while (i < s.size() && isRegexSpace(s[i])) ++i;
-  return i;
-}
-
-size_t skipDigits(std::string_view s, size_t i) {
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-  return i;
-}
-
 // `word` (lower case ASCII) at s[i] under RE2's case folding; the end or npos.
 size_t foldedKeyword(std::string_view s, size_t i, std::string_view word) {
   for (char w : word) {
