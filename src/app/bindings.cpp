@@ -3,7 +3,8 @@
 // features); decoding, encoding and the page's TypeScript wrappers follow
 // from it, and the records it involves are described beside their structs.
 // A new operation is one member on its feature, one row here and a run of
-// scripts/gen-ts.sh.
+// scripts/gen-ts.sh. An editor operation takes the EditorAccess first: its
+// row runs it under the editor lock.
 #include "app/app.h"
 #include "app/binding.h"
 #include "app/page_events.h"

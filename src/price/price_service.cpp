@@ -3,7 +3,8 @@
 #include <thread>
 
 #include "editor/category_tables.h"
-#include "editor/editor_access.h"
+#include "editor/editor_session.h"
+#include "editor/state.h"
 #include "price/price_cache.h"
 #include "price/price_client.h"
 #include "price/price_db.h"
@@ -36,29 +37,21 @@ PriceClient PriceService::client(const WorkEnv& env) {
 static int configuredGame(const WorkEnv& env) { return env.config().gameVersion == "POE2" ? 2 : 1; }
 
 PriceService::Found PriceService::lookUp(const std::string& category, const char* whenNoFilter) {
-  EditorAccess editor(editor_);
+  const EditorAccess editor = editor_.access();
   if (whenNoFilter) editor.require(whenNoFilter);
-  auto cat = editor_.activeCategory(category);
+  auto cat = editor_.activeCategory(editor, category);
   if (!cat) throw UserError("未知分类: " + category);
   return {cat->Path};
 }
 
 bool PriceService::PriceIsSortable(const std::string& category) {
   const WorkEnv env = env_();
-  std::optional<catDef> cat;
-  {
-    EditorAccess editor(editor_);
-    cat = editor_.activeCategory(category);
-  }
+  const std::optional<catDef> cat = editor_.activeCategory(editor_.access(), category);
   return cat && findPriceCategory(configuredGame(env), cat->Path) != nullptr;
 }
 
 std::optional<std::vector<TierThreshold>> PriceService::PriceGetDefaults(const std::string& category) {
-  std::optional<catDef> cat;
-  {
-    EditorAccess editor(editor_);
-    cat = editor_.activeCategory(category);
-  }
+  const std::optional<catDef> cat = editor_.activeCategory(editor_.access(), category);
   if (!cat) return std::nullopt;
   return defaultThresholds(cat->Path);
 }
@@ -81,9 +74,9 @@ PriceSortPreview PriceService::preview(const std::string& category, const std::s
   const std::vector<PriceItem> prices = client(env).fetchCategoryPrices(f.path, league, configuredGame(env));
   // The filter may have been replaced or edited while the prices came in:
   // everything is looked up afresh under the lock.
-  EditorAccess editor(editor_);
+  const EditorAccess editor = editor_.access();
   astEditorState& st = editor.require();
-  auto cat = editor_.activeCategory(category);
+  auto cat = editor_.activeCategory(editor, category);
   if (!cat) throw UserError("未知分类: " + category);
   PriceSortPreview p = buildPricePreview(st, *cat, prices, thresholds);
   if (apply) *moved = applyPriceMoves(st, category, p);

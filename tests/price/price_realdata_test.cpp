@@ -223,7 +223,7 @@ TEST_P(RealPrices, EveryFilterEverySortableCategory) {
     int categoriesWithMoves = 0;
     std::vector<std::pair<std::string, std::vector<TierThreshold>>> sortable;
     std::map<size_t, std::set<std::string>> into;
-    const auto categories = app.editor().EditorGetCategories();
+    const auto categories = app.editor().run(&EditorSession::EditorGetCategories);
     ASSERT_TRUE(categories);
     for (const CategoryInfo& cat : *categories) {
       if (!app.prices().PriceIsSortable(cat.Name)) continue;
@@ -258,7 +258,7 @@ TEST_P(RealPrices, EveryFilterEverySortableCategory) {
       EXPECT_TRUE(app.prices().PriceGetPreview(name, "Standard", t).Moves.empty()) << name;
     }
     EXPECT_EQ(static_cast<int>(state().undoStack.size()), steps);
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     const std::string sorted = test::readOrFail(work.file("output/" + game + "/" + fileName));
     expectOnlyTheMoves(rules, textRules(sorted), into);
 
@@ -266,12 +266,12 @@ TEST_P(RealPrices, EveryFilterEverySortableCategory) {
     work.write("output/" + game + "/" + fileName, text);
     app.editor().EditorLoadFilter(load);
     for (const auto& [name, t] : sortable) app.prices().PriceApplySort(name, "Standard", t);
-    for (int i = 0; i < steps; ++i) app.editor().EditorUndo();
-    EXPECT_THROW(app.editor().EditorUndo(), UserError);
+    for (int i = 0; i < steps; ++i) app.editor().run(&EditorSession::EditorUndo);
+    EXPECT_THROW(app.editor().run(&EditorSession::EditorUndo), UserError);
     EXPECT_TRUE(astDocumentText(state().Blocks.toVector()) == text) << "undo did not give back the file";
-    for (int i = 0; i < steps; ++i) app.editor().EditorRedo();
-    EXPECT_THROW(app.editor().EditorRedo(), UserError);
-    app.editor().EditorSave();
+    for (int i = 0; i < steps; ++i) app.editor().run(&EditorSession::EditorRedo);
+    EXPECT_THROW(app.editor().run(&EditorSession::EditorRedo), UserError);
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_TRUE(test::readOrFail(work.file("output/" + game + "/" + fileName)) == sorted) << "redo differs";
   }
 }

@@ -91,19 +91,19 @@ TEST_F(PriceSort, PreviewByThresholds) {
 TEST_F(PriceSort, ApplyMovesStoredFormsAsOneUndoStep) {
   const std::string before = test::readOrFail(outputFile(test::kLevelFile));
   EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", {{1, 50}, {2, 10}, {3, 2}, {4, 0}}), 5);
-  const std::string t1 = app.editor().EditorGetRuleContent(1);
+  const std::string t1 = app.editor().run(&EditorSession::EditorGetRuleContent, 1);
   EXPECT_NE(t1.find("\"Mirror of Kalandra\" \"Divine Orb\" \"瓦尔宝珠\""), std::string::npos) << t1;
   EXPECT_TRUE(preview({{1, 50}, {2, 10}, {3, 2}, {4, 0}}).Moves.empty());
   const auto sorted = state().Blocks.toVector();
   // One click, one undo and one redo.
-  EXPECT_EQ(app.editor().EditorUndo(), "价格排序: 通货");
-  EXPECT_THROW(app.editor().EditorUndo(), UserError);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "价格排序: 通货");
+  EXPECT_THROW(app.editor().run(&EditorSession::EditorUndo), UserError);
   EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
-  EXPECT_EQ(app.editor().EditorRedo(), "价格排序: 通货");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorRedo), "价格排序: 通货");
   EXPECT_EQ(state().Blocks.toVector(), sorted);
-  EXPECT_THROW(app.editor().EditorRedo(), UserError);
-  app.editor().EditorUndo();
-  app.editor().EditorSave();
+  EXPECT_THROW(app.editor().run(&EditorSession::EditorRedo), UserError);
+  app.editor().run(&EditorSession::EditorUndo);
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(test::readOrFail(outputFile(test::kLevelFile)), before);
 }
 
@@ -137,11 +137,11 @@ TEST_F(PriceSort, OnlyTheTierSeriesTakesPartAndOnlyEnabledRulesTakeItems) {
   EXPECT_EQ(p.Notes, (std::vector<std::string>{"T1 没有启用的规则，1 个物品保持原位"}));
 
   EXPECT_EQ(app.prices().PriceApplySort("精华", "Standard", t), 2);
-  EXPECT_EQ(app.editor().EditorGetRuleContent(0), "#Show # $type->currency->essence $tier->t1\n#\tClass == \"Stackable Currency\"\n");
-  EXPECT_EQ(app.editor().EditorGetRuleContent(2),
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 0), "#Show # $type->currency->essence $tier->t1\n#\tClass == \"Stackable Currency\"\n");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 2),
             "Show # $type->currency->essence $tier->t2\n\tClass == \"Stackable Currency\"\n"
             "\tBaseType == \"Essence of Horror\" \"Shrieking Essence of Greed\" \"Wailing Essence of Anger\"\n");
-  EXPECT_EQ(app.editor().EditorGetRuleContent(6),
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 6),
             "#Hide # %HS3 $type->currency->essence $tier->t5\n#\tClass == \"Stackable Currency\"\n")
       << "emptied, it must not hide every stackable currency";
   EXPECT_EQ(state().Blocks[8], state().originalBlks[8]) << "the exception is left alone";
@@ -152,7 +152,7 @@ TEST_F(PriceSort, OnlyTheTierSeriesTakesPartAndOnlyEnabledRulesTakeItems) {
 TEST_F(PriceSort, NothingToMoveRecordsNothing) {
   EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", {{1, 1e9}, {2, 1e8}}), 0);  // nothing reaches a threshold
   EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", {}), 0);
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "没有可撤销的操作");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUndo); }), "没有可撤销的操作");
 }
 
 TEST_F(PriceSort, ErrorsReachThePage) {
@@ -161,8 +161,8 @@ TEST_F(PriceSort, ErrorsReachThePage) {
   service.setPrices(1, "Standard", "Currency", {});
   EXPECT_EQ(errorOf([&] { app.prices().PriceApplySort("通货", "Standard", {{1, 0}}); }),
             "价格服务没有返回 Currency 的数据（赛季: Standard）");
-  EXPECT_FALSE(app.editor().EditorGetStats().dirty);
-  app.editor().EditorDiscardChanges();
+  EXPECT_FALSE(app.editor().run(&EditorSession::EditorGetStats).dirty);
+  app.editor().run(&EditorSession::EditorDiscardChanges);
   test::TempDir other;
   App fresh{AppPlatform{&shell, &events}};
   fresh.startup(exe.path(), work.path());
@@ -177,10 +177,7 @@ TEST_F(PriceSort, TheEditorStaysFreeWhileThePricesAreFetched) {
     done = true;
   });
   while (service.requests().empty()) std::this_thread::sleep_for(1ms);
-  {
-    std::unique_lock<std::mutex> lock(app.editor().mu, std::try_to_lock);
-    EXPECT_TRUE(lock.owns_lock()) << "the editor lock is held during a fetch";
-  }
+  EXPECT_TRUE(app.editor().tryAccess()) << "the editor lock is held during a fetch";
   EXPECT_FALSE(done);
   preview.join();
 }
