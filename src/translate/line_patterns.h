@@ -8,9 +8,11 @@
 
 #include <string_view>
 
-#include "common/text.h"
 #include <utility>
 #include <vector>
+
+#include "common/text.h"
+#include "translate/line_scan.h"
 
 namespace ls {
 
@@ -28,34 +30,9 @@ namespace linepattern {
 // Plain ASCII without a line feed: where the scanners stand in for RE2.
 bool fastPathApplies(std::string_view s);
 
-// The end of the run of "\s" (ASCII white space) or of "\d" from s[i]; the
-// scanners of both kinds of line read these the same way.
-inline size_t skipSpace(std::string_view s, size_t i) {
-  while (i < s.size() && isRegexSpace(s[i])) ++i;
-  return i;
-}
-inline size_t skipDigits(std::string_view s, size_t i) {
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-  return i;
-}
-
 template <class Fn>
 void tagsFast(std::string_view s, Fn&& fn) {
-  size_t i = 0;
-  while ((i = s.find('$', i)) != std::string_view::npos) {
-    size_t j = i + 1;
-    while (j < s.size() && isWordChar(s[j])) ++j;
-    if (j > i + 1 && s.substr(j, 2) == "->") {
-      size_t k = j + 2;
-      while (k < s.size() && !isRegexSpace(s[k])) ++k;
-      if (k > j + 2) {
-        fn(s.substr(i + 1, j - i - 1), s.substr(j + 2, k - j - 2));
-        i = k;
-        continue;
-      }
-    }
-    ++i;
-  }
+  scanTags<AsciiReading>(s, fn);
 }
 
 template <class Fn>
