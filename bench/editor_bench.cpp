@@ -42,8 +42,8 @@ class Workspace {
   ls::App& app() { return app_; }
   // A rule in the middle of the document.
   int middleRule() {
-    std::lock_guard<std::mutex> lock(app_.editor().mu);
-    const auto& blocks = app_.editor().astState->Blocks;
+    const ls::EditorAccess editor = app_.editor().access();
+    const auto& blocks = editor.require().Blocks;
     for (size_t i = blocks.size() / 2; i < blocks.size(); ++i) {
       if (blocks[i].isRule()) return static_cast<int>(i);
     }
@@ -81,7 +81,7 @@ BENCHMARK(BM_EditorAvailableFilters)->Unit(benchmark::kMicrosecond);
 void BM_EditorGetStats(benchmark::State& state) {
   ls::App& app = workspace().app();
   app.editor().EditorLoadFilter(kLevel);
-  for (auto _ : state) benchmark::DoNotOptimize(app.editor().EditorGetStats());
+  for (auto _ : state) benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorGetStats));
 }
 BENCHMARK(BM_EditorGetStats)->Unit(benchmark::kMicrosecond);
 
@@ -93,14 +93,14 @@ void BM_EditorStyleEditAndUndo(benchmark::State& state) {
   const int64_t edit = state.range(0);
   for (auto _ : state) {
     switch (edit) {
-      case 0: app.editor().EditorUpdateColor(index, "text", 255, 0, 0, 255); break;
-      case 1: app.editor().EditorUpdateFontSize(index, 30); break;
-      case 2: app.editor().EditorUpdateSound(index, 5, 200); break;
-      case 3: app.editor().EditorUpdateCustomSound(index, "\"a.mp3\""); break;
-      case 4: app.editor().EditorUpdateEffect(index, "Red", true); break;
-      case 5: app.editor().EditorUpdateMinimapIcon(index, 0, "Red", "Star"); break;
+      case 0: app.editor().run(&ls::EditorSession::EditorUpdateColor, index, "text", 255, 0, 0, 255); break;
+      case 1: app.editor().run(&ls::EditorSession::EditorUpdateFontSize, index, 30); break;
+      case 2: app.editor().run(&ls::EditorSession::EditorUpdateSound, index, 5, 200); break;
+      case 3: app.editor().run(&ls::EditorSession::EditorUpdateCustomSound, index, "\"a.mp3\""); break;
+      case 4: app.editor().run(&ls::EditorSession::EditorUpdateEffect, index, "Red", true); break;
+      case 5: app.editor().run(&ls::EditorSession::EditorUpdateMinimapIcon, index, 0, "Red", "Star"); break;
     }
-    benchmark::DoNotOptimize(app.editor().EditorUndo());
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_EditorStyleEditAndUndo)->DenseRange(0, 5)->ArgName("edit")->Unit(benchmark::kMicrosecond);
@@ -112,13 +112,12 @@ void BM_EditorRulePatchAndUndo(benchmark::State& state) {
   const int index = workspace().middleRule();
   std::string id;
   {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    id = app.editor().astState->getRuleNode(index).ID;
+    id = app.editor().access().require().getRuleNode(index).ID;
   }
   const std::string patch = R"({"textColor":[255,0,0,255],"bgColor":[0,0,0,180],"borderColor":[10,20,30,200]})";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(app.editor().EditorUpdateRulePatch(id, patch));
-    benchmark::DoNotOptimize(app.editor().EditorUndo());
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorUpdateRulePatch, id, patch));
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_EditorRulePatchAndUndo)->Unit(benchmark::kMicrosecond);
@@ -132,9 +131,9 @@ void BM_EditorSave(benchmark::State& state) {
   int size = 20;
   for (auto _ : state) {
     state.PauseTiming();
-    app.editor().EditorUpdateFontSize(index, size = size == 20 ? 21 : 20);
+    app.editor().run(&ls::EditorSession::EditorUpdateFontSize, index, size = size == 20 ? 21 : 20);
     state.ResumeTiming();
-    app.editor().EditorSave();
+    app.editor().run(&ls::EditorSession::EditorSave);
   }
 }
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond);
@@ -154,8 +153,8 @@ void BM_EditorJournalFullSnapshots(benchmark::State& state) {
     state.PauseTiming();
     app.editor().EditorLoadFilter(kLevel);
     const int index = workspace().middleRule();
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    ls::astEditorState& st = *app.editor().astState;
+    const ls::EditorAccess editor = app.editor().access();
+    ls::astEditorState& st = editor.require();
     const size_t before = heapInUse();
     state.ResumeTiming();
     for (int i = 0; i < 1000; ++i) {
@@ -181,7 +180,7 @@ void BM_EditorJournalStyleEdits(benchmark::State& state) {
     const int index = workspace().middleRule();
     const size_t before = heapInUse();
     state.ResumeTiming();
-    for (int i = 0; i < 1000; ++i) app.editor().EditorUpdateFontSize(index, 18 + i % 28);
+    for (int i = 0; i < 1000; ++i) app.editor().run(&ls::EditorSession::EditorUpdateFontSize, index, 18 + i % 28);
     state.PauseTiming();
     bytes = static_cast<double>(heapInUse() - before);
     state.ResumeTiming();

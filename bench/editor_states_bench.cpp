@@ -28,9 +28,9 @@ class StatesWorkspace {
   // Loads the file afresh and returns the indices of all its rules.
   std::vector<int> load() {
     app_.editor().EditorLoadFilter(kLevel);
-    std::lock_guard<std::mutex> lock(app_.editor().mu);
+    const ls::EditorAccess editor = app_.editor().access();
     std::vector<int> rules;
-    app_.editor().astState->Blocks.forEach([&](size_t i, const ls::FilterBlock& b) {
+    editor.require().Blocks.forEach([&](size_t i, const ls::FilterBlock& b) {
       if (b.isRule()) rules.push_back(static_cast<int>(i));
     });
     return rules;
@@ -53,8 +53,8 @@ void BM_EditorChangeStateAllAndUndo(benchmark::State& state) {
   ls::App& app = workspace().app();
   const char* target = state.range(0) == 0 ? "hide" : state.range(0) == 1 ? "disabled" : "show";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(app.editor().EditorChangeState(rules, target));
-    benchmark::DoNotOptimize(app.editor().EditorUndo());
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorChangeState, rules, target));
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_EditorChangeStateAllAndUndo)->DenseRange(0, 2)->ArgName("state")->Unit(benchmark::kMicrosecond);
@@ -65,7 +65,7 @@ void BM_EditorApplyStrictnessAndUndo(benchmark::State& state) {
   ls::App& app = workspace().app();
   const int level = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    if (app.editor().EditorApplyStrictness(level) > 0) benchmark::DoNotOptimize(app.editor().EditorUndo());
+    if (app.editor().run(&ls::EditorSession::EditorApplyStrictness, level) > 0) benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_EditorApplyStrictnessAndUndo)->DenseRange(0, 6)->ArgName("level")->Unit(benchmark::kMicrosecond);
@@ -76,8 +76,8 @@ void BM_EditorApplyPresetAndUndo(benchmark::State& state) {
   ls::App& app = workspace().app();
   const std::string preset = app.editor().EditorGetPresets().at(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(app.editor().EditorApplyPreset(preset));
-    benchmark::DoNotOptimize(app.editor().EditorUndo());
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorApplyPreset, preset));
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_EditorApplyPresetAndUndo)->DenseRange(0, 3)->ArgName("preset")->Unit(benchmark::kMicrosecond);
@@ -86,10 +86,10 @@ BENCHMARK(BM_EditorApplyPresetAndUndo)->DenseRange(0, 3)->ArgName("preset")->Uni
 void BM_EditorUndoRedoAll(benchmark::State& state) {
   const std::vector<int> rules = workspace().load();
   ls::App& app = workspace().app();
-  app.editor().EditorChangeState(rules, "hide");
+  app.editor().run(&ls::EditorSession::EditorChangeState, rules, "hide");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(app.editor().EditorUndo());
-    benchmark::DoNotOptimize(app.editor().EditorRedo());
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorUndo));
+    benchmark::DoNotOptimize(app.editor().run(&ls::EditorSession::EditorRedo));
   }
 }
 BENCHMARK(BM_EditorUndoRedoAll)->Unit(benchmark::kMicrosecond);

@@ -72,7 +72,7 @@ struct Loaded {
     st->Blocks = BlockList(parseFilterText(std::move(*text), st->tagsMap));
     st->originalBlks = st->Blocks;
     st->mapping = fullMapping(st->Blocks);
-    app->editor().astState = st;
+    app->editor().access().loaded() = st;
   }
 };
 
@@ -84,18 +84,18 @@ Loaded& loaded() {
 App& app() { return *loaded().app; }
 
 void BM_EditorGetCategories(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(app().editor().EditorGetCategories());
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().run(&EditorSession::EditorGetCategories));
 }
 BENCHMARK(BM_EditorGetCategories)->Unit(benchmark::kMicrosecond);
 
 void BM_EditorGetCategoryTree(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(app().editor().EditorGetCategoryTree());
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().run(&EditorSession::EditorGetCategoryTree));
 }
 BENCHMARK(BM_EditorGetCategoryTree)->Unit(benchmark::kMicrosecond);
 
 // Reading the configuration for the game's table, alone: part of every query.
 void BM_EditorActiveCategories(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(app().editor().getActiveCategories());
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().run(&EditorSession::getActiveCategories));
 }
 BENCHMARK(BM_EditorActiveCategories)->Unit(benchmark::kMicrosecond);
 
@@ -120,7 +120,7 @@ void BM_EditorGetRules(benchmark::State& state) {
   state.SetLabel(q.label);
   size_t rows = 0;
   for (auto _ : state) {
-    auto r = app().editor().EditorGetRules(q.first, q.tierOp, q.tier, q.ilvlOp, q.ilvl);
+    auto r = app().editor().run(&EditorSession::EditorGetRules, q.first, q.tierOp, q.tier, q.ilvlOp, q.ilvl);
     rows = r ? r->size() : 0;
     benchmark::DoNotOptimize(r);
   }
@@ -165,7 +165,7 @@ void encodeLoop(benchmark::State& state, const T& answer) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_EncodeEveryRule(benchmark::State& state) { encodeLoop(state, app().editor().EditorGetRules("", "", 0, "", 0)); }
+void BM_EncodeEveryRule(benchmark::State& state) { encodeLoop(state, app().editor().run(&EditorSession::EditorGetRules, "", "", 0, "", 0)); }
 BENCHMARK(BM_EncodeEveryRule)->Unit(benchmark::kMicrosecond);
 
 // The tier list with the longest text: every box carries its lead rule's style.
@@ -173,7 +173,7 @@ void BM_EncodeLargestTierList(benchmark::State& state) {
   std::optional<std::vector<TierListTier>> largest;
   size_t most = 0;
   for (const catDef& c : categoryTable("POE1")) {
-    auto tiers = app().editor().EditorGetTierList(c.Name);
+    auto tiers = app().editor().run(&EditorSession::EditorGetTierList, c.Name);
     if (const size_t n = page::toJson(tiers).size(); n > most) {
       most = n;
       largest = std::move(tiers);
@@ -188,7 +188,7 @@ BENCHMARK(BM_EncodeLargestTierList)->Unit(benchmark::kMicrosecond);
 int longestRule() {
   int best = 0;
   size_t most = 0;
-  app().editor().astState->Blocks.forEach([&](size_t i, const FilterBlock& b) {
+  app().editor().access().require().Blocks.forEach([&](size_t i, const FilterBlock& b) {
     if (b.isRule() && b.RuleData->OriginalLines.joined().size() > most) {
       most = b.RuleData->OriginalLines.joined().size();
       best = static_cast<int>(i);
@@ -201,20 +201,20 @@ void BM_EditorGetRuleContent(benchmark::State& state) {
   const int index = longestRule();
   const bool dirty = state.range(0) == 1;
   state.SetLabel(dirty ? "edited" : "as_read");
-  std::shared_ptr<astEditorState> saved = app().editor().astState;
+  std::shared_ptr<astEditorState> saved = app().editor().access().loaded();
   if (dirty) {
     auto copy = std::make_shared<astEditorState>(*saved);
     copy->editRule(index, [](RuleNode&) {});
-    app().editor().astState = copy;
+    app().editor().access().loaded() = copy;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(app().editor().EditorGetRuleContent(index));
-  app().editor().astState = saved;
+  for (auto _ : state) benchmark::DoNotOptimize(app().editor().run(&EditorSession::EditorGetRuleContent, index));
+  app().editor().access().loaded() = saved;
 }
 BENCHMARK(BM_EditorGetRuleContent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A fifth of the rules switched to another state.
 void BM_EditorGetChanges(benchmark::State& state) {
-  std::shared_ptr<astEditorState> saved = app().editor().astState;
+  std::shared_ptr<astEditorState> saved = app().editor().access().loaded();
   auto edited = std::make_shared<astEditorState>(*saved);
   size_t k = 0;
   saved->Blocks.forEach([&](size_t i, const FilterBlock& b) {
@@ -222,15 +222,15 @@ void BM_EditorGetChanges(benchmark::State& state) {
       edited->editRule(static_cast<int>(i), [](RuleNode& n) { n.State = n.State == "hide" ? "show" : "hide"; });
     }
   });
-  app().editor().astState = edited;
+  app().editor().access().loaded() = edited;
   size_t rows = 0;
   for (auto _ : state) {
-    auto r = app().editor().EditorGetChanges();
+    auto r = app().editor().run(&EditorSession::EditorGetChanges);
     rows = r ? r->size() : 0;
     benchmark::DoNotOptimize(r);
   }
   state.counters["rows"] = static_cast<double>(rows);
-  app().editor().astState = saved;
+  app().editor().access().loaded() = saved;
 }
 BENCHMARK(BM_EditorGetChanges)->Unit(benchmark::kMicrosecond);
 
@@ -240,7 +240,7 @@ void BM_EditorGetTierList(benchmark::State& state) {
   state.SetLabel(c.Path);
   size_t tiers = 0, chips = 0;
   for (auto _ : state) {
-    auto r = app().editor().EditorGetTierList(c.Name);
+    auto r = app().editor().run(&EditorSession::EditorGetTierList, c.Name);
     tiers = r ? r->size() : 0;
     chips = 0;
     if (r) {

@@ -44,7 +44,7 @@ void BM_PricePreviewUniques(benchmark::State& state) {
     const std::vector<ls::TierThreshold> t = {{1, 100}, {2, 20}, {3, 5}, {4, 1}, {5, 0}};
     size_t moves = 0;
     for (auto _ : state) {
-      auto p = app.prices().PriceGetPreview("传奇", "Standard", 1, t);
+      auto p = app.prices().PriceGetPreview("传奇", "Standard", t);
       moves = p.Moves.size();
       benchmark::DoNotOptimize(p);
     }

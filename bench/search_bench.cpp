@@ -87,7 +87,7 @@ struct Loaded {
     st->originalBlks = st->Blocks;
     st->mapping = mappingOf(st->Blocks, kSimplified);
     st->altMapping = mappingOf(st->Blocks, kTraditional);
-    app->editor().astState = st;
+    app->editor().access().loaded() = st;
   }
 };
 
@@ -145,7 +145,7 @@ namespace {
 
 // The first search after a load, which prepares every rule's names.
 void BM_FirstSearchAfterLoad(benchmark::State& state) {
-  const astEditorState& s = *app().editor().astState;
+  const astEditorState& s = app().editor().access().require();
   const SearchTables tables{s.mapping, s.altMapping, s.altTagsMap};
   for (auto _ : state) benchmark::DoNotOptimize(searchRules(s.Blocks, kQueries[3], tables));
 }

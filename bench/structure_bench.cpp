@@ -44,8 +44,8 @@ class StructureWorkspace {
 
  private:
   void findMovableRule() {
-    std::lock_guard<std::mutex> lock(app_.editor().mu);
-    const auto& blocks = app_.editor().astState->Blocks;
+    const ls::EditorAccess editor = app_.editor().access();
+    const auto& blocks = editor.require().Blocks;
     for (size_t i = blocks.size() / 2; i < blocks.size() && rule_ < 0; ++i) {
       if (!blocks[i].isRule()) continue;
       auto it = blocks[i].RuleData->Conditions.find("BaseType");
@@ -65,7 +65,7 @@ class StructureWorkspace {
 
  public:
   void pickTarget() {
-    auto targets = app_.editor().EditorGetMoveTargets(rule_);
+    auto targets = app_.editor().run(&ls::EditorSession::EditorGetMoveTargets, rule_);
     if (!targets) throw std::runtime_error("no move target");
     target_ = targets->back().Index;
   }
@@ -81,8 +81,8 @@ StructureWorkspace& workspace() {
 void BM_MoveBaseTypeAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
   for (auto _ : state) {
-    w.app().editor().EditorMoveBaseType(w.item(), w.rule(), w.target());
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    w.app().editor().run(&ls::EditorSession::EditorMoveBaseType, w.item(), w.rule(), w.target());
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_MoveBaseTypeAndUndo)->Unit(benchmark::kMicrosecond);
@@ -90,8 +90,8 @@ BENCHMARK(BM_MoveBaseTypeAndUndo)->Unit(benchmark::kMicrosecond);
 void BM_ExtractBaseTypeAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(w.app().editor().EditorExtractBaseType(w.item(), w.rule()));
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorExtractBaseType, w.item(), w.rule()));
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_ExtractBaseTypeAndUndo)->Unit(benchmark::kMicrosecond);
@@ -99,8 +99,8 @@ BENCHMARK(BM_ExtractBaseTypeAndUndo)->Unit(benchmark::kMicrosecond);
 void BM_EditItemAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(w.app().editor().EditorEditItem(w.item(), w.rule()));
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorEditItem, w.item(), w.rule()));
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_EditItemAndUndo)->Unit(benchmark::kMicrosecond);
@@ -108,8 +108,8 @@ BENCHMARK(BM_EditItemAndUndo)->Unit(benchmark::kMicrosecond);
 void BM_DuplicateRuleAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(w.app().editor().EditorDuplicateRule(w.rule()));
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorDuplicateRule, w.rule()));
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_DuplicateRuleAndUndo)->Unit(benchmark::kMicrosecond);
@@ -117,8 +117,8 @@ BENCHMARK(BM_DuplicateRuleAndUndo)->Unit(benchmark::kMicrosecond);
 void BM_DeleteRuleAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
   for (auto _ : state) {
-    w.app().editor().EditorDeleteRule(w.rule());
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    w.app().editor().run(&ls::EditorSession::EditorDeleteRule, w.rule());
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_DeleteRuleAndUndo)->Unit(benchmark::kMicrosecond);
@@ -126,8 +126,8 @@ BENCHMARK(BM_DeleteRuleAndUndo)->Unit(benchmark::kMicrosecond);
 void BM_CreateRuleAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(w.app().editor().EditorCreateRule("传奇"));
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorCreateRule, "传奇"));
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_CreateRuleAndUndo)->Unit(benchmark::kMicrosecond);
@@ -135,17 +135,17 @@ BENCHMARK(BM_CreateRuleAndUndo)->Unit(benchmark::kMicrosecond);
 // The view's text with one line added, read back into the rule.
 void BM_SourceEditAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
-  const std::string text = w.app().editor().EditorGetRuleSource(w.rule()) + "\n\tSetFontSize 19";
+  const std::string text = w.app().editor().run(&ls::EditorSession::EditorGetRuleSource, w.rule()) + "\n\tSetFontSize 19";
   for (auto _ : state) {
-    w.app().editor().EditorUpdateRuleSource(w.rule(), text);
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    w.app().editor().run(&ls::EditorSession::EditorUpdateRuleSource, w.rule(), text);
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_SourceEditAndUndo)->Unit(benchmark::kMicrosecond);
 
 void BM_GetRuleSource(benchmark::State& state) {
   StructureWorkspace& w = workspace();
-  for (auto _ : state) benchmark::DoNotOptimize(w.app().editor().EditorGetRuleSource(w.rule()));
+  for (auto _ : state) benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorGetRuleSource, w.rule()));
 }
 BENCHMARK(BM_GetRuleSource)->Unit(benchmark::kMicrosecond);
 
@@ -153,15 +153,15 @@ BENCHMARK(BM_GetRuleSource)->Unit(benchmark::kMicrosecond);
 void BM_ConditionEditAndUndo(benchmark::State& state) {
   StructureWorkspace& w = workspace();
   for (auto _ : state) {
-    w.app().editor().EditorUpdateRuleCondition(w.rule(), "ItemLevel", ">=", {"68"});
-    benchmark::DoNotOptimize(w.app().editor().EditorUndo());
+    w.app().editor().run(&ls::EditorSession::EditorUpdateRuleCondition, w.rule(), "ItemLevel", ">=", {"68"});
+    benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorUndo));
   }
 }
 BENCHMARK(BM_ConditionEditAndUndo)->Unit(benchmark::kMicrosecond);
 
 void BM_GetMoveTargets(benchmark::State& state) {
   StructureWorkspace& w = workspace();
-  for (auto _ : state) benchmark::DoNotOptimize(w.app().editor().EditorGetMoveTargets(w.rule()));
+  for (auto _ : state) benchmark::DoNotOptimize(w.app().editor().run(&ls::EditorSession::EditorGetMoveTargets, w.rule()));
 }
 BENCHMARK(BM_GetMoveTargets)->Unit(benchmark::kMicrosecond);
 

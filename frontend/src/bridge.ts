@@ -53,9 +53,10 @@ function openStream(): EventSource {
 
 /**
  * Runs `handler` for every event of that name, as often as it arrives. The
- * stream is opened on first use and reconnects by itself after a drop.
+ * stream is opened on first use and reconnects by itself after a drop. Pages
+ * subscribe through the typed onEvent of generated/events.ts.
  */
-export function onEvent<T = unknown>(name: string, handler: (data: T) => void): void {
+export function subscribe(name: string, handler: (data: unknown) => void): void {
   source ??= openStream();
   source.addEventListener(name, (event) => {
     const raw = (event as MessageEvent<string>).data;
@@ -65,6 +66,6 @@ export function onEvent<T = unknown>(name: string, handler: (data: T) => void): 
     } catch {
       data = raw; // tolerate a bare text payload rather than dropping the event
     }
-    handler(data as T);
+    handler(data);
   });
 }

@@ -3,8 +3,7 @@
 import './styles/app.css';
 import { render } from 'preact';
 import { App } from './app';
-import { onEvent } from './bridge';
-import type { TaskOutcome, TaskProgress } from './generated/types';
+import { onEvent } from './generated/events';
 import { mainPage } from './pages/main/main-page';
 import { onTaskDone, onTaskOutcome, restoreTask } from './pages/main/task-runner';
 import { showOverlayItem } from './overlay/overlay';
@@ -17,10 +16,10 @@ import { showProgress } from './ui/progress';
 import { byId } from './util/dom';
 
 function start(): void {
-  onEvent<string>('log', (line) => appendLog(String(line ?? '')));
-  onEvent<TaskOutcome>('task-outcome', onTaskOutcome);
-  onEvent<TaskProgress>('task-progress', showProgress);
-  onEvent<string>('done', () => onTaskDone());
+  onEvent('log', appendLog);
+  onEvent('task-outcome', onTaskOutcome);
+  onEvent('task-progress', showProgress);
+  onEvent('done', () => onTaskDone());
   onEvent('overlay-item', showOverlayItem);
 
   registerPage('main', mainPage);

@@ -3,13 +3,9 @@
 #include <cstdarg>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "common/clock.h"
-#include "common/events.h"
 #include "common/files.h"
 #include "common/http.h"
-#include "common/json_form.h"
 #include "common/shell.h"
 #include "common/status.h"
 #include "common/text.h"
@@ -22,13 +18,15 @@ namespace ls {
 
 App::App(AppPlatform platform, std::shared_ptr<priceCache> cache)
     : platform_(platform),
+      events_(platform.events),
       priceCacheRef_(std::move(cache)),
       editor_([this] { return env(); }),
       price_(editor_, [this] { return env(); }, priceCacheRef_),
-      tasks_([this] { return env(); }, platform.events),
-      overlay_(LookupContext{&editor_, platform.events, [this] { return env(); }}, platform.clipboard) {
-  tasks_.taskBodies.priceRefresh = [this](const WorkEnv& e, const std::string& league, int game) {
-    return price_.refreshGlobalDB(e, league, game);
+      tasks_([this] { return env(); }, events_),
+      overlay_(LookupContext{&editor_, [this](const OverlayResult& r) { events_.overlayItem(r); }, [this] { return env(); }},
+               platform.clipboard) {
+  tasks_.taskBodies.priceRefresh = [this](const WorkEnv& e, const std::string& league) {
+    return price_.refreshGlobalDB(e, league);
   };
   if (!platform_.clock) {
     ownClock_ = std::make_unique<SystemClock>();
@@ -117,11 +115,7 @@ std::optional<std::string> App::pickFolder(const char* title) {
   }
 }
 
-void App::emit(const std::string& name, const std::string& jsonArg) const {
-  if (platform_.events) platform_.events->emit(name, jsonArg);
-}
-
-void App::log(const std::string& line) const { emit("log", toCompactJson(Json(line))); }
+void App::log(const std::string& line) const { events_.log(line); }
 
 void App::logf(const char* fmt, ...) const {
   va_list ap;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_events.h"
 #include "app/task_runner.h"
 #include "clipboard/overlay_switch.h"
 #include "editor/editor_session.h"
@@ -33,7 +34,7 @@ struct MappingItem;
 // What the entry hands to the object: the platform behind small interfaces.
 struct AppPlatform {
   Shell* shell = nullptr;        // dialogs and window; may be absent in tests
-  EventSink* events = nullptr;   // "log", "done", "overlay-item"
+  EventSink* events = nullptr;   // the page's events (app/page_events.h)
   const Clock* clock = nullptr;  // defaults to the system clock
   HttpClient* http = nullptr;    // defaults to the libcurl client
   // The clipboard the lookup overlay watches; the desktop's own when empty.
@@ -113,8 +114,6 @@ class App {
   void logf(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
 
  private:
-  // Raises a named event whose argument is already JSON text.
-  void emit(const std::string& name, const std::string& jsonArg) const;
   // Switches to `dir` and prepares it for use.
   void setBaseDir(const std::string& dir);
   // The folder picker with no default folder; nothing when cancelled.
@@ -122,6 +121,7 @@ class App {
   std::optional<std::string> pickFolder(const char* title);
 
   AppPlatform platform_;
+  PageEvents events_;
   std::unique_ptr<Clock> ownClock_;
   std::unique_ptr<HttpClient> ownHttp_;
   std::shared_ptr<priceCache> priceCacheRef_;

@@ -1,8 +1,9 @@
 #pragma once
 // Builds a BoundMethod from a member function of App or of one of the
 // feature objects App owns: argument decoding and result encoding are
-// derived from the parameter and result types. Included only by the binding
-// table.
+// derived from the parameter and result types. An editor operation, whose
+// first parameter is the EditorAccess, is run under the editor lock, taken
+// here once the arguments are decoded. Included only by the binding table.
 
 #include <array>
 #include <atomic>
@@ -110,9 +111,6 @@ T decodeParam(const nlohmann::json& args, size_t index, size_t slot, const std::
   }
 }
 
-// Text grown piece by piece through a few hundred kilobytes costs more in
-// reallocation and fresh pages than the encoding itself, so each method's
-// answer reserves the length of its previous one.
 // The object whose member a table row binds: App, or the feature it owns.
 template <class F>
 F& ownerOf(App& app) {
@@ -124,17 +122,20 @@ F& ownerOf(App& app) {
   else static_assert(sizeof(F) == 0, "a bound member belongs to App or to a feature App owns");
 }
 
-template <class F, class R, class... A, size_t... I>
-void invokeWith(App& app, R (F::*fn)(A...), const nlohmann::json& args, const std::string& name,
+// `call(app, arguments...)` runs the bound member.
+// Text grown piece by piece through a few hundred kilobytes costs more in
+// reallocation and fresh pages than the encoding itself, so each method's
+// answer reserves the length of its previous one.
+template <class R, class... A, class Call, size_t... I>
+void invokeWith(App& app, const Call& call, const nlohmann::json& args, const std::string& name,
                 std::atomic<size_t>& lastLength, std::string& out, std::index_sequence<I...>) {
   constexpr auto slots = seenIdSlots<A...>();
   std::tuple<std::decay_t<A>...> decoded{decodeParam<std::decay_t<A>>(args, I, slots[I], name)...};
-  F& owner = ownerOf<F>(app);
   if constexpr (std::is_void_v<R>) {
-    (owner.*fn)(std::get<I>(decoded)...);
+    call(app, std::get<I>(decoded)...);
     out += "null";
   } else {
-    const R result = (owner.*fn)(std::get<I>(decoded)...);
+    const R result = call(app, std::get<I>(decoded)...);
     const size_t start = out.size();
     out.reserve(start + lastLength.load(std::memory_order_relaxed) + 1);  // and the reply's closing brace
     page::encode(out, result);
@@ -154,8 +155,9 @@ void declareParam(page::TsInterfaces& ts) {
   if constexpr (!isRuleRef<T>) page::tsType<T>("", &ts);
 }
 
-template <class F, class R, class... A>
-BoundMethod bind(const char* name, R (F::*fn)(A...), std::vector<std::string> paramNames = {}) {
+// The method `name` with parameters A... and result R, run by `call`.
+template <class R, class... A, class Call>
+BoundMethod describe(const char* name, std::vector<std::string> paramNames, Call call) {
   static_assert(sizeof...(A) < 8);
   BoundMethod m;
   m.name = name;
@@ -179,10 +181,25 @@ BoundMethod bind(const char* name, R (F::*fn)(A...), std::vector<std::string> pa
   };
   std::string methodName = name;
   auto lastLength = std::make_shared<std::atomic<size_t>>(0);
-  m.encodeCall = [fn, methodName, lastLength](App& app, const nlohmann::json& args, std::string& out) {
-    invokeWith(app, fn, args, methodName, *lastLength, out, std::index_sequence_for<A...>{});
+  m.encodeCall = [call, methodName, lastLength](App& app, const nlohmann::json& args, std::string& out) {
+    invokeWith<R, A...>(app, call, args, methodName, *lastLength, out, std::index_sequence_for<A...>{});
   };
   return m;
+}
+
+template <class F, class R, class... A>
+BoundMethod bind(const char* name, R (F::*fn)(A...), std::vector<std::string> paramNames = {}) {
+  return describe<R, A...>(name, std::move(paramNames),
+                           [fn](App& app, auto&... a) -> R { return (ownerOf<F>(app).*fn)(a...); });
+}
+
+// An editor operation: the page's arguments exclude the access, which the
+// session hands over holding the lock.
+template <class R, class... A>
+BoundMethod bind(const char* name, R (EditorSession::*fn)(const EditorAccess&, A...),
+                 std::vector<std::string> paramNames = {}) {
+  return describe<R, A...>(name, std::move(paramNames),
+                           [fn](App& app, auto&... a) -> R { return app.editor().run(fn, a...); });
 }
 
 }  // namespace ls::binding

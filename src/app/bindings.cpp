@@ -3,16 +3,18 @@
 // features); decoding, encoding and the page's TypeScript wrappers follow
 // from it, and the records it involves are described beside their structs.
 // A new operation is one member on its feature, one row here and a run of
-// scripts/gen-ts.sh.
+// scripts/gen-ts.sh. An editor operation takes the EditorAccess first: its
+// row runs it under the editor lock.
 #include "app/app.h"
 #include "app/binding.h"
+#include "app/page_events.h"
 #include "app/task_state.h"
-#include "clipboard/overlay_records.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/match_records.h"
 #include "editor/rule_patch.h"
+#include "editor/rule_state_names.h"
 #include "editor/rule_structure.h"
 #include "editor/search_records.h"
 #include "editor/style_view.h"
@@ -22,6 +24,25 @@
 namespace ls {
 
 using binding::bind;
+
+// The rule states as the page names them: the type EditorChangeState takes
+// and the label of each, from the editor's one list.
+static void declareRuleStates(page::TsInterfaces& ts) {
+  std::string type, list, labels;
+  for (const RuleStateName& s : kRuleStateNames) {
+    const std::string quoted = "'" + std::string(s.state) + "'";
+    type += (type.empty() ? "" : " | ") + quoted;
+    list += (list.empty() ? "" : ", ") + quoted;
+    labels += (labels.empty() ? "" : ", ") + std::string(s.state) + ": '" + std::string(s.label) + "'";
+  }
+  if (!ts.text.empty()) ts.text += '\n';
+  ts.text += "/** A rule's state, as EditorChangeState takes it and the rule rows give it. */\n"
+             "export type RuleState = " + type + ";\n\n"
+             "/** The states in the order the page offers them. */\n"
+             "export const RULE_STATES: readonly RuleState[] = [" + list + "];\n\n"
+             "/** The name the player reads for each state. */\n"
+             "export const RULE_STATE_LABELS: Readonly<Record<RuleState, string>> = { " + labels + " };\n";
+}
 
 const Dispatcher& appDispatcher() {
   static const Dispatcher table({
@@ -113,12 +134,12 @@ const Dispatcher& appDispatcher() {
       // Prices
       bind("PriceIsSortable", &PriceService::PriceIsSortable, {"category"}),
       bind("PriceGetDefaults", &PriceService::PriceGetDefaults, {"category"}),
-      bind("PriceGetLeagues", &PriceService::PriceGetLeagues, {"game"}),
-      bind("PriceFetchPrices", &PriceService::PriceFetchPrices, {"category", "league", "game"}),
-      bind("PriceGetPreview", &PriceService::PriceGetPreview, {"category", "league", "game", "thresholds"}),
-      bind("PriceApplySort", &PriceService::PriceApplySort, {"category", "league", "game", "thresholds"}),
+      bind("PriceGetLeagues", &PriceService::PriceGetLeagues),
+      bind("PriceFetchPrices", &PriceService::PriceFetchPrices, {"category", "league"}),
+      bind("PriceGetPreview", &PriceService::PriceGetPreview, {"category", "league", "thresholds"}),
+      bind("PriceApplySort", &PriceService::PriceApplySort, {"category", "league", "thresholds"}),
       bind("PriceLoadGlobalDB", &PriceService::PriceLoadGlobalDB),
-      bind("PriceRefreshGlobalDB", &TaskRunner::PriceRefreshGlobalDB, {"league", "game"}),
+      bind("PriceRefreshGlobalDB", &TaskRunner::PriceRefreshGlobalDB, {"league"}),
 
       // Clipboard lookup
       bind("GetOverlayEnabled", &OverlaySwitch::GetOverlayEnabled),
@@ -126,10 +147,7 @@ const Dispatcher& appDispatcher() {
       bind("ParseClipboardItemFull", &App::ParseClipboardItemFull, {"text"}),
       bind("ParseClipboardItem", &App::ParseClipboardItem, {"text"}),
       bind("EditorMatchItem", &App::EditorMatchItem, {"text"}),
-  }, {
-      // Clipboard lookup: the argument of "overlay-item"
-      [](page::TsInterfaces& ts) { page::tsType<OverlayResult>("", &ts); },
-  });
+  }, {declareEventRecords, declareRuleStates});
   return table;
 }
 

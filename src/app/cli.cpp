@@ -25,6 +25,7 @@ const char* const kUsage =
     "                        in the game (Ctrl+C) brings up its rules\n"
     "  --print-ts-bridge     print the page's TypeScript call wrappers and exit\n"
     "  --print-ts-types      print the TypeScript interfaces of the page's records and exit\n"
+    "  --print-ts-events     print the page's typed event subscription and exit\n"
     "  --help                show this text\n";
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +49,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       cl.printTsBridge = true;
     } else if (a == "--print-ts-types") {
       cl.printTsTypes = true;
+    } else if (a == "--print-ts-events") {
+      cl.printTsEvents = true;
     } else if (a == "--port") {
       auto v = value("--port");
       if (!v) return std::nullopt;

@@ -15,6 +15,7 @@ struct CommandLine {
   bool overlay = false;       // clipboard lookup on from the start
   bool printTsBridge = false;
   bool printTsTypes = false;
+  bool printTsEvents = false;
   bool help = false;
 };
 

@@ -15,8 +15,8 @@ std::string BoundMethod::invoke(App& app, const nlohmann::json& args) const {
   return out;
 }
 
-Dispatcher::Dispatcher(std::vector<BoundMethod> methods, std::vector<DeclareTypes> eventRecords)
-    : methods_(std::move(methods)), eventRecords_(std::move(eventRecords)) {}
+Dispatcher::Dispatcher(std::vector<BoundMethod> methods, std::vector<DeclareTypes> moreTypes)
+    : methods_(std::move(methods)), moreTypes_(std::move(moreTypes)) {}
 
 const BoundMethod* Dispatcher::find(const std::string& name) const {
   for (const auto& m : methods_) {
@@ -89,7 +89,7 @@ std::string Dispatcher::typescriptBridge() const {
 std::string Dispatcher::typescriptTypes() const {
   page::TsInterfaces ts;
   for (const auto& m : methods_) m.declareTypes(ts);
-  for (DeclareTypes declare : eventRecords_) declare(ts);
+  for (DeclareTypes declare : moreTypes_) declare(ts);
   return "// Generated from the backend's record descriptions by `lootsmith --print-ts-types`; do not edit.\n"
          "// The records the page exchanges with the backend, under their JSON keys.\n\n" +
          ts.text;

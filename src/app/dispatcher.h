@@ -45,10 +45,10 @@ struct CallOutcome {
 
 class Dispatcher {
  public:
-  // `eventRecords` add the interfaces of the records that events carry to
-  // the page, which no method takes or answers.
+  // `moreTypes` add what the page's types hold besides the methods' records:
+  // the records that events carry, the rule states.
   using DeclareTypes = void (*)(page::TsInterfaces&);
-  explicit Dispatcher(std::vector<BoundMethod> methods, std::vector<DeclareTypes> eventRecords = {});
+  explicit Dispatcher(std::vector<BoundMethod> methods, std::vector<DeclareTypes> moreTypes = {});
   const std::vector<BoundMethod>& methods() const { return methods_; }
   const BoundMethod* find(const std::string& name) const;
   // Runs one call: unknown method 404, undecodable arguments 400, a
@@ -56,13 +56,13 @@ class Dispatcher {
   CallOutcome call(App& app, const std::string& name, const std::string& body) const;
   // The page's typed wrappers, one per method (generated/backend.ts).
   std::string typescriptBridge() const;
-  // The interfaces of every record the methods take or answer, then those
-  // of the events (generated/types.ts), in the order first met.
+  // The interfaces of every record the methods take or answer, then the
+  // further types (generated/types.ts), in the order first met.
   std::string typescriptTypes() const;
 
  private:
   std::vector<BoundMethod> methods_;
-  std::vector<DeclareTypes> eventRecords_;
+  std::vector<DeclareTypes> moreTypes_;
 };
 
 // Every operation of App that the page may call.

@@ -5,16 +5,6 @@
 
 namespace ls {
 
-std::optional<EventHub::Event> EventHub::Subscription::next(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> lock(mu_);
-  cv_.wait_for(lock, timeout, [this] { return closed_ || !queue_.empty(); });
-  if (queue_.empty()) return std::nullopt;
-  Event e = std::move(queue_.front());
-  queue_.pop_front();
-  queuedBytes_ -= e.name.size() + e.jsonArg.size();
-  return e;
-}
-
 bool EventHub::Subscription::closed() {
   std::lock_guard<std::mutex> lock(mu_);
   return closed_;
@@ -40,22 +30,19 @@ void EventHub::emit(const std::string& name, const std::string& jsonArg) {
   std::lock_guard<std::mutex> lock(mu_);
   const size_t bytes = name.size() + jsonArg.size();
   for (const auto& s : subs_) {
-    {
-      std::lock_guard<std::mutex> slock(s->mu_);
-      if (s->closed_) continue;
-      if (s->queuedBytes_ + bytes > kMaxQueuedBytes) {
-        // Its reader takes nothing, or far too slowly: holding more would
-        // let one stalled page grow the program without end.
-        s->closed_ = s->overflowed_ = true;
-        std::deque<Event>().swap(s->queue_);
-        s->queuedBytes_ = 0;
-      } else {
-        s->queue_.push_back({name, jsonArg});
-        s->queuedBytes_ += bytes;
-      }
-      if (s->wake_) s->wake_();  // under the lock: setWaker({}) then waits for it
+    std::lock_guard<std::mutex> slock(s->mu_);
+    if (s->closed_) continue;
+    if (s->queuedBytes_ + bytes > kMaxQueuedBytes) {
+      // Its reader takes nothing, or far too slowly: holding more would
+      // let one stalled page grow the program without end.
+      s->closed_ = s->overflowed_ = true;
+      std::deque<Event>().swap(s->queue_);
+      s->queuedBytes_ = 0;
+    } else {
+      s->queue_.push_back({name, jsonArg});
+      s->queuedBytes_ += bytes;
     }
-    s->cv_.notify_all();
+    if (s->wake_) s->wake_();  // under the lock: setWaker({}) then waits for it
   }
 }
 
@@ -74,12 +61,9 @@ void EventHub::unsubscribe(const std::shared_ptr<Subscription>& s) {
 void EventHub::closeAll() {
   std::lock_guard<std::mutex> lock(mu_);
   for (const auto& s : subs_) {
-    {
-      std::lock_guard<std::mutex> slock(s->mu_);
-      s->closed_ = true;
-      if (s->wake_) s->wake_();
-    }
-    s->cv_.notify_all();
+    std::lock_guard<std::mutex> slock(s->mu_);
+    s->closed_ = true;
+    if (s->wake_) s->wake_();
   }
 }
 

@@ -2,13 +2,10 @@
 // Fans events out to every connected page. Events raised while nobody
 // listens are dropped; a listener that falls too far behind is closed.
 
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,16 +23,14 @@ class EventHub : public EventSink {
   // One connected listener with its own queue.
   class Subscription {
    public:
-    // Waits up to `timeout` for the next event; nothing on time-out or close.
-    std::optional<Event> next(std::chrono::milliseconds timeout);
     bool closed();
     // Closed because more than kMaxQueuedBytes of events were waiting: what
     // was queued is gone, so the listener has missed events.
     bool overflowed();
-    // For a listener that waits in an event loop rather than in next():
-    // `wake` runs on the emitting thread after each event is queued and at
-    // close, so it must be short and must not call back into the hub. An
-    // empty function stops it: once setWaker returns, the old one has run its last.
+    // A listener waits in its event loop: `wake` runs on the emitting thread
+    // after each event is queued and at close, so it must be short and must
+    // not call back into the hub. An empty function stops it: once setWaker
+    // returns, the old one has run its last.
     void setWaker(std::function<void()> wake);
     // Everything queued, oldest first, without waiting.
     std::deque<Event> takeAll();
@@ -43,7 +38,6 @@ class EventHub : public EventSink {
    private:
     friend class EventHub;
     std::mutex mu_;
-    std::condition_variable cv_;
     std::deque<Event> queue_;
     size_t queuedBytes_ = 0;
     bool closed_ = false;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/dispatcher.h"
+#include "app/page_events.h"
 #include "common/files.h"
 
 namespace ls {
@@ -31,6 +32,9 @@ Invocation readInvocation(const std::vector<std::string>& args) {
     out.exitCode = 0;
   } else if (cl->printTsTypes) {
     std::cout << appDispatcher().typescriptTypes();
+    out.exitCode = 0;
+  } else if (cl->printTsEvents) {
+    std::cout << typescriptEvents();
     out.exitCode = 0;
   }
   if (out.exitCode) std::cout.flush();

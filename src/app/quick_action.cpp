@@ -1,5 +1,5 @@
-// The lookup overlay's one-click action: three bound operations in a row,
-// each taking the editor lock for its own step only, so other calls may run
+// The lookup overlay's one-click action: three operations in a row, each
+// holding the editor lock for its own step only, so other calls may run
 // between them.
 #include "app/app.h"
 #include "common/status.h"
@@ -8,14 +8,14 @@ namespace ls {
 
 void App::QuickFilterAction(const RulesAt& indices, const std::string& state) {
   try {
-    editor_.EditorChangeState(indices, state);
+    editor_.run(&EditorSession::EditorChangeState, indices, state);
   } catch (const UserError& e) {
     throw UserError(std::string("切换状态失败: ") + e.what());
   }
   // Saved and exported even when no rule changed. The journal is kept: the
   // click stays one step that the editor can undo and redo.
   try {
-    editor_.saveKeepingJournal();
+    editor_.run(&EditorSession::saveKeepingJournal);
   } catch (const UserError& e) {
     throw UserError(std::string("保存失败: ") + e.what());
   }

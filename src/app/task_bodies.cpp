@@ -19,7 +19,7 @@ TaskBodies defaultTaskBodies() {
   };
   // The price refresh needs the backend's price cache: the backend object
   // installs it (app.cpp).
-  b.priceRefresh = [](const WorkEnv&, const std::string&, int) { return Status::failure("价格数据库尚未提供"); };
+  b.priceRefresh = [](const WorkEnv&, const std::string&) { return Status::failure("价格数据库尚未提供"); };
   return b;
 }
 

@@ -1,7 +1,5 @@
 #include "app/task_runner.h"
 
-#include "common/events.h"
-#include "common/json_form.h"
 
 namespace ls {
 
@@ -11,16 +9,9 @@ namespace {
 // latest lines.
 constexpr size_t kKeptLogLines = 20000;
 
-template <class T>
-std::string encoded(const T& record) {
-  std::string out;
-  page::encode(out, record);
-  return out;
-}
-
 }  // namespace
 
-TaskRunner::TaskRunner(std::function<WorkEnv()> env, EventSink* events)
+TaskRunner::TaskRunner(std::function<WorkEnv()> env, PageEvents events)
     : taskBodies(defaultTaskBodies()), env_(std::move(env)), events_(events) {}
 
 TaskRunner::~TaskRunner() { joinTask(); }
@@ -59,14 +50,14 @@ WorkEnv TaskRunner::inStep(const WorkEnv& env, const std::string& step) {
     std::lock_guard<std::mutex> lock(mu_);
     state_.progress = TaskProgress{step, "", 0, 0};
   }
-  if (events_) events_->emit("task-progress", encoded(TaskProgress{step, "", 0, 0}));
+  events_.taskProgress(TaskProgress{step, "", 0, 0});
   stepEnv.progress = [this, step](const std::string& label, int done, int total) {
     const TaskProgress p{step, label, done, total};
     {
       std::lock_guard<std::mutex> lock(mu_);
       state_.progress = p;
     }
-    if (events_) events_->emit("task-progress", encoded(p));
+    events_.taskProgress(p);
   };
   return stepEnv;
 }
@@ -84,10 +75,8 @@ void TaskRunner::finishTask(const std::string& name, const Status& result, bool 
     state_.running = false;
     state_.last = outcome;
   }
-  if (events_) {
-    events_->emit("task-outcome", encoded(outcome));
-    events_->emit("done", encoded(name));
-  }
+  events_.taskOutcome(outcome);
+  events_.taskDone(name);
 }
 
 void TaskRunner::startTask(const std::string& name, std::function<Status(const WorkEnv&, const CancelToken&)> body) {
@@ -113,7 +102,7 @@ void TaskRunner::startTask(const std::string& name, std::function<Status(const W
 
 void TaskRunner::launchTask(std::function<void()> fn) {
   std::lock_guard<std::mutex> lock(threadMu_);
-  // The previous task has already announced "done"; its thread is ending.
+  // The previous task has already announced its end; its thread is ending.
   if (thread_.joinable()) thread_.join();
   thread_ = std::thread(std::move(fn));
 }
@@ -192,13 +181,13 @@ void TaskRunner::CancelRunning() {
   if (cancelFn_) cancelFn_();
 }
 
-void TaskRunner::PriceRefreshGlobalDB(const std::string& league, int game) {
+void TaskRunner::PriceRefreshGlobalDB(const std::string& league) {
   if (league.empty()) throw UserError("请先选择赛季");
   admit("price-refresh");  // no context: a refresh runs to its end
-  launchTask([this, env = taskEnv(), league, game] {
+  launchTask([this, env = taskEnv(), league] {
     Status result;
     try {
-      result = taskBodies.priceRefresh(env, league, game);
+      result = taskBodies.priceRefresh(env, league);
     } catch (const std::exception& e) {
       result = Status::failure(e.what());
     }

@@ -18,7 +18,7 @@ struct TaskProgress {
 };
 
 struct TaskOutcome {
-  std::string name;     // the task's name, as "done" carries it
+  std::string name;     // the task's name, as the event of its end carries it
   std::string outcome;  // "success", "failed" or "cancelled"; "" before any task ended
   std::string error;    // the first error of a failed task, as the player reads it
 };
@@ -34,7 +34,7 @@ struct TaskState {
 template <>
 struct page::Record<TaskProgress> {
   static constexpr const char* name = "TaskProgress";
-  static constexpr const char* doc = "Progress of the running task: the event \"task-progress\".";
+  static constexpr const char* doc = "Progress of the running task.";
   static void fields(auto& f) {
     f("step", &TaskProgress::step, "\"步骤 2/3\" in a full run, empty for a single step.");
     f("label", &TaskProgress::label, "What is counted: \"下载\", \"爬取\" or \"翻译\".");
@@ -46,7 +46,7 @@ struct page::Record<TaskProgress> {
 template <>
 struct page::Record<TaskOutcome> {
   static constexpr const char* name = "TaskOutcome";
-  static constexpr const char* doc = "How a task ended: the event \"task-outcome\", raised just before \"done\".";
+  static constexpr const char* doc = "How a task ended.";
   static void fields(auto& f) {
     f("name", &TaskOutcome::name);
     f("outcome", &TaskOutcome::outcome, "\"success\", \"failed\" or \"cancelled\"; empty before any task ended.");

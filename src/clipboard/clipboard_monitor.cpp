@@ -6,7 +6,6 @@
 #include "clipboard/item_props.h"
 #include "clipboard/item_text.h"
 #include "clipboard/overlay_records.h"
-#include "common/events.h"
 #include "common/shell.h"
 #include "editor/editor_session.h"
 
@@ -24,10 +23,10 @@ bool lookUpItemText(const std::string& text, const LookupContext& ctx) {
       if (auto rules = ctx.editor->EditorSearchItem(result.Item)) result.Rules = std::move(*rules);
       result.Applied = ctx.editor->EditorMatchItem(readCopiedItem(text));
     } catch (const std::exception&) {
-      // The event still goes out, without rules.
+      // The result is still shown, without rules.
     }
   }
-  if (ctx.events) ctx.events->emit("overlay-item", page::toJson(result));
+  if (ctx.show) ctx.show(result);
   if (Shell* shell = ctx.env ? ctx.env().shell : nullptr) {
     try {
       shell->showWindow();

@@ -1,7 +1,8 @@
 #pragma once
 // The clipboard monitor: while the lookup overlay is on, every new item text
 // on the clipboard is parsed, looked up in the loaded filter and pushed to
-// the page as "overlay-item", with the window brought above the game.
+// whoever shows it (the page, as an event), with the window brought above the
+// game.
 
 #include <functional>
 #include <string>
@@ -13,13 +14,13 @@
 namespace ls {
 
 class EditorSession;
-class EventSink;
+struct OverlayResult;
 
 // What a lookup needs from the program around it.
 struct LookupContext {
   EditorSession* editor = nullptr;
-  EventSink* events = nullptr;           // "overlay-item" goes here
-  std::function<WorkEnv()> env;          // the log and the window shell
+  std::function<void(const OverlayResult&)> show;  // each lookup's result goes here
+  std::function<WorkEnv()> env;                    // the log and the window shell
 };
 
 // Runs until `stop` is raised: waits for a change, reads the text, and looks
@@ -27,7 +28,7 @@ struct LookupContext {
 // empty text does not count as a change.
 void clipboardMonitor(ClipboardSource& source, const CancelToken& stop, const LookupContext& ctx);
 
-// One lookup: true when the text was an item text and an event went out.
+// One lookup: true when the text was an item text and its result was shown.
 bool lookUpItemText(const std::string& text, const LookupContext& ctx);
 
 }  // namespace ls

@@ -1,10 +1,8 @@
 // The read-only views of the editor page as operations of the backend
 // object: categories, the category tree, the rule list, a rule's text, the
-// change list and the tier list. Each holds EditorSession::mu for the whole call, so a
-// view never sees half of an edit; none of them changes the editor state.
-// With no filter loaded the lists are null and the rule text is "".
-#include <mutex>
-
+// change list and the tier list. Each runs under the editor lock, so a view
+// never sees half of an edit; none of them changes the editor state. With no
+// filter loaded the lists are null and the rule text is "".
 #include "editor/editor_session.h"
 #include "editor/category_changes.h"
 #include "editor/category_derived.h"
@@ -27,42 +25,40 @@ std::optional<std::vector<T>> nullWhenEmpty(std::vector<T> v) {
 }  // namespace
 
 // Read afresh on every call, so switching the game version changes the next
-// query at once. Reading the configuration does not take EditorSession::mu, which the
-// callers hold.
-std::vector<catDef> EditorSession::getActiveCategories() const {
+// query at once. Reading the configuration takes no lock of the editor's.
+std::vector<catDef> EditorSession::getActiveCategories(const EditorAccess& editor) {
   const Config config = env_().config();
   std::vector<catDef> rows = categoryTable(config.gameVersion);
-  if (astState) {
+  if (const astEditorState* st = editor.state()) {
     const TagMap& vocabulary = categoryVocabulary(isPoe2(config), languageOf(config) == "tw");
-    std::vector<catDef> derived = derivedCategories(astState->Blocks, rows, vocabulary);
+    std::vector<catDef> derived = derivedCategories(st->Blocks, rows, vocabulary);
     rows.insert(rows.end(), std::make_move_iterator(derived.begin()), std::make_move_iterator(derived.end()));
   }
   return rows;
 }
 
-std::optional<catDef> EditorSession::activeCategory(std::string_view name) const {
-  const std::vector<catDef> rows = getActiveCategories();
+std::optional<catDef> EditorSession::activeCategory(const EditorAccess& editor, std::string_view name) {
+  const std::vector<catDef> rows = getActiveCategories(editor);
   if (const catDef* c = findCategory(rows, name)) return *c;
   return std::nullopt;
 }
 
-std::optional<std::vector<CategoryInfo>> EditorSession::EditorGetCategories() {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return std::nullopt;
-  return nullWhenEmpty(categoryCounts(astState->Blocks, getActiveCategories()));
+std::optional<std::vector<CategoryInfo>> EditorSession::EditorGetCategories(const EditorAccess& editor) {
+  if (!editor.state()) return std::nullopt;
+  return nullWhenEmpty(categoryCounts(editor.state()->Blocks, getActiveCategories(editor)));
 }
 
-std::optional<std::vector<CategoryTreeNode>> EditorSession::EditorGetCategoryTree() {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return std::nullopt;
-  return nullWhenEmpty(categoryTree(astState->Blocks, getActiveCategories()));
+std::optional<std::vector<CategoryTreeNode>> EditorSession::EditorGetCategoryTree(const EditorAccess& editor) {
+  if (!editor.state()) return std::nullopt;
+  return nullWhenEmpty(categoryTree(editor.state()->Blocks, getActiveCategories(editor)));
 }
 
-std::optional<std::vector<EditorRule>> EditorSession::EditorGetRules(const std::string& categoryOrText, const std::string& tierOp,
-                                                           int tierValue, const std::string& ilvlOp, int ilvlValue) {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return std::nullopt;
-  const std::optional<catDef> category = activeCategory(categoryOrText);
+std::optional<std::vector<EditorRule>> EditorSession::EditorGetRules(const EditorAccess& editor,
+                                                                     const std::string& categoryOrText,
+                                                                     const std::string& tierOp, int tierValue,
+                                                                     const std::string& ilvlOp, int ilvlValue) {
+  if (!editor.state()) return std::nullopt;
+  const std::optional<catDef> category = activeCategory(editor, categoryOrText);
   RuleFilter filter;
   filter.category = category ? &*category : nullptr;
   filter.text = categoryOrText;
@@ -70,27 +66,27 @@ std::optional<std::vector<EditorRule>> EditorSession::EditorGetRules(const std::
   filter.tierValue = tierValue;
   filter.ilvlOp = ilvlOp;
   filter.ilvlValue = ilvlValue;
-  return nullWhenEmpty(listRules(astState->Blocks, filter));
+  return nullWhenEmpty(listRules(editor.state()->Blocks, filter));
 }
 
-std::string EditorSession::EditorGetRuleContent(int index) {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return "";
-  return ruleContent(astState->Blocks, index);
+std::string EditorSession::EditorGetRuleContent(const EditorAccess& editor, int index) {
+  if (!editor.state()) return "";
+  return ruleContent(editor.state()->Blocks, index);
 }
 
-std::optional<std::vector<ChangeInfo>> EditorSession::EditorGetChanges() {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return std::nullopt;
-  return nullWhenEmpty(changeList(astState->Blocks, astState->originalBlks));
+std::optional<std::vector<ChangeInfo>> EditorSession::EditorGetChanges(const EditorAccess& editor) {
+  const astEditorState* st = editor.state();
+  if (!st) return std::nullopt;
+  return nullWhenEmpty(changeList(st->Blocks, st->originalBlks));
 }
 
-std::optional<std::vector<TierListTier>> EditorSession::EditorGetTierList(const std::string& category) {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState) return std::nullopt;
-  const std::optional<catDef> c = activeCategory(category);
+std::optional<std::vector<TierListTier>> EditorSession::EditorGetTierList(const EditorAccess& editor,
+                                                                           const std::string& category) {
+  astEditorState* st = editor.state();
+  if (!st) return std::nullopt;
+  const std::optional<catDef> c = activeCategory(editor, category);
   if (!c) return std::nullopt;
-  return nullWhenEmpty(buildTierList(astState->Blocks, *c, &astState->mapping));
+  return nullWhenEmpty(buildTierList(st->Blocks, *c, &st->mapping));
 }
 
 }  // namespace ls

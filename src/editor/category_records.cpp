@@ -1,5 +1,6 @@
 #include "editor/category_records.h"
 
+#include "editor/rule_state_names.h"
 #include "editor/style_view.h"
 #include "filter/model.h"
 
@@ -17,9 +18,9 @@ void CategoryInfo::count(std::string_view state) {
 }
 
 std::string_view stateDisplayName(std::string_view state) {
-  if (state == kStateShow) return "显示";
-  if (state == kStateHide) return "隐藏";
-  if (state == kStateDisabled) return "禁用";
+  for (const RuleStateName& s : kRuleStateNames) {
+    if (s.state == state) return s.label;
+  }
   return "";
 }
 

@@ -67,7 +67,7 @@ struct ChangeInfo {
   std::string NewState;
 };
 
-// "显示", "隐藏", "禁用" for "show", "hide", "disabled"; "" for anything else.
+// The display name of a state (rule_state_names.h); "" for anything else.
 std::string_view stateDisplayName(std::string_view state);
 
 // Preview colour texts by colour, for building many rows: the rules of a

@@ -13,23 +13,33 @@ EditorSession::EditorSession(std::function<WorkEnv()> env) : env_(std::move(env)
 
 EditorSession::~EditorSession() = default;
 
+EditorAccess EditorSession::access() { return EditorAccess(std::unique_lock<std::mutex>(mu_), state_); }
+
+std::optional<EditorAccess> EditorSession::tryAccess() {
+  std::unique_lock<std::mutex> lock(mu_, std::try_to_lock);
+  if (!lock.owns_lock()) return std::nullopt;
+  return EditorAccess(std::move(lock), state_);
+}
+
+astEditorState& EditorAccess::require(const char* whenNone) const {
+  if (!state()) throw UserError(whenNone);
+  return *state();
+}
+
 void EditorSession::unloadAfter(const std::function<void()>& commit, const char* whenDirty) {
   std::shared_ptr<astEditorState> previous;
   {
-    std::lock_guard<std::mutex> lock(mu);
-    if (astState && astState->dirty) throw UserError(whenDirty);
+    const EditorAccess editor = access();
+    if (editor.state() && editor.state()->dirty) throw UserError(whenDirty);
     commit();
-    previous = std::exchange(astState, nullptr);
+    previous = std::exchange(editor.loaded(), nullptr);
   }
   // A large document and journal are freed here, without the lock.
 }
 
 void EditorSession::load(const Config& config, const std::string& path) {
   std::shared_ptr<astEditorState> state = readEditorState(env_().workDir, config, path);
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    std::swap(astState, state);
-  }
+  std::swap(access().loaded(), state);
   // `state` now holds the previous document, freed here without the lock.
 }
 

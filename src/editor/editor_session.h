@@ -1,8 +1,14 @@
 #pragma once
 // The editor of the one loaded filter: its state, the lock that guards it,
-// and every editor operation the page calls. Each operation holds `mu` (the
-// backend's one editor lock) for its whole run; loading reads and parses the
-// file without it and takes it only to install the new state.
+// and every editor operation the page calls. The state is reached only
+// through an EditorAccess, which holds the lock while it lives.
+//
+// Most operations take the access as their first parameter: they run whole
+// under the lock, which the binding table (or run(), for other callers)
+// takes for them once the arguments are read. The others take it
+// themselves, only for a moment: loading reads and parses the file without
+// it and takes it to install the new state, and a search takes it for a
+// snapshot.
 
 #include <functional>
 #include <memory>
@@ -10,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "editor/rule_at.h"
@@ -34,6 +42,7 @@ struct PatchResult;
 struct RuleStyle;
 class SearchIndex;
 struct TierListTier;
+class EditorAccess;
 
 class EditorSession {
  public:
@@ -42,6 +51,15 @@ class EditorSession {
   ~EditorSession();
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
+
+  // Takes the editor lock; the loaded filter is reached through the guard.
+  EditorAccess access();
+  // The guard only when the lock is free at once (tests of who holds it).
+  std::optional<EditorAccess> tryAccess();
+  // Runs a locked operation as the binding does: the lock is taken after
+  // the arguments are evaluated and held for the operation's whole run.
+  template <class R, class... P>
+  R run(R (EditorSession::*op)(const EditorAccess&, P...), std::type_identity_t<P>... args);
 
   // Runs `commit` (a game-version switch) and then drops the loaded filter,
   // holding the lock throughout. With unsaved edits it throws UserError
@@ -59,71 +77,73 @@ class EditorSession {
   bool EditorLoadFirstFilterIfNone();
   // The chosen file's base name; "" when the dialog was cancelled.
   std::string EditorOpenFilterFile();
-  EditorStats EditorGetStats();
+  EditorStats EditorGetStats(const EditorAccess& editor);
   // The undone entry's description.
-  std::string EditorUndo();
-  void EditorSave();
+  std::string EditorUndo(const EditorAccess& editor);
+  void EditorSave(const EditorAccess& editor);
   // The save of the overlay's one-click action: the edit it saves stays one
   // undo step in the editor.
-  void saveKeepingJournal();
+  void saveKeepingJournal(const EditorAccess& editor);
   // Returns the loaded filter to its state at load or last save, with an
   // empty journal; nothing when none is loaded.
-  void EditorDiscardChanges();
+  void EditorDiscardChanges(const EditorAccess& editor);
 
   // ---- Style view and style edits ----
   // The default style when no filter is loaded or `index` is not a rule.
-  RuleStyle EditorGetRuleStyle(int index);
-  PatchResult EditorUpdateRulePatch(const std::string& id, const std::string& patch);
-  void EditorUpdateColor(RuleAt index, const std::string& kind, int r, int g, int b, int a);
-  void EditorUpdateFontSize(RuleAt index, int size);
-  void EditorUpdateSound(RuleAt index, int sound, int volume);
-  void EditorUpdateCustomSound(RuleAt index, const std::string& file);
-  void EditorUpdateEffect(RuleAt index, const std::string& color, bool temp);
-  void EditorUpdateMinimapIcon(RuleAt index, int size, const std::string& color, const std::string& shape);
+  RuleStyle EditorGetRuleStyle(const EditorAccess& editor, int index);
+  PatchResult EditorUpdateRulePatch(const EditorAccess& editor, const std::string& id, const std::string& patch);
+  void EditorUpdateColor(const EditorAccess& editor, RuleAt index, const std::string& kind, int r, int g, int b, int a);
+  void EditorUpdateFontSize(const EditorAccess& editor, RuleAt index, int size);
+  void EditorUpdateSound(const EditorAccess& editor, RuleAt index, int sound, int volume);
+  void EditorUpdateCustomSound(const EditorAccess& editor, RuleAt index, const std::string& file);
+  void EditorUpdateEffect(const EditorAccess& editor, RuleAt index, const std::string& color, bool temp);
+  void EditorUpdateMinimapIcon(const EditorAccess& editor, RuleAt index, int size, const std::string& color,
+                               const std::string& shape);
 
   // ---- Category views and tier list: read only; null lists when no filter
   // is loaded or nothing is found ----
   // The categories a name is looked up among: the game version's table,
   // copied, and with a filter loaded the rows derived from it (see
-  // category_derived.h). Callers hold `mu`.
-  std::vector<catDef> getActiveCategories() const;
+  // category_derived.h).
+  std::vector<catDef> getActiveCategories(const EditorAccess& editor);
   // The first active category named `name`, byte for byte; every operation
-  // that takes a category name looks it up here. Callers hold `mu`.
-  std::optional<catDef> activeCategory(std::string_view name) const;
-  std::optional<std::vector<CategoryInfo>> EditorGetCategories();
-  std::optional<std::vector<CategoryTreeNode>> EditorGetCategoryTree();
+  // that takes a category name looks it up here.
+  std::optional<catDef> activeCategory(const EditorAccess& editor, std::string_view name);
+  std::optional<std::vector<CategoryInfo>> EditorGetCategories(const EditorAccess& editor);
+  std::optional<std::vector<CategoryTreeNode>> EditorGetCategoryTree(const EditorAccess& editor);
   // `categoryOrText`: a category name, else a text searched in the rules' tags.
-  std::optional<std::vector<EditorRule>> EditorGetRules(const std::string& categoryOrText, const std::string& tierOp,
-                                                        int tierValue, const std::string& ilvlOp, int ilvlValue);
-  std::string EditorGetRuleContent(int index);
-  std::optional<std::vector<ChangeInfo>> EditorGetChanges();
-  std::optional<std::vector<TierListTier>> EditorGetTierList(const std::string& category);
+  std::optional<std::vector<EditorRule>> EditorGetRules(const EditorAccess& editor, const std::string& categoryOrText,
+                                                        const std::string& tierOp, int tierValue,
+                                                        const std::string& ilvlOp, int ilvlValue);
+  std::string EditorGetRuleContent(const EditorAccess& editor, int index);
+  std::optional<std::vector<ChangeInfo>> EditorGetChanges(const EditorAccess& editor);
+  std::optional<std::vector<TierListTier>> EditorGetTierList(const EditorAccess& editor, const std::string& category);
 
   // ---- Rule structure, source view and base-type moves: each edit records
   // one undo entry; "未加载过滤器" when no filter is loaded ----
-  void EditorUpdateRuleCondition(RuleAt index, const std::string& keyword, const std::string& op,
-                                 const std::vector<std::string>& values);
-  NewRuleResult EditorCreateRule(const std::string& category);  // where the new rule went
-  void EditorDeleteRule(RuleAt index);
-  int EditorDuplicateRule(RuleAt index);  // the copy's index
-  std::string EditorGetRuleSource(int index);
-  void EditorUpdateRuleSource(RuleAt index, const std::string& text);
+  void EditorUpdateRuleCondition(const EditorAccess& editor, RuleAt index, const std::string& keyword,
+                                 const std::string& op, const std::vector<std::string>& values);
+  NewRuleResult EditorCreateRule(const EditorAccess& editor, const std::string& category);  // where it went
+  void EditorDeleteRule(const EditorAccess& editor, RuleAt index);
+  int EditorDuplicateRule(const EditorAccess& editor, RuleAt index);  // the copy's index
+  std::string EditorGetRuleSource(const EditorAccess& editor, int index);
+  void EditorUpdateRuleSource(const EditorAccess& editor, RuleAt index, const std::string& text);
   // Null when no filter is loaded, `source` holds no rule, or none is found.
-  std::optional<std::vector<EditorRule>> EditorGetMoveTargets(int source);
+  std::optional<std::vector<EditorRule>> EditorGetMoveTargets(const EditorAccess& editor, int source);
   // Both return the notice of a rule they emptied and disabled, else "".
-  std::string EditorMoveBaseType(const std::string& name, RuleAt source, RuleAt target);
-  std::string EditorRemoveBaseType(const std::string& name, RuleAt index);
-  int EditorExtractBaseType(const std::string& name, RuleAt index);  // the new rule's index
-  EditItemResult EditorEditItem(const std::string& name, RuleAt index);
+  std::string EditorMoveBaseType(const EditorAccess& editor, const std::string& name, RuleAt source, RuleAt target);
+  std::string EditorRemoveBaseType(const EditorAccess& editor, const std::string& name, RuleAt index);
+  int EditorExtractBaseType(const EditorAccess& editor, const std::string& name, RuleAt index);  // the new rule's index
+  EditItemResult EditorEditItem(const EditorAccess& editor, const std::string& name, RuleAt index);
 
   // ---- Rule states, strictness, presets, redo ----
   // Each returns the number of rules changed ("回归默认": rule blocks replaced).
-  int EditorChangeState(const RulesAt& indices, const std::string& state);
-  int EditorApplyStrictness(int level);
+  int EditorChangeState(const EditorAccess& editor, const RulesAt& indices, const std::string& state);
+  int EditorApplyStrictness(const EditorAccess& editor, int level);
   std::vector<std::string> EditorGetPresets();
-  int EditorApplyPreset(const std::string& name);
+  int EditorApplyPreset(const EditorAccess& editor, const std::string& name);
   // The redone entry's description.
-  std::string EditorRedo();
+  std::string EditorRedo(const EditorAccess& editor);
 
   // ---- Rule search: read only; null when no filter is loaded or nothing
   // matches ----
@@ -141,25 +161,54 @@ class EditorSession {
   // The other language's item names and tag translations.
   AltLanguageData loadAltLanguageData() const;
 
-  // The editor lock: guards astState and everything reachable from it.
-  std::mutex mu;
-  // The loaded filter; null when none is loaded.
-  std::shared_ptr<astEditorState> astState;
-
  private:
   // Reads and parses `path` without the lock, then installs it; on an error
   // the earlier state stays.
   void load(const Config& config, const std::string& path);
   std::function<WorkEnv()> env_;
 
+  // The editor lock: guards state_ and everything reachable from it.
+  std::mutex mu_;
+  // The loaded filter; null when none is loaded.
+  std::shared_ptr<astEditorState> state_;
+
   // ---- Rule search ----
   // The loaded filter's search index, made anew when another filter was
-  // loaded since. Callers hold `mu`; they search with it holding only
-  // `searchMu_`, so that a search never holds up the editor.
-  std::shared_ptr<SearchIndex> searchIndex();
+  // loaded since. Callers search with it holding only `searchMu_`, not the
+  // editor lock, so that a search never holds up the editor.
+  std::shared_ptr<SearchIndex> searchIndex(const EditorAccess& editor);
   std::mutex searchMu_;  // one search at a time uses the index
   std::shared_ptr<SearchIndex> searchIndex_;  // shared: its type stays incomplete here
   std::weak_ptr<astEditorState> searchIndexState_;  // the state it was made for
 };
+
+// The editor lock, held from the guard's making to its end (on every way out
+// of an operation, errors included), and the loaded filter behind it.
+class EditorAccess {
+ public:
+  EditorAccess(EditorAccess&&) = default;
+  EditorAccess& operator=(EditorAccess&&) = delete;
+
+  // The loaded filter's state; null when none is loaded.
+  astEditorState* state() const { return loaded_->get(); }
+  // The state, or UserError(`whenNone`) when no filter is loaded.
+  astEditorState& require(const char* whenNone = "未加载过滤器") const;
+  // The loaded filter itself: to keep it, or to put another in its place.
+  std::shared_ptr<astEditorState>& loaded() const { return *loaded_; }
+
+ private:
+  friend class EditorSession;
+  EditorAccess(std::unique_lock<std::mutex> lock, std::shared_ptr<astEditorState>& loaded)
+      : lock_(std::move(lock)), loaded_(&loaded) {}
+
+  std::unique_lock<std::mutex> lock_;
+  std::shared_ptr<astEditorState>* loaded_;
+};
+
+template <class R, class... P>
+R EditorSession::run(R (EditorSession::*op)(const EditorAccess&, P...), std::type_identity_t<P>... args) {
+  const EditorAccess editor = access();
+  return (this->*op)(editor, std::forward<P>(args)...);
+}
 
 }  // namespace ls

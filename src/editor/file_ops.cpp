@@ -86,10 +86,7 @@ std::string EditorSession::EditorOpenFilterFile() {
 }
 
 bool EditorSession::EditorLoadFirstFilterIfNone() {
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    if (astState) return true;
-  }
+  if (access().state()) return true;
   const auto names = EditorAvailableFilters();
   if (!names || names->empty()) return false;
   EditorLoadFilter(names->front());

@@ -1,29 +1,25 @@
 // Bound operations over the loaded document as a whole: counts, undo, redo,
 // save.
 #include "editor/editor_session.h"
-#include "editor/editor_access.h"
+#include "editor/state.h"
 #include "editor/editor_save.h"
 #include "editor/editor_stats.h"
 
 namespace ls {
 
-EditorStats EditorSession::EditorGetStats() {
-  EditorAccess editor(*this);
+EditorStats EditorSession::EditorGetStats(const EditorAccess& editor) {
   return astComputeStats(editor.state());
 }
 
-std::string EditorSession::EditorUndo() {
-  EditorAccess editor(*this);
+std::string EditorSession::EditorUndo(const EditorAccess& editor) {
   return editor.require().astUndo();
 }
 
-std::string EditorSession::EditorRedo() {
-  EditorAccess editor(*this);
+std::string EditorSession::EditorRedo(const EditorAccess& editor) {
   return editor.require().astRedo();
 }
 
-void EditorSession::EditorDiscardChanges() {
-  EditorAccess editor(*this);
+void EditorSession::EditorDiscardChanges(const EditorAccess& editor) {
   astEditorState* st = editor.state();
   if (!st) return;
   st->Blocks = st->originalBlks;  // the baseline's blocks were never edited in place
@@ -31,13 +27,11 @@ void EditorSession::EditorDiscardChanges() {
   st->dirty = false;
 }
 
-void EditorSession::EditorSave() {
-  EditorAccess editor(*this);
+void EditorSession::EditorSave(const EditorAccess& editor) {
   if (Status s = astSaveFile(editor.require()); !s.ok()) throw UserError(s.error);
 }
 
-void EditorSession::saveKeepingJournal() {
-  EditorAccess editor(*this);
+void EditorSession::saveKeepingJournal(const EditorAccess& editor) {
   if (Status s = astSaveFile(editor.require(), true); !s.ok()) throw UserError(s.error);
 }
 

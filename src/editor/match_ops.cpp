@@ -1,6 +1,5 @@
 // EditorMatchItem: the game's own answer for a copied item, which the
 // clipboard lookup puts above its ranked candidates.
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,13 +51,14 @@ std::string colorText(const std::optional<std::array<int, 4>>& c) { return c ? p
 }  // namespace
 
 std::optional<ItemMatchResult> EditorSession::EditorMatchItem(const CopiedItem& copied) {
+  // A copy of the blocks, so that matching runs without holding the editor.
   std::shared_ptr<const astEditorState> state;
   BlockList blocks;
   {
-    std::lock_guard<std::mutex> lock(mu);
-    if (!astState) return std::nullopt;
-    state = astState;
-    blocks = astState->Blocks;
+    const EditorAccess editor = access();
+    if (!editor.state()) return std::nullopt;
+    state = editor.loaded();
+    blocks = state->Blocks;
   }
   const ItemMatcher matcher = matcherOf(blocks);
   const std::vector<std::string> baseTypes = matcher.baseTypeNames();

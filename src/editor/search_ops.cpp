@@ -1,6 +1,6 @@
-// The rule searches as operations of the backend object. Each takes EditorSession::mu
-// only to take a snapshot of the loaded filter (the block list is shared in
-// chunks, the tables are fixed at load) and searches outside it.
+// The rule searches as operations of the backend object. Each takes the
+// editor lock only to take a snapshot of the loaded filter (the block list is
+// shared in chunks, the tables are fixed at load) and searches outside it.
 #include <mutex>
 #include <optional>
 
@@ -15,7 +15,7 @@ namespace {
 
 SearchTables tablesOf(const astEditorState& s) { return {s.mapping, s.altMapping, s.altTagsMap}; }
 
-// What a search works on, taken under EditorSession::mu.
+// What a search works on, taken under the editor lock.
 struct SearchSnapshot {
   std::shared_ptr<const astEditorState> state;  // keeps the tables alive
   BlockList blocks;
@@ -23,25 +23,27 @@ struct SearchSnapshot {
 };
 
 // Nothing when no filter is loaded. `index` gives the state's search index.
-std::optional<SearchSnapshot> takeSnapshot(std::mutex& mu, const std::shared_ptr<astEditorState>& state, auto&& index) {
-  std::lock_guard<std::mutex> lock(mu);
+std::optional<SearchSnapshot> takeSnapshot(const EditorAccess& editor, auto&& index) {
+  const std::shared_ptr<astEditorState>& state = editor.loaded();
   if (!state) return std::nullopt;
-  return SearchSnapshot{state, state->Blocks, index()};
+  return SearchSnapshot{state, state->Blocks, index(editor)};
 }
 
 }  // namespace
 
-std::shared_ptr<SearchIndex> EditorSession::searchIndex() {
-  if (!searchIndex_ || searchIndexState_.lock() != astState) {
-    searchIndex_ = std::make_shared<SearchIndex>(astState->mapping, astState->altMapping);
-    searchIndexState_ = astState;
+std::shared_ptr<SearchIndex> EditorSession::searchIndex(const EditorAccess& editor) {
+  const std::shared_ptr<astEditorState>& state = editor.loaded();
+  if (!searchIndex_ || searchIndexState_.lock() != state) {
+    searchIndex_ = std::make_shared<SearchIndex>(state->mapping, state->altMapping);
+    searchIndexState_ = state;
   }
   return searchIndex_;
 }
 
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearch(const std::string& query) {
   requireSearchText(query);
-  const std::optional<SearchSnapshot> snap = takeSnapshot(mu, astState, [&] { return searchIndex(); });
+  const std::optional<SearchSnapshot> snap =
+      takeSnapshot(access(), [&](const EditorAccess& editor) { return searchIndex(editor); });
   if (!snap) return std::nullopt;
   std::lock_guard<std::mutex> lock(searchMu_);
   std::vector<EditorRule> rows = searchRules(snap->blocks, query, tablesOf(*snap->state), *snap->index);
@@ -50,7 +52,8 @@ std::optional<std::vector<EditorRule>> EditorSession::EditorSearch(const std::st
 }
 
 std::optional<std::vector<EditorRule>> EditorSession::EditorSearchItem(const ClipboardItemInfo& item) {
-  const std::optional<SearchSnapshot> snap = takeSnapshot(mu, astState, [&] { return searchIndex(); });
+  const std::optional<SearchSnapshot> snap =
+      takeSnapshot(access(), [&](const EditorAccess& editor) { return searchIndex(editor); });
   if (!snap) return std::nullopt;
   std::lock_guard<std::mutex> lock(searchMu_);
   std::vector<scoredRule> scored = scoreItemRules(snap->blocks, item, tablesOf(*snap->state), *snap->index);

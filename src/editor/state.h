@@ -1,10 +1,11 @@
 #pragma once
 // The editor state of the one loaded filter, and its undo journal.
 //
-// Locking: EditorSession::mu guards EditorSession::astState and everything reachable from it. Every
-// bound editor operation takes EditorSession::mu at its start and holds it until it
-// returns; loading reads and parses the file without it and takes it only to
-// install the new state.
+// Locking: the editor lock guards the loaded state and everything reachable
+// from it; it is reached only through an EditorAccess (editor_session.h).
+// The binding of an editor operation takes the lock at its start and holds it
+// until it returns; loading reads and parses the file without it and takes it
+// only to install the new state.
 
 #include <optional>
 #include <string>

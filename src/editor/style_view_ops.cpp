@@ -5,12 +5,12 @@
 
 namespace ls {
 
-RuleStyle EditorSession::EditorGetRuleStyle(int index) {
-  std::lock_guard<std::mutex> lock(mu);
-  if (!astState || index < 0 || static_cast<size_t>(index) >= astState->Blocks.size()) return RuleStyle{};
-  const FilterBlock& b = astState->Blocks[static_cast<size_t>(index)];
+RuleStyle EditorSession::EditorGetRuleStyle(const EditorAccess& editor, int index) {
+  const astEditorState* st = editor.state();
+  if (!st || index < 0 || static_cast<size_t>(index) >= st->Blocks.size()) return RuleStyle{};
+  const FilterBlock& b = st->Blocks[static_cast<size_t>(index)];
   if (!b.isRule()) return RuleStyle{};
-  return astGetRuleStyle(*b.RuleData, &astState->mapping);
+  return astGetRuleStyle(*b.RuleData, &st->mapping);
 }
 
 }  // namespace ls

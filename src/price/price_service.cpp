@@ -3,7 +3,8 @@
 #include <thread>
 
 #include "editor/category_tables.h"
-#include "editor/editor_access.h"
+#include "editor/editor_session.h"
+#include "editor/state.h"
 #include "price/price_cache.h"
 #include "price/price_client.h"
 #include "price/price_db.h"
@@ -36,65 +37,61 @@ PriceClient PriceService::client(const WorkEnv& env) {
 static int configuredGame(const WorkEnv& env) { return env.config().gameVersion == "POE2" ? 2 : 1; }
 
 PriceService::Found PriceService::lookUp(const std::string& category, const char* whenNoFilter) {
-  EditorAccess editor(editor_);
+  const EditorAccess editor = editor_.access();
   if (whenNoFilter) editor.require(whenNoFilter);
-  auto cat = editor_.activeCategory(category);
+  auto cat = editor_.activeCategory(editor, category);
   if (!cat) throw UserError("未知分类: " + category);
   return {cat->Path};
 }
 
 bool PriceService::PriceIsSortable(const std::string& category) {
   const WorkEnv env = env_();
-  std::optional<catDef> cat;
-  {
-    EditorAccess editor(editor_);
-    cat = editor_.activeCategory(category);
-  }
+  const std::optional<catDef> cat = editor_.activeCategory(editor_.access(), category);
   return cat && findPriceCategory(configuredGame(env), cat->Path) != nullptr;
 }
 
 std::optional<std::vector<TierThreshold>> PriceService::PriceGetDefaults(const std::string& category) {
-  std::optional<catDef> cat;
-  {
-    EditorAccess editor(editor_);
-    cat = editor_.activeCategory(category);
-  }
+  const std::optional<catDef> cat = editor_.activeCategory(editor_.access(), category);
   if (!cat) return std::nullopt;
   return defaultThresholds(cat->Path);
 }
 
-std::vector<std::string> PriceService::PriceGetLeagues(int game) { return client(env_()).fetchLeagues(game); }
-
-std::vector<PriceItem> PriceService::PriceFetchPrices(const std::string& category, const std::string& league,
-                                                      int game) {
-  const Found f = lookUp(category, nullptr);
-  return client(env_()).fetchCategoryPrices(f.path, league, game);
+std::vector<std::string> PriceService::PriceGetLeagues() {
+  const WorkEnv env = env_();
+  return client(env).fetchLeagues(configuredGame(env));
 }
 
-PriceSortPreview PriceService::preview(const std::string& category, const std::string& league, int game,
+std::vector<PriceItem> PriceService::PriceFetchPrices(const std::string& category, const std::string& league) {
+  const Found f = lookUp(category, nullptr);
+  const WorkEnv env = env_();
+  return client(env).fetchCategoryPrices(f.path, league, configuredGame(env));
+}
+
+PriceSortPreview PriceService::preview(const std::string& category, const std::string& league,
                                        const std::vector<TierThreshold>& thresholds, bool apply, int* moved) {
   const Found f = lookUp(category, "未加载过滤器");
-  const std::vector<PriceItem> prices = client(env_()).fetchCategoryPrices(f.path, league, game);
+  const WorkEnv env = env_();
+  const std::vector<PriceItem> prices = client(env).fetchCategoryPrices(f.path, league, configuredGame(env));
   // The filter may have been replaced or edited while the prices came in:
   // everything is looked up afresh under the lock.
-  EditorAccess editor(editor_);
+  const EditorAccess editor = editor_.access();
   astEditorState& st = editor.require();
-  auto cat = editor_.activeCategory(category);
+  auto cat = editor_.activeCategory(editor, category);
   if (!cat) throw UserError("未知分类: " + category);
   PriceSortPreview p = buildPricePreview(st, *cat, prices, thresholds);
   if (apply) *moved = applyPriceMoves(st, category, p);
   return p;
 }
 
-PriceSortPreview PriceService::PriceGetPreview(const std::string& category, const std::string& league, int game,
+PriceSortPreview PriceService::PriceGetPreview(const std::string& category, const std::string& league,
                                                const std::vector<TierThreshold>& thresholds) {
-  return preview(category, league, game, thresholds, false, nullptr);
+  return preview(category, league, thresholds, false, nullptr);
 }
 
-int PriceService::PriceApplySort(const std::string& category, const std::string& league, int game,
+int PriceService::PriceApplySort(const std::string& category, const std::string& league,
                                  const std::vector<TierThreshold>& thresholds) {
   int moved = 0;
-  preview(category, league, game, thresholds, true, &moved);
+  preview(category, league, thresholds, true, &moved);
   return moved;
 }
 
@@ -103,9 +100,9 @@ std::optional<JsonTree> PriceService::PriceLoadGlobalDB() {
   return loadGlobalPriceDB(env.workDir, env.config());
 }
 
-Status PriceService::refreshGlobalDB(const WorkEnv& env, const std::string& league, int game) {
+Status PriceService::refreshGlobalDB(const WorkEnv& env, const std::string& league) {
   PriceClient c = client(env);
-  return refreshGlobalPriceDB(env, c, league, game, pause);
+  return refreshGlobalPriceDB(env, c, league, configuredGame(env), pause);
 }
 
 }  // namespace ls

@@ -32,20 +32,20 @@ class PriceService {
   // `cache` may be null: one is made on first use, on `env`'s clock.
   PriceService(EditorSession& editor, std::function<WorkEnv()> env, std::shared_ptr<priceCache> cache = nullptr);
 
-  // Category names are those of the editor's category tree.
+  // Category names are those of the editor's category tree; the game is the
+  // one the settings name at the call.
   bool PriceIsSortable(const std::string& category);
   std::optional<std::vector<TierThreshold>> PriceGetDefaults(const std::string& category);
-  std::vector<std::string> PriceGetLeagues(int game);
-  std::vector<PriceItem> PriceFetchPrices(const std::string& category, const std::string& league, int game);
-  PriceSortPreview PriceGetPreview(const std::string& category, const std::string& league, int game,
+  std::vector<std::string> PriceGetLeagues();
+  std::vector<PriceItem> PriceFetchPrices(const std::string& category, const std::string& league);
+  PriceSortPreview PriceGetPreview(const std::string& category, const std::string& league,
                                    const std::vector<TierThreshold>& thresholds);
-  int PriceApplySort(const std::string& category, const std::string& league, int game,
-                     const std::vector<TierThreshold>& thresholds);
+  int PriceApplySort(const std::string& category, const std::string& league, const std::vector<TierThreshold>& thresholds);
   // Null when no refresh has written the file yet.
   std::optional<JsonTree> PriceLoadGlobalDB();
 
-  // The refresh task's body.
-  Status refreshGlobalDB(const WorkEnv& env, const std::string& league, int game);
+  // The refresh task's body, for the game `env` names.
+  Status refreshGlobalDB(const WorkEnv& env, const std::string& league);
 
   std::shared_ptr<priceCache> cache();
   // Waits between requests; tests may shorten the 300 ms pause of the refresh.
@@ -57,7 +57,7 @@ class PriceService {
   // "未知分类: <name>", or `whenNoFilter` when given and no filter is loaded.
   struct Found;
   Found lookUp(const std::string& category, const char* whenNoFilter);
-  PriceSortPreview preview(const std::string& category, const std::string& league, int game,
+  PriceSortPreview preview(const std::string& category, const std::string& league,
                            const std::vector<TierThreshold>& thresholds, bool apply, int* moved);
 
   EditorSession& editor_;

@@ -8,9 +8,11 @@
 
 #include <string_view>
 
-#include "common/text.h"
 #include <utility>
 #include <vector>
+
+#include "common/text.h"
+#include "translate/line_scan.h"
 
 namespace ls {
 
@@ -30,21 +32,7 @@ bool fastPathApplies(std::string_view s);
 
 template <class Fn>
 void tagsFast(std::string_view s, Fn&& fn) {
-  size_t i = 0;
-  while ((i = s.find('$', i)) != std::string_view::npos) {
-    size_t j = i + 1;
-    while (j < s.size() && isWordChar(s[j])) ++j;
-    if (j > i + 1 && s.substr(j, 2) == "->") {
-      size_t k = j + 2;
-      while (k < s.size() && !isRegexSpace(s[k])) ++k;
-      if (k > j + 2) {
-        fn(s.substr(i + 1, j - i - 1), s.substr(j + 2, k - j - 2));
-        i = k;
-        continue;
-      }
-    }
-    ++i;
-  }
+  scanTags<AsciiReading>(s, fn);
 }
 
 template <class Fn>

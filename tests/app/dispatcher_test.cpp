@@ -122,6 +122,12 @@ TEST(Bridge, GeneratedTypesMatchTheRecords) {
       << "frontend/src/generated/types.ts is stale: run build/src/lootsmith --print-ts-types > " << path;
 }
 
+TEST(Bridge, GeneratedEventsMatchTheTable) {
+  const std::string path = std::string(LS_SOURCE_DIR) + "/frontend/src/generated/events.ts";
+  EXPECT_EQ(test::readOrFail(path), typescriptEvents())
+      << "frontend/src/generated/events.ts is stale: run build/src/lootsmith --print-ts-events > " << path;
+}
+
 TEST(Bridge, EveryMethodNamedOnce) {
   std::set<std::string> seen;
   for (const auto& m : appDispatcher().methods()) EXPECT_TRUE(seen.insert(m.name).second) << m.name;

@@ -44,8 +44,7 @@ struct StatesBridge : ::testing::Test {
     return call("QuickFilterAction", nlohmann::json{{0}, state, {idAt(0)}}.dump());
   }
   std::string idAt(int index) {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    return app.editor().astState->Blocks[static_cast<size_t>(index)].RuleData->ID;
+    return app.editor().access().require().Blocks[static_cast<size_t>(index)].RuleData->ID;
   }
 };
 
@@ -102,7 +101,7 @@ TEST_F(StatesBridge, QuickActionChangesSavesAndExports) {
   EXPECT_EQ(quick("hide"), R"({"result":null})");
   EXPECT_EQ(saved().substr(0, 4), "Hide");
   EXPECT_EQ(test::readOrFail(game.path() + "/" + kFile), saved()) << "exported";
-  EXPECT_FALSE(app.editor().EditorGetStats().dirty);
+  EXPECT_FALSE(app.editor().run(&EditorSession::EditorGetStats).dirty);
 
   // Saved and exported even when the state was already there.
   EXPECT_EQ(quick("hide"), R"({"result":null})");

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace ls {
 namespace {
-
-using std::chrono::milliseconds;
 
 TEST(EventHub, AListenerThatFallsTooFarBehindIsClosedAndOthersGoOn) {
   EventHub hub;
@@ -22,7 +19,7 @@ TEST(EventHub, AListenerThatFallsTooFarBehindIsClosedAndOthersGoOn) {
   const size_t fit = EventHub::kMaxQueuedBytes / (arg.size() + 1);
   for (size_t i = 0; i < fit; ++i) {
     hub.emit("e", arg);
-    ASSERT_TRUE(reading->next(milliseconds(0)));  // a steady reader never piles up
+    ASSERT_EQ(reading->takeAll().size(), 1u);  // a steady reader never piles up
   }
   EXPECT_FALSE(stalled->closed());
   EXPECT_EQ(wakes, static_cast<int>(fit));
@@ -36,8 +33,7 @@ TEST(EventHub, AListenerThatFallsTooFarBehindIsClosedAndOthersGoOn) {
   EXPECT_TRUE(stalled->takeAll().empty());  // and nothing more is queued
   EXPECT_EQ(wakes, static_cast<int>(fit) + 1);
 
-  EXPECT_TRUE(reading->next(milliseconds(0)));
-  EXPECT_TRUE(reading->next(milliseconds(0)));
+  EXPECT_EQ(reading->takeAll().size(), 2u);
   EXPECT_FALSE(reading->closed());
   EXPECT_FALSE(reading->overflowed());
 

@@ -142,7 +142,7 @@ TEST(ServeMode, StopSignalEndsTheProgramEvenWithAStuckCall) {
       caller = std::thread([&] {
         httplib::Client client("127.0.0.1", run.port());
         client.set_read_timeout(15);
-        client.Post("/api/PriceGetLeagues", {{"X-Lootsmith-Token", run.token()}}, "[1]", "application/json");
+        client.Post("/api/PriceGetLeagues", {{"X-Lootsmith-Token", run.token()}}, "[]", "application/json");
       });
       pollfd p{silent, POLLIN, 0};
       ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the call never reached the service";

@@ -108,7 +108,7 @@ TEST_F(ServerTest, EventsWithoutListenerAreDropped) {
   app.log("nobody hears this");
   EXPECT_EQ(hub.listenerCount(), 0u);
   auto sub = hub.subscribe();
-  EXPECT_FALSE(sub->next(std::chrono::milliseconds(10)));
+  EXPECT_TRUE(sub->takeAll().empty());
   hub.unsubscribe(sub);
 }
 

@@ -239,18 +239,18 @@ TEST_F(TaskRunner, NewTaskAdmittedRightAfterDone) {
 
 TEST_F(TaskRunner, PriceRefreshAdmission) {
   try {
-    app.tasks().PriceRefreshGlobalDB("", 1);
+    app.tasks().PriceRefreshGlobalDB("");
     ADD_FAILURE();
   } catch (const UserError& e) {
     EXPECT_STREQ(e.what(), "请先选择赛季");
   }
   std::atomic<bool> release{false};
-  app.tasks().taskBodies.priceRefresh = [&](const WorkEnv& a, const std::string& league, int game) {
+  app.tasks().taskBodies.priceRefresh = [&](const WorkEnv& a, const std::string& league) {
     while (!release) std::this_thread::sleep_for(1ms);
-    a.log(league + std::to_string(game));
+    a.log(league);
     return Status::success();
   };
-  app.tasks().PriceRefreshGlobalDB("Settlers", 2);
+  app.tasks().PriceRefreshGlobalDB("Settlers");
   EXPECT_THROW(app.tasks().DownloadFilters(false, ""), UserError);
   app.tasks().CancelRunning();  // no effect: a refresh cannot be cancelled
   std::this_thread::sleep_for(20ms);
@@ -258,7 +258,7 @@ TEST_F(TaskRunner, PriceRefreshAdmission) {
   release = true;
   ASSERT_TRUE(events.waitFor("done"));
   app.tasks().joinTask();
-  EXPECT_EQ(events.logLines(), std::vector<std::string>{"Settlers2"});
+  EXPECT_EQ(events.logLines(), std::vector<std::string>{"Settlers"});
   EXPECT_EQ(doneNames(), std::vector<std::string>{"\"price-refresh\""});
 }
 

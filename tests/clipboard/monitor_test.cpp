@@ -135,7 +135,7 @@ TEST_F(Monitor, ALookupLoadsTheFirstFilterOnOfferWhenNoneIsLoaded) {
   ASSERT_EQ(found.size(), 1u);
   const json& rules = found[0].at("rules");
   ASSERT_FALSE(rules.empty());
-  EXPECT_NE(app->editor().EditorGetRuleContent(rules[0].at("index").get<int>()).find("\"Assassin's Mitts\""), std::string::npos);
+  EXPECT_NE(app->editor().run(&EditorSession::EditorGetRuleContent, rules[0].at("index").get<int>()).find("\"Assassin's Mitts\""), std::string::npos);
   // The game's own answer goes with it, from the whole copied text.
   const json& applied = found[0].at("applied");
   ASSERT_TRUE(applied.is_object());

@@ -142,7 +142,7 @@ TEST_F(X11Watch, EachCopyOfANewItemTextRaisesOneLookupLedByItsBaseType) {
     const json& rules = found[i].at("rules");
     ASSERT_TRUE(rules.is_array());
     ASSERT_FALSE(rules.empty()) << "the filter in the output folder is loaded for the lookup";
-    const std::string lead = app->editor().EditorGetRuleContent(rules[0].at("index").get<int>());
+    const std::string lead = app->editor().run(&EditorSession::EditorGetRuleContent, rules[0].at("index").get<int>());
     EXPECT_NE(lead.find("\"" + std::string(bases[i]) + "\""), std::string::npos) << lead;
   }
   // Every lookup brings the window up and keeps it above the game.

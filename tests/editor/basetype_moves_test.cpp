@@ -57,27 +57,27 @@ TEST_F(Moves, MoveTakesTheValueFromTheSourceAndAppendsItToTheTarget) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     loadText(kTiers);
-    app.editor().EditorMoveBaseType(c.name, c.source, c.target);
+    app.editor().run(&EditorSession::EditorMoveBaseType, c.name, c.source, c.target);
     EXPECT_EQ(baseTypes(c.source), c.sourceAfter);
     EXPECT_EQ(baseTypes(c.target), c.targetAfter);
     EXPECT_EQ(node(c.target).Conditions.find("BaseType")->second.Operator(), c.targetOp);
     EXPECT_TRUE(node(c.source).Dirty);
     EXPECT_TRUE(node(c.target).Dirty);
     ASSERT_EQ(state().undoStack.size(), 1u);
-    EXPECT_EQ(app.editor().EditorUndo(), std::string("移动「") + c.name + "」");
+    EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), std::string("移动「") + c.name + "」");
     EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector()) << "one undo restores both rules";
   }
 }
 
 TEST_F(Moves, MoveWithinOneRuleAndOntoAHolderOfTheName) {
-  app.editor().EditorMoveBaseType("Divine Orb", 0, 0);
+  app.editor().run(&EditorSession::EditorMoveBaseType, "Divine Orb", 0, 0);
   EXPECT_EQ(baseTypes(0), (Strings{"\"Mirror of Kalandra\"", "\"Divine Orb\""}));
   // A keyword on two lines takes the value on its first line.
-  app.editor().EditorMoveBaseType("Chaos Orb", 2, 2);
+  app.editor().run(&EditorSession::EditorMoveBaseType, "Chaos Orb", 2, 2);
   EXPECT_EQ(node(2).Conditions.find("BaseType")->second.lines(),
             (std::vector<ConditionLine>{{"==", {"\"Exalted Orb\"", "\"Chaos Orb\""}}, {"", {"\"Orb of Annulment\""}}}));
   // A target that holds the name already does not get it a second time.
-  app.editor().EditorMoveBaseType("Chaos Orb", 2, 12);
+  app.editor().run(&EditorSession::EditorMoveBaseType, "Chaos Orb", 2, 12);
   EXPECT_EQ(baseTypes(12), (Strings{"\"Chaos Orb\""}));
   EXPECT_EQ(baseTypes(2), (Strings{"\"Exalted Orb\"", "\"Orb of Annulment\""}));
 }
@@ -93,10 +93,10 @@ TEST_F(Moves, ARuleThatLosesItsLastBaseTypeIsDisabledWhereItStands) {
     const char* notice;
   };
   const Case cases[] = {
-      {"move", [&] { return app.editor().EditorMoveBaseType("Essence of Hatred", 8, 0); }, 8, "T1 已无物品，已禁用此规则"},
-      {"remove", [&] { return app.editor().EditorRemoveBaseType("Essence of Hatred", 8); }, 8, "T1 已无物品，已禁用此规则"},
+      {"move", [&] { return app.editor().run(&EditorSession::EditorMoveBaseType, "Essence of Hatred", 8, 0); }, 8, "T1 已无物品，已禁用此规则"},
+      {"remove", [&] { return app.editor().run(&EditorSession::EditorRemoveBaseType, "Essence of Hatred", 8); }, 8, "T1 已无物品，已禁用此规则"},
       // The item lives on in the rule split off before it, which the page shows.
-      {"extract", [&] { app.editor().EditorExtractBaseType("Essence of Hatred", 8); return std::string(); }, 9, ""},
+      {"extract", [&] { app.editor().run(&EditorSession::EditorExtractBaseType, "Essence of Hatred", 8); return std::string(); }, 9, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,13 +109,13 @@ TEST_F(Moves, ARuleThatLosesItsLastBaseTypeIsDisabledWhereItStands) {
     EXPECT_EQ(n.Action, "show");
     EXPECT_EQ(baseTypes(c.emptied), (Strings{"<none>"}));
     EXPECT_EQ(n.Meta.TypePath, "currency->essence") << "the category view still finds it";
-    EXPECT_EQ(app.editor().EditorGetRuleContent(c.emptied), "#Show # $type->currency->essence $tier->t1\n");
-    app.editor().EditorUndo();
+    EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, c.emptied), "#Show # $type->currency->essence $tier->t1\n");
+    app.editor().run(&EditorSession::EditorUndo);
     EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
   }
   // A rule with values left stays on and says nothing.
   loadText(kTiers);
-  EXPECT_EQ(app.editor().EditorRemoveBaseType("Divine Orb", 0), "");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorRemoveBaseType, "Divine Orb", 0), "");
   EXPECT_EQ(node(0).State, "show");
 }
 
@@ -128,22 +128,22 @@ TEST_F(Moves, OnlyAnItemMovedBackTurnsAnEmptiedRuleOn) {
       "Hide # %HS3 $type->currency $tier->t5\n\tClass == \"Stackable Currency\"\n\tBaseType == \"Wailing Essence\"\n\n"
       "#Show # $type->currency $tier->t1\n#\tBaseType == \"Mirror Shard\"\n\n"
       "Show # $type->currency $tier->t2\n\tBaseType == \"Divine Orb\"\n");
-  EXPECT_EQ(app.editor().EditorMoveBaseType("Wailing Essence", 0, 4), "T5 已无物品，已禁用此规则");
-  EXPECT_EQ(app.editor().EditorChangeState({0}, "hide"), 0);
-  app.editor().EditorApplyStrictness(0);
-  app.editor().EditorApplyStrictness(6);
-  app.editor().EditorApplyPreset("全部显示");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorMoveBaseType, "Wailing Essence", 0, 4), "T5 已无物品，已禁用此规则");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorChangeState, {0}, "hide"), 0);
+  app.editor().run(&EditorSession::EditorApplyStrictness, 0);
+  app.editor().run(&EditorSession::EditorApplyStrictness, 6);
+  app.editor().run(&EditorSession::EditorApplyPreset, "全部显示");
   EXPECT_EQ(node(0).State, "disabled");
 
-  app.editor().EditorMoveBaseType("Wailing Essence", 4, 0);
+  app.editor().run(&EditorSession::EditorMoveBaseType, "Wailing Essence", 4, 0);
   EXPECT_EQ(node(0).State, "hide");
   EXPECT_EQ(baseTypes(0), (Strings{"\"Wailing Essence\""}));
   EXPECT_FALSE(node(0).EmptiedOfBaseTypes);
 
   // Into the author's commented-out T1 (before any preset turns it on): it
   // stays off; the emptied T2 goes off.
-  app.editor().EditorDiscardChanges();
-  EXPECT_EQ(app.editor().EditorMoveBaseType("Divine Orb", 4, 2), "T2 已无物品，已禁用此规则");
+  app.editor().run(&EditorSession::EditorDiscardChanges);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorMoveBaseType, "Divine Orb", 4, 2), "T2 已无物品，已禁用此规则");
   EXPECT_EQ(node(2).State, "disabled");
   EXPECT_EQ(baseTypes(2), (Strings{"\"Mirror Shard\"", "\"Divine Orb\""}));
 }
@@ -154,19 +154,19 @@ TEST_F(Moves, FailuresChangeNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {[&] { app.editor().EditorMoveBaseType("Chaos Orb", 1, 0); }, "无效的规则索引"},
-      {[&] { app.editor().EditorMoveBaseType("Chaos Orb", 2, 99); }, "无效的规则索引"},
-      {[&] { app.editor().EditorMoveBaseType("Chaos Orb", 4, 0); }, "在源规则中未找到 BaseType 条件"},
-      {[&] { app.editor().EditorMoveBaseType("Gold", 2, 0); }, "在源规则中未找到「Gold」"},
-      {[&] { app.editor().EditorMoveBaseType("Wisdom", 6, 0); }, "在源规则中未找到「Wisdom」"},  // unquoted values are never found
-      {[&] { app.editor().EditorRemoveBaseType("Chaos Orb", -1); }, "无效的规则索引"},
-      {[&] { app.editor().EditorRemoveBaseType("Chaos Orb", 4); }, "在规则中未找到 BaseType 条件"},
-      {[&] { app.editor().EditorRemoveBaseType("Gold", 2); }, "在规则中未找到「Gold」"},
-      {[&] { app.editor().EditorExtractBaseType("Chaos Orb", 3); }, "无效的规则索引"},
-      {[&] { app.editor().EditorExtractBaseType("Chaos Orb", 4); }, "在规则中未找到 BaseType 条件"},
-      {[&] { app.editor().EditorExtractBaseType("Gold", 2); }, "在规则中未找到「Gold」"},
-      {[&] { app.editor().EditorEditItem("Gold", 2); }, "在规则中未找到「Gold」"},
-      {[&] { app.editor().EditorEditItem("Gold", 1); }, "无效的规则索引"},
+      {[&] { app.editor().run(&EditorSession::EditorMoveBaseType, "Chaos Orb", 1, 0); }, "无效的规则索引"},
+      {[&] { app.editor().run(&EditorSession::EditorMoveBaseType, "Chaos Orb", 2, 99); }, "无效的规则索引"},
+      {[&] { app.editor().run(&EditorSession::EditorMoveBaseType, "Chaos Orb", 4, 0); }, "在源规则中未找到 BaseType 条件"},
+      {[&] { app.editor().run(&EditorSession::EditorMoveBaseType, "Gold", 2, 0); }, "在源规则中未找到「Gold」"},
+      {[&] { app.editor().run(&EditorSession::EditorMoveBaseType, "Wisdom", 6, 0); }, "在源规则中未找到「Wisdom」"},  // unquoted values are never found
+      {[&] { app.editor().run(&EditorSession::EditorRemoveBaseType, "Chaos Orb", -1); }, "无效的规则索引"},
+      {[&] { app.editor().run(&EditorSession::EditorRemoveBaseType, "Chaos Orb", 4); }, "在规则中未找到 BaseType 条件"},
+      {[&] { app.editor().run(&EditorSession::EditorRemoveBaseType, "Gold", 2); }, "在规则中未找到「Gold」"},
+      {[&] { app.editor().run(&EditorSession::EditorExtractBaseType, "Chaos Orb", 3); }, "无效的规则索引"},
+      {[&] { app.editor().run(&EditorSession::EditorExtractBaseType, "Chaos Orb", 4); }, "在规则中未找到 BaseType 条件"},
+      {[&] { app.editor().run(&EditorSession::EditorExtractBaseType, "Gold", 2); }, "在规则中未找到「Gold」"},
+      {[&] { app.editor().run(&EditorSession::EditorEditItem, "Gold", 2); }, "在规则中未找到「Gold」"},
+      {[&] { app.editor().run(&EditorSession::EditorEditItem, "Gold", 1); }, "无效的规则索引"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(errorOf(cases[i].edit), cases[i].error) << i;
   EXPECT_TRUE(state().undoStack.empty());
@@ -176,29 +176,29 @@ TEST_F(Moves, FailuresChangeNothing) {
 
 TEST_F(Moves, NoFilterLoaded) {
   app.SetGameVersion("POE2");  // drops the loaded filter
-  for (auto& edit : std::vector<std::function<void()>>{[&] { app.editor().EditorMoveBaseType("a", 0, 2); },
-                                                       [&] { app.editor().EditorRemoveBaseType("a", 0); },
-                                                       [&] { app.editor().EditorExtractBaseType("a", 0); },
-                                                       [&] { app.editor().EditorEditItem("a", 0); }}) {
+  for (auto& edit : std::vector<std::function<void()>>{[&] { app.editor().run(&EditorSession::EditorMoveBaseType, "a", 0, 2); },
+                                                       [&] { app.editor().run(&EditorSession::EditorRemoveBaseType, "a", 0); },
+                                                       [&] { app.editor().run(&EditorSession::EditorExtractBaseType, "a", 0); },
+                                                       [&] { app.editor().run(&EditorSession::EditorEditItem, "a", 0); }}) {
     EXPECT_EQ(errorOf(edit), "未加载过滤器");
   }
-  EXPECT_EQ(app.editor().EditorGetMoveTargets(0), std::nullopt);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetMoveTargets, 0), std::nullopt);
 }
 
 TEST_F(Moves, RemoveTakesTheFirstEqualValue) {
-  app.editor().EditorRemoveBaseType("Exalted Orb", 2);
+  app.editor().run(&EditorSession::EditorRemoveBaseType, "Exalted Orb", 2);
   EXPECT_EQ(baseTypes(2), (Strings{"\"Chaos Orb\"", "\"Orb of Annulment\""}));
   EXPECT_EQ(state().undoStack.back().Description, "移除「Exalted Orb」");
-  app.editor().EditorRemoveBaseType("Essence of Hatred", 8);
+  app.editor().run(&EditorSession::EditorRemoveBaseType, "Essence of Hatred", 8);
   EXPECT_EQ(baseTypes(8), (Strings{"<none>"}));
-  app.editor().EditorUndo();
-  app.editor().EditorUndo();
+  app.editor().run(&EditorSession::EditorUndo);
+  app.editor().run(&EditorSession::EditorUndo);
   EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
 }
 
 TEST_F(Moves, ExtractPutsAOneItemRuleBeforeItsSource) {
   const RuleNode source = node(2);
-  EXPECT_EQ(app.editor().EditorExtractBaseType("Orb of Annulment", 2), 2);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorExtractBaseType, "Orb of Annulment", 2), 2);
   EXPECT_EQ(state().undoStack.back().Description, "从规则提取「Orb of Annulment」");
   const RuleNode& copy = node(2);
   EXPECT_NE(copy.ID, source.ID);
@@ -209,23 +209,23 @@ TEST_F(Moves, ExtractPutsAOneItemRuleBeforeItsSource) {
   EXPECT_EQ(copy.HeaderLine, source.HeaderLine);
   EXPECT_EQ(node(3).ID, source.ID);
   EXPECT_EQ(baseTypes(3), (Strings{"\"Chaos Orb\"", "\"Exalted Orb\""}));
-  app.editor().EditorUndo();
+  app.editor().run(&EditorSession::EditorUndo);
   EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
 }
 
 TEST_F(Moves, EditItemExtractsOnlyFromARuleOfSeveralItems) {
-  const EditItemResult several = app.editor().EditorEditItem("Divine Orb", 0);
+  const EditItemResult several = app.editor().run(&EditorSession::EditorEditItem, "Divine Orb", 0);
   EXPECT_EQ(several.RuleIndex, 0);
   EXPECT_TRUE(several.Extracted);
   EXPECT_EQ(several.Style.rawBaseTypes, (Strings{"Divine Orb"}));
   EXPECT_EQ(several.Style.fontSize, 45);
   EXPECT_EQ(state().undoStack.size(), 1u);
 
-  const EditItemResult one = app.editor().EditorEditItem("anything", 9);  // the essence rule, now at 9
+  const EditItemResult one = app.editor().run(&EditorSession::EditorEditItem, "anything", 9);  // the essence rule, now at 9
   EXPECT_EQ(one.RuleIndex, 9);
   EXPECT_FALSE(one.Extracted);
   EXPECT_EQ(one.Style.rawBaseTypes, (Strings{"Essence of Hatred"}));
-  const EditItemResult none = app.editor().EditorEditItem("anything", 5);  // t3: no BaseType
+  const EditItemResult none = app.editor().run(&EditorSession::EditorEditItem, "anything", 5);  // t3: no BaseType
   EXPECT_FALSE(none.Extracted);
   EXPECT_EQ(state().undoStack.size(), 1u);
 }
@@ -235,13 +235,13 @@ TEST_F(Moves, EditItemExtractsOnlyFromARuleOfSeveralItems) {
 TEST_F(Moves, DisplayNamesMapBackToTheNameTheRuleHolds) {
   state().mapping = {{"Chaos Orb", "混沌石"}, {"Exalted Orb", "崇高石"}, {"Divine Orb", "神圣石"},
                      {"A Chaos Orb Twin", "混沌石"}, {"Mirror of Kalandra", "卡兰德的魔镜"}};
-  app.editor().EditorMoveBaseType("混沌石", 2, 0);
+  app.editor().run(&EditorSession::EditorMoveBaseType, "混沌石", 2, 0);
   EXPECT_EQ(baseTypes(0), (Strings{"\"Divine Orb\"", "\"Mirror of Kalandra\"", "\"Chaos Orb\""}));
   EXPECT_EQ(state().undoStack.back().Description, "移动「混沌石」");
-  EXPECT_EQ(errorOf([&] { app.editor().EditorRemoveBaseType("混沌石", 6); }), "在规则中未找到「A Chaos Orb Twin」");
-  EXPECT_EQ(errorOf([&] { app.editor().EditorRemoveBaseType("没有的名字", 0); }), "在规则中未找到「没有的名字」");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorRemoveBaseType, "混沌石", 6); }), "在规则中未找到「A Chaos Orb Twin」");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorRemoveBaseType, "没有的名字", 0); }), "在规则中未找到「没有的名字」");
   // An English name shown untranslated is found as itself.
-  app.editor().EditorRemoveBaseType("Orb of Annulment", 2);
+  app.editor().run(&EditorSession::EditorRemoveBaseType, "Orb of Annulment", 2);
   EXPECT_EQ(baseTypes(2), (Strings{"\"Exalted Orb\""}));
 
   struct Case {
@@ -266,15 +266,15 @@ TEST_F(Moves, DisplayNamesMapBackToTheNameTheRuleHolds) {
 TEST_F(Moves, MoveTargetsAreTheRulesOfTheSourcesScope) {
   auto indices = [&](int source) {
     std::vector<int> out;
-    for (const auto& r : app.editor().EditorGetMoveTargets(source).value_or(std::vector<EditorRule>{})) out.push_back(r.Index);
+    for (const auto& r : app.editor().run(&EditorSession::EditorGetMoveTargets, source).value_or(std::vector<EditorRule>{})) out.push_back(r.Index);
     return out;
   };
   EXPECT_EQ(indices(0), (std::vector<int>{2, 4, 6}));  // "通货" is exact: no essence, no continuing rule
   EXPECT_EQ(indices(8), (std::vector<int>{}));          // the only "精华" rule
-  EXPECT_EQ(app.editor().EditorGetMoveTargets(8), std::nullopt);
-  EXPECT_EQ(app.editor().EditorGetMoveTargets(1), std::nullopt);  // a raw block
-  EXPECT_EQ(app.editor().EditorGetMoveTargets(-1), std::nullopt);
-  const auto rows = *app.editor().EditorGetMoveTargets(2);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetMoveTargets, 8), std::nullopt);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetMoveTargets, 1), std::nullopt);  // a raw block
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetMoveTargets, -1), std::nullopt);
+  const auto rows = *app.editor().run(&EditorSession::EditorGetMoveTargets, 2);
   ASSERT_EQ(rows.size(), 3u);
   const EditorRule& r = rows[0];
   EXPECT_EQ(r.Index, 0);

@@ -17,7 +17,7 @@ using ChangeList = test::EditorViewsTest;
 // "old>new" per row.
 std::vector<std::string> changes(App& app) {
   std::vector<std::string> out;
-  if (auto rows = app.editor().EditorGetChanges()) {
+  if (auto rows = app.editor().run(&EditorSession::EditorGetChanges)) {
     for (const ChangeInfo& c : *rows) out.push_back(c.TypeCn + "/" + c.TierCn + ":" + c.OldState + ">" + c.NewState);
   }
   return out;
@@ -55,11 +55,11 @@ TEST_F(ChangeList, RowKeysAndCurrentRuleTags) {
             R"([{"typeCn":"通货","tierCn":"一阶","tierNum":1,"oldState":"显示","newState":"禁用"}])");
   setRuleState(0, "hide");
   {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    auto node = std::make_shared<RuleNode>(*state().Blocks[0].RuleData);
+    const EditorAccess editor = app.editor().access();
+    auto node = std::make_shared<RuleNode>(*editor.require().Blocks[0].RuleData);
     node->Meta.TierNum.reset();
     node->Meta.TierCn = SharedText("新");
-    state().Blocks.set(0, FilterBlock::rule(std::move(node)));
+    editor.require().Blocks.set(0, FilterBlock::rule(std::move(node)));
   }
   EXPECT_EQ(call("EditorGetChanges").dump(),
             R"([{"typeCn":"通货","tierCn":"新","tierNum":null,"oldState":"显示","newState":"隐藏"}])");
@@ -107,8 +107,7 @@ TEST_F(ChangeList, PairsByRuleIdentity) {
     SCOPED_TRACE(c.name);
     install(fourRules());
     {
-      std::lock_guard<std::mutex> lock(app.editor().mu);
-      c.edit(state().Blocks);
+      c.edit(app.editor().access().require().Blocks);
     }
     EXPECT_EQ(changes(app), c.rows);
   }

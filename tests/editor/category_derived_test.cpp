@@ -110,44 +110,38 @@ TEST_F(DerivedRows, WorkWhereverACategoryNameIsTaken) {
   EXPECT_EQ(flat[2]["name"], "催化剂");
   EXPECT_EQ(flat[3]["name"], "引路石");
 
-  const auto rules = app.editor().EditorGetRules("引路石", ">=", 3, "", 0);
+  const auto rules = app.editor().run(&EditorSession::EditorGetRules, "引路石", ">=", 3, "", 0);
   ASSERT_TRUE(rules);
   ASSERT_EQ(rules->size(), 1u);
   EXPECT_EQ((*rules)[0].Index, 6);
 
-  const auto tiers = app.editor().EditorGetTierList("催化剂");
+  const auto tiers = app.editor().run(&EditorSession::EditorGetTierList, "催化剂");
   ASSERT_TRUE(tiers);
   ASSERT_EQ(tiers->size(), 1u);
   EXPECT_EQ((*tiers)[0].Items.at(0).Name, "Flesh Catalyst");
 
-  std::lock_guard<std::mutex> lock(app.editor().mu);
-  const std::optional<catDef> c = app.editor().activeCategory("引路石");
+  const std::optional<catDef> c = app.editor().run(&EditorSession::activeCategory, "引路石");
   ASSERT_TRUE(c);
   EXPECT_EQ(c->Path, "waystones");
   EXPECT_TRUE(c->Derived);
-  EXPECT_FALSE(app.editor().activeCategory("引路石 "));
+  EXPECT_FALSE(app.editor().run(&EditorSession::activeCategory, "引路石 "));
 }
 
 TEST_F(DerivedRows, ComeAndGoWithTheLoadedFilter) {
-  std::unique_lock<std::mutex> lock(app.editor().mu);
-  EXPECT_EQ(app.editor().getActiveCategories().size(), 28u) << "no filter: the table alone";
-  lock.unlock();
+  EXPECT_EQ(app.editor().run(&EditorSession::getActiveCategories).size(), 28u) << "no filter: the table alone";
   install(ruleText("event", "t1"));
-  lock.lock();
-  EXPECT_EQ(app.editor().getActiveCategories().size(), 29u);
-  EXPECT_EQ(app.editor().getActiveCategories().back().Name, "活动");
-  lock.unlock();
+  EXPECT_EQ(app.editor().run(&EditorSession::getActiveCategories).size(), 29u);
+  EXPECT_EQ(app.editor().run(&EditorSession::getActiveCategories).back().Name, "活动");
   install(ruleText("gold", "t1"));
-  lock.lock();
-  EXPECT_EQ(app.editor().getActiveCategories().size(), 28u);
+  EXPECT_EQ(app.editor().run(&EditorSession::getActiveCategories).size(), 28u);
 }
 
 TEST_F(DerivedRows, FollowTheConfiguredScript) {
   install(ruleText("magicid", "t1"));
-  EXPECT_TRUE(app.editor().EditorGetTierList("魔法已鉴定"));
+  EXPECT_TRUE(app.editor().run(&EditorSession::EditorGetTierList, "魔法已鉴定"));
   work.write("config.json", R"({"translation": {"language": "tw"}})");
-  EXPECT_FALSE(app.editor().EditorGetTierList("魔法已鉴定"));
-  EXPECT_TRUE(app.editor().EditorGetTierList("魔法已鑑定"));
+  EXPECT_FALSE(app.editor().run(&EditorSession::EditorGetTierList, "魔法已鉴定"));
+  EXPECT_TRUE(app.editor().run(&EditorSession::EditorGetTierList, "魔法已鑑定"));
 }
 
 struct DerivedRowsOnRealFilters : test::EditorViewsTest {};
@@ -180,15 +174,12 @@ TEST_F(DerivedRowsOnRealFilters, EveryRuleIsInACategory) {
     auto visit = [&](const CategoryTreeNode& n) {
       treeTotal += n.Total;
       EXPECT_TRUE(names.insert(n.Name).second) << "two rows named " << n.Name;
-      {
-        std::lock_guard<std::mutex> lock(app.editor().mu);
-        EXPECT_TRUE(app.editor().activeCategory(n.Name)) << n.Name;
-      }
-      if (auto rows = app.editor().EditorGetRules(n.Name, "", 0, "", 0)) {
+      EXPECT_TRUE(app.editor().run(&EditorSession::activeCategory, n.Name)) << n.Name;
+      if (auto rows = app.editor().run(&EditorSession::EditorGetRules, n.Name, "", 0, "", 0)) {
         for (const EditorRule& r : *rows) reached.insert(r.Index);
       }
     };
-    for (const CategoryTreeNode& n : app.editor().EditorGetCategoryTree().value_or(std::vector<CategoryTreeNode>{})) {
+    for (const CategoryTreeNode& n : app.editor().run(&EditorSession::EditorGetCategoryTree).value_or(std::vector<CategoryTreeNode>{})) {
       visit(n);
       for (const CategoryTreeNode& k : n.Children) visit(k);
     }

@@ -59,7 +59,7 @@ struct EditorViewsTest : ::testing::Test {
   // Call before install: switching the game drops the loaded filter.
   // Switches the game as the page does: unsaved edits are discarded first.
   void useGame(const std::string& version) {
-    app.editor().EditorDiscardChanges();
+    app.editor().run(&EditorSession::EditorDiscardChanges);
     app.SetGameVersion(version);
   }
 
@@ -70,22 +70,23 @@ struct EditorViewsTest : ::testing::Test {
     st->originalBlks = st->Blocks;
     st->tagsMap = tags;
     st->mapping = std::move(mapping);
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    app.editor().astState = st;
+    app.editor().access().loaded() = st;
     return *st;
   }
 
-  astEditorState& state() { return *app.editor().astState; }
+  // The installed state; the guard goes at once (tests call from one thread).
+  astEditorState& state() { return app.editor().access().require(); }
 
   // An edit as the editing operations make it: a changed copy of the node,
   // marked dirty.
   void setRuleState(size_t index, const std::string& s) {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    auto node = std::make_shared<RuleNode>(*app.editor().astState->Blocks[index].RuleData);
+    const EditorAccess editor = app.editor().access();
+    astEditorState& st = editor.require();
+    auto node = std::make_shared<RuleNode>(*st.Blocks[index].RuleData);
     node->State = s;
     node->Dirty = true;
-    app.editor().astState->Blocks.set(index, FilterBlock::rule(std::move(node)));
-    app.editor().astState->dirty = true;
+    st.Blocks.set(index, FilterBlock::rule(std::move(node)));
+    st.dirty = true;
   }
 
   // What the page receives for a call through the binding table.

@@ -47,8 +47,7 @@ struct RealFilters : test::EditorViewsTest {
   // The rows a category name is looked up among: the table's, then those
   // derived from the loaded filter.
   std::vector<catDef> activeRows() {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    return app.editor().getActiveCategories();
+    return app.editor().run(&EditorSession::getActiveCategories);
   }
 };
 
@@ -82,14 +81,14 @@ TEST_F(RealFilters, ReadersAgreeOnTheRules) {
     std::vector<int> want;
     for (const ScannedRule* r : l.viewRules) want.push_back(r->block);
     std::vector<int> got;
-    if (auto rows = app.editor().EditorGetRules("", "", 0, "", 0)) {
+    if (auto rows = app.editor().run(&EditorSession::EditorGetRules, "", "", 0, "", 0)) {
       for (const EditorRule& r : *rows) got.push_back(r.Index);
     }
     EXPECT_EQ(got, want) << "every rule without Continue, at its block index";
     for (const ScannedRule& r : l.rules) {
       std::string lines;
       for (const std::string& line : r.lines) lines += line + "\n";
-      ASSERT_EQ(app.editor().EditorGetRuleContent(r.block), lines) << "block " << r.block;
+      ASSERT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, r.block), lines) << "block " << r.block;
     }
   }
 }
@@ -114,7 +113,7 @@ TEST_F(RealFilters, FlatCountsPerCategory) {
       if (n.total > 0) want.emplace_back(c.Name, n);
     }
     std::vector<std::pair<std::string, Count>> got;
-    for (const CategoryInfo& c : app.editor().EditorGetCategories().value_or(std::vector<CategoryInfo>{})) {
+    for (const CategoryInfo& c : app.editor().run(&EditorSession::EditorGetCategories).value_or(std::vector<CategoryInfo>{})) {
       got.emplace_back(c.Name, countOf(c));
     }
     EXPECT_EQ(got, want);
@@ -141,7 +140,7 @@ TEST_F(RealFilters, KnownCounts) {
   for (const Case& c : cases) {
     load(test::realdataDir() + "/" + c.file);
     Count got;
-    for (const CategoryInfo& row : app.editor().EditorGetCategories().value_or(std::vector<CategoryInfo>{})) {
+    for (const CategoryInfo& row : app.editor().run(&EditorSession::EditorGetCategories).value_or(std::vector<CategoryInfo>{})) {
       if (row.Name == c.category) got = countOf(row);
     }
     EXPECT_EQ(got, c.flat) << c.file << " " << c.category;
@@ -149,7 +148,7 @@ TEST_F(RealFilters, KnownCounts) {
   // Every decorator rule of the first game's files continues: the category
   // is empty.
   load(test::realdataDir() + "/poe1/Quellmark's filter - 0-SOFT.filter");
-  EXPECT_EQ(app.editor().EditorGetRules("装饰规则", "", 0, "", 0), std::nullopt);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRules, "装饰规则", "", 0, "", 0), std::nullopt);
 }
 
 TEST_F(RealFilters, TreeCountsEachRuleWhereItBelongsMostNarrowly) {
@@ -198,7 +197,7 @@ TEST_F(RealFilters, TreeCountsEachRuleWhereItBelongsMostNarrowly) {
               "\n";
     }
     std::string got;
-    for (const CategoryTreeNode& n : app.editor().EditorGetCategoryTree().value_or(std::vector<CategoryTreeNode>{})) {
+    for (const CategoryTreeNode& n : app.editor().run(&EditorSession::EditorGetCategoryTree).value_or(std::vector<CategoryTreeNode>{})) {
       std::string kids;
       for (const CategoryTreeNode& k : n.Children) {
         kids += " " + k.Name + "=" + std::to_string(k.Show) + "/" + std::to_string(k.Hide) + "/" +
@@ -242,7 +241,7 @@ TEST_F(RealFilters, RulesByTierAndItemLevel) {
           want.push_back(r->block);
         }
         std::vector<int> got;
-        for (const EditorRule& r : app.editor().EditorGetRules(c.Name, f.tierOp, f.tier, f.ilvlOp, f.ilvl).value_or(
+        for (const EditorRule& r : app.editor().run(&EditorSession::EditorGetRules, c.Name, f.tierOp, f.tier, f.ilvlOp, f.ilvl).value_or(
                  std::vector<EditorRule>{})) {
           got.push_back(r.Index);
           EXPECT_EQ(r.StartLine, r.Index) << "nothing moved since the file was read";
@@ -266,7 +265,7 @@ TEST_F(RealFilters, TextSearchOverTagsAsWritten) {
       }
     }
     std::vector<int> got;
-    for (const EditorRule& r : app.editor().EditorGetRules(text, "", 0, "", 0).value_or(std::vector<EditorRule>{})) {
+    for (const EditorRule& r : app.editor().run(&EditorSession::EditorGetRules, text, "", 0, "", 0).value_or(std::vector<EditorRule>{})) {
       got.push_back(r.Index);
     }
     EXPECT_EQ(got, want) << text;
@@ -282,7 +281,7 @@ TEST_F(RealFilters, TierListOfEveryCategory) {
     std::map<int, const ScannedRule*> byBlock;
     for (const ScannedRule* r : l.viewRules) byBlock[r->block] = r;
     std::vector<std::string> names;
-    for (const CategoryTreeNode& n : app.editor().EditorGetCategoryTree().value_or(std::vector<CategoryTreeNode>{})) {
+    for (const CategoryTreeNode& n : app.editor().run(&EditorSession::EditorGetCategoryTree).value_or(std::vector<CategoryTreeNode>{})) {
       names.push_back(n.Name);
       for (const CategoryTreeNode& k : n.Children) names.push_back(k.Name);
     }
@@ -297,7 +296,7 @@ TEST_F(RealFilters, TierListOfEveryCategory) {
       for (const ScannedRule* r : l.viewRules) {
         if (belongs(*r, c)) members.push_back(r->block);
       }
-      const auto tiers = app.editor().EditorGetTierList(name);
+      const auto tiers = app.editor().run(&EditorSession::EditorGetTierList, name);
       if (members.empty()) {  // an empty child of a parent with rules
         EXPECT_EQ(tiers, std::nullopt);
         continue;
@@ -385,7 +384,7 @@ TEST_F(RealFilters, ChangesAfterStateEdits) {
     setRuleState(static_cast<size_t>(last.block), "weird");
     setRuleState(static_cast<size_t>(last.block), last.state);
     std::vector<std::string> got;
-    for (const ChangeInfo& c : app.editor().EditorGetChanges().value_or(std::vector<ChangeInfo>{})) {
+    for (const ChangeInfo& c : app.editor().run(&EditorSession::EditorGetChanges).value_or(std::vector<ChangeInfo>{})) {
       got.push_back(std::to_string(c.TierNum.value_or(-1)) + ":" + c.OldState + ">" + c.NewState);
     }
     EXPECT_EQ(got, want);

@@ -42,7 +42,7 @@ TEST_F(RuleList, TierStepSkipsRulesWithoutTierNumber) {
       {"=", {6, 8}},          {"ALL", {6, 8}},          {"=>", {6, 8}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(indices(app.editor().EditorGetRules("通货", c.op, 3, "", 0)), c.want) << "tier " << c.op << " 3";
+    EXPECT_EQ(indices(app.editor().run(&EditorSession::EditorGetRules, "通货", c.op, 3, "", 0)), c.want) << "tier " << c.op << " 3";
   }
 }
 
@@ -58,15 +58,15 @@ TEST_F(RuleList, ItemLevelStepTreatsAllAsAnOperator) {
       {"~", 70, {2, 8}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(indices(app.editor().EditorGetRules("通货", "", 0, c.op, c.value)), c.want) << "level " << c.op << " " << c.value;
+    EXPECT_EQ(indices(app.editor().run(&EditorSession::EditorGetRules, "通货", "", 0, c.op, c.value)), c.want) << "level " << c.op << " " << c.value;
   }
 }
 
 TEST_F(RuleList, StepsCombine) {
   install(numberedRules());
-  EXPECT_EQ(indices(app.editor().EditorGetRules("通货", ">=", 3, "<", 75)), (std::vector<int>{2, 6, 8}));
+  EXPECT_EQ(indices(app.editor().run(&EditorSession::EditorGetRules, "通货", ">=", 3, "<", 75)), (std::vector<int>{2, 6, 8}));
   // The rule without tier number and item level passes both steps.
-  EXPECT_EQ(indices(app.editor().EditorGetRules("通货", "==", 4, "==", 1)), (std::vector<int>{8}));
+  EXPECT_EQ(indices(app.editor().run(&EditorSession::EditorGetRules, "通货", "==", 4, "==", 1)), (std::vector<int>{8}));
   EXPECT_EQ(call("EditorGetRules", {"no such text", "", 0, "", 0}), nullptr) << "nothing passes: null, not []";
 }
 
@@ -88,14 +88,14 @@ TEST_F(RuleList, TextSearchWhenNoCategoryHasTheName) {
       {"地图", {12}},                  // the exact category, though "地图->枯萎" contains the text
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(indices(app.editor().EditorGetRules(c.text, "", 0, "", 0)), c.want) << "'" << c.text << "'";
+    EXPECT_EQ(indices(app.editor().run(&EditorSession::EditorGetRules, c.text, "", 0, "", 0)), c.want) << "'" << c.text << "'";
   }
 }
 
 TEST_F(RuleList, ContinuingRulesAreNeverListed) {
   install(ruleText("gold", "t1", "show", {"Continue"}) + ruleText("gold", "t2"));
-  EXPECT_EQ(indices(app.editor().EditorGetRules("金币", "", 0, "", 0)), (std::vector<int>{2}));
-  EXPECT_EQ(indices(app.editor().EditorGetRules("t1", "", 0, "", 0)), (std::vector<int>{}));
+  EXPECT_EQ(indices(app.editor().run(&EditorSession::EditorGetRules, "金币", "", 0, "", 0)), (std::vector<int>{2}));
+  EXPECT_EQ(indices(app.editor().run(&EditorSession::EditorGetRules, "t1", "", 0, "", 0)), (std::vector<int>{}));
 }
 
 TEST_F(RuleList, RowCarriesEveryField) {
@@ -105,8 +105,8 @@ TEST_F(RuleList, RowCarriesEveryField) {
                        {"ItemLevel >= 60", "SetTextColor 255 0 0", "SetBackgroundColor 0 0 0 255"}),
           tags);
   {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    state().Blocks.insert(0, FilterBlock::raw(SharedText("# added")));  // the rule moves to block 2
+    const EditorAccess editor = app.editor().access();
+    editor.require().Blocks.insert(0, FilterBlock::raw(SharedText("# added")));  // the rule moves to block 2
   }
   const auto rows = call("EditorGetRules", {"", "", 0, "", 0});
   ASSERT_EQ(rows.size(), 1u);
@@ -137,20 +137,20 @@ using RuleContent = test::EditorViewsTest;
 TEST_F(RuleContent, UneditedRuleIsItsLinesAsRead) {
   const std::string rule = "Show # $type->gold $tier->t1\r\n  BaseType   ==  \"Gold\"\r\n\t# note\r\n";
   install("# top\r\n" + rule + "\r\nHide # $type->gold $tier->t2\n\tContinue");
-  EXPECT_EQ(app.editor().EditorGetRuleContent(1), rule) << "line ends and spacing as read, one final newline";
-  EXPECT_EQ(app.editor().EditorGetRuleContent(3), "Hide # $type->gold $tier->t2\n\tContinue\n") << "continuing rules too";
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 1), rule) << "line ends and spacing as read, one final newline";
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 3), "Hide # $type->gold $tier->t2\n\tContinue\n") << "continuing rules too";
 }
 
 TEST_F(RuleContent, EditedRuleIsRegenerated) {
   install("Show # $type->gold $tier->t1\r\n  BaseType   ==  \"Gold\"\r\n\r\n");
   setRuleState(0, "disabled");
-  EXPECT_EQ(app.editor().EditorGetRuleContent(0), "#Show # $type->gold $tier->t1\n#\tBaseType == \"Gold\"\n");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 0), "#Show # $type->gold $tier->t1\n#\tBaseType == \"Gold\"\n");
 }
 
 TEST_F(RuleContent, OnlyRuleBlocksHaveText) {
   install("# top\n" + ruleText("gold", "t1"));
-  for (int index : {-1, 0, 2, 3, 1000, INT32_MIN}) EXPECT_EQ(app.editor().EditorGetRuleContent(index), "") << index;
-  EXPECT_NE(app.editor().EditorGetRuleContent(1), "");
+  for (int index : {-1, 0, 2, 3, 1000, INT32_MIN}) EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, index), "") << index;
+  EXPECT_NE(app.editor().run(&EditorSession::EditorGetRuleContent, 1), "");
 }
 
 }  // namespace

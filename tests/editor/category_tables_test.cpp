@@ -118,15 +118,15 @@ TEST_F(ActiveCategories, FollowTheConfiguredGameOnEveryCall) {
     if (c.configured) {
       work.write("config.json", std::string(R"({"game_version": ")") + c.configured + "\"}");
     }
-    EXPECT_EQ(app.editor().getActiveCategories().size(), c.rows) << (c.configured ? c.configured : "(no file)");
+    EXPECT_EQ(app.editor().run(&EditorSession::getActiveCategories).size(), c.rows) << (c.configured ? c.configured : "(no file)");
   }
 }
 
 TEST_F(ActiveCategories, AreACopyTheCallerMayChange) {
-  auto first = app.editor().getActiveCategories();
+  auto first = app.editor().run(&EditorSession::getActiveCategories);
   first[0].Name = "changed";
   first.pop_back();
-  const auto second = app.editor().getActiveCategories();
+  const auto second = app.editor().run(&EditorSession::getActiveCategories);
   EXPECT_EQ(second.size(), 28u);
   EXPECT_EQ(second[0].Name, "地图");
 }

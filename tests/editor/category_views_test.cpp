@@ -26,7 +26,7 @@ struct Counts {
 
 std::vector<Counts> flat(App& app) {
   std::vector<Counts> out;
-  if (auto rows = app.editor().EditorGetCategories()) {
+  if (auto rows = app.editor().run(&EditorSession::EditorGetCategories)) {
     for (const CategoryInfo& r : *rows) out.push_back({r.Name, r.Show, r.Hide, r.Disabled, r.Total});
   }
   return out;
@@ -44,7 +44,7 @@ std::string treeShape(const std::vector<CategoryTreeNode>& nodes) {
 }
 
 std::string tree(App& app) {
-  auto nodes = app.editor().EditorGetCategoryTree();
+  auto nodes = app.editor().run(&EditorSession::EditorGetCategoryTree);
   return nodes ? treeShape(*nodes) : "null";
 }
 
@@ -74,7 +74,7 @@ TEST_F(CategoryViews, RuleOfANonExactParentAndItsChild) {
   // The flat list counts every category a rule belongs to.
   EXPECT_EQ(flat(app), (std::vector<Counts>{{"制作", 1, 1, 1, 3}, {"制作底材", 1, 0, 1, 2}}));
   // The tree counts a rule only where it belongs most narrowly.
-  auto nodes = app.editor().EditorGetCategoryTree();
+  auto nodes = app.editor().run(&EditorSession::EditorGetCategoryTree);
   ASSERT_TRUE(nodes);
   ASSERT_EQ(treeShape(*nodes), "制作(1)[制作底材(2)]");
   EXPECT_EQ((*nodes)[0].Hide, 1);
@@ -120,7 +120,7 @@ TEST_F(CategoryViews, StateOutsideTheThreeCountsOnlyInTotal) {
   install(ruleText("gold", "t1") + ruleText("gold", "t2"));
   setRuleState(2, "weird");
   EXPECT_EQ(flat(app), (std::vector<Counts>{{"金币", 1, 0, 0, 2}}));
-  auto nodes = app.editor().EditorGetCategoryTree();
+  auto nodes = app.editor().run(&EditorSession::EditorGetCategoryTree);
   ASSERT_TRUE(nodes);
   EXPECT_EQ((*nodes)[0].Total, 2);
   EXPECT_EQ((*nodes)[0].Show, 1);
@@ -159,34 +159,35 @@ TEST_F(CategoryViews, PageRecordsKeepKeyOrderAndNullChildren) {
 TEST_F(CategoryViews, ViewsChangeNothing) {
   install(ruleText("gold", "t1") + ruleText("maps", "t1"));
   const BlockList before = state().Blocks;
-  (void)app.editor().EditorGetCategories();
-  (void)app.editor().EditorGetCategoryTree();
-  (void)app.editor().EditorGetRules("", "", 0, "", 0);
-  (void)app.editor().EditorGetTierList("金币");
-  (void)app.editor().EditorGetRuleContent(0);
-  (void)app.editor().EditorGetChanges();
+  (void)app.editor().run(&EditorSession::EditorGetCategories);
+  (void)app.editor().run(&EditorSession::EditorGetCategoryTree);
+  (void)app.editor().run(&EditorSession::EditorGetRules, "", "", 0, "", 0);
+  (void)app.editor().run(&EditorSession::EditorGetTierList, "金币");
+  (void)app.editor().run(&EditorSession::EditorGetRuleContent, 0);
+  (void)app.editor().run(&EditorSession::EditorGetChanges);
   EXPECT_FALSE(state().dirty);
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_EQ(state().Blocks.toVector(), before.toVector());
   EXPECT_EQ(&*state().Blocks[0].RuleData, &*before[0].RuleData) << "not even copied";
 }
 
-// A view never sees half of an edit: each waits while an edit holds EditorSession::mu.
+// A view never sees half of an edit: called as the page calls it, through
+// the binding table, each waits while an edit holds the editor lock.
 TEST_F(CategoryViews, EveryViewWaitsForTheEditorLock) {
   install(ruleText("gold", "t1"));
-  const std::vector<std::pair<const char*, std::function<void()>>> views = {
-      {"EditorGetCategories", [&] { (void)app.editor().EditorGetCategories(); }},
-      {"EditorGetCategoryTree", [&] { (void)app.editor().EditorGetCategoryTree(); }},
-      {"EditorGetRules", [&] { (void)app.editor().EditorGetRules("", "", 0, "", 0); }},
-      {"EditorGetRuleContent", [&] { (void)app.editor().EditorGetRuleContent(0); }},
-      {"EditorGetChanges", [&] { (void)app.editor().EditorGetChanges(); }},
-      {"EditorGetTierList", [&] { (void)app.editor().EditorGetTierList("金币"); }},
+  const std::vector<std::pair<const char*, nlohmann::json>> views = {
+      {"EditorGetCategories", nlohmann::json::array()},
+      {"EditorGetCategoryTree", nlohmann::json::array()},
+      {"EditorGetRules", {"", "", 0, "", 0}},
+      {"EditorGetRuleContent", {0}},
+      {"EditorGetChanges", nlohmann::json::array()},
+      {"EditorGetTierList", {"金币"}},
   };
-  for (const auto& [name, view] : views) {
-    std::unique_lock<std::mutex> edit(app.editor().mu);
-    auto done = std::async(std::launch::async, view);
+  for (const auto& [name, args] : views) {
+    std::optional<EditorAccess> edit(app.editor().access());
+    auto done = std::async(std::launch::async, [&, name = name, args = args] { (void)call(name, args); });
     EXPECT_EQ(done.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << name;
-    edit.unlock();
+    edit.reset();
     EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << name;
   }
 }

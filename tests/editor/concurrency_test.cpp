@@ -1,6 +1,6 @@
 // Many callers at once, as the page's calls arrive on threads of their own:
 // loads, style edits, patches, queries, undo and save overlap. Run under
-// ThreadSanitizer this shows that EditorSession::mu guards every access to the state.
+// ThreadSanitizer this shows that the editor lock guards every access to the state.
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -55,36 +55,35 @@ TEST_F(Concurrency, EditorCallsFromManyThreads) {
   threads.push_back(run(2, [&](std::mt19937& rng) {
     const int i = anyIndex(rng);
     switch (rng() % 6) {
-      case 0: app.editor().EditorUpdateColor(i, "text", 1, 2, 3, 4); break;
-      case 1: app.editor().EditorUpdateFontSize(i, 18 + static_cast<int>(rng() % 28)); break;
-      case 2: app.editor().EditorUpdateSound(i, static_cast<int>(rng() % 3), 100); break;
-      case 3: app.editor().EditorUpdateCustomSound(i, rng() % 2 ? "a.mp3" : ""); break;
-      case 4: app.editor().EditorUpdateEffect(i, rng() % 2 ? "Red" : "", true); break;
-      case 5: app.editor().EditorUpdateMinimapIcon(i, 1, "Red", "Star"); break;
+      case 0: app.editor().run(&EditorSession::EditorUpdateColor, i, "text", 1, 2, 3, 4); break;
+      case 1: app.editor().run(&EditorSession::EditorUpdateFontSize, i, 18 + static_cast<int>(rng() % 28)); break;
+      case 2: app.editor().run(&EditorSession::EditorUpdateSound, i, static_cast<int>(rng() % 3), 100); break;
+      case 3: app.editor().run(&EditorSession::EditorUpdateCustomSound, i, rng() % 2 ? "a.mp3" : ""); break;
+      case 4: app.editor().run(&EditorSession::EditorUpdateEffect, i, rng() % 2 ? "Red" : "", true); break;
+      case 5: app.editor().run(&EditorSession::EditorUpdateMinimapIcon, i, 1, "Red", "Star"); break;
     }
   }));
   threads.push_back(run(3, [&](std::mt19937& rng) {
     std::string id;
     {
       // The page learns IDs from earlier answers; the test reads one itself.
-      std::lock_guard<std::mutex> lock(app.editor().mu);
+      const EditorAccess editor = app.editor().access();
+      const astEditorState* st = editor.state();
       const size_t i = rng() % 1200;
-      if (app.editor().astState && i < app.editor().astState->Blocks.size() && app.editor().astState->Blocks[i].isRule()) {
-        id = app.editor().astState->Blocks[i].RuleData->ID;
-      }
+      if (st && i < st->Blocks.size() && st->Blocks[i].isRule()) id = st->Blocks[i].RuleData->ID;
     }
-    app.editor().EditorUpdateRulePatch(id, R"({"bgColor":[10,20,30,255],"fontSize":33})");
+    app.editor().run(&EditorSession::EditorUpdateRulePatch, id, R"({"bgColor":[10,20,30,255],"fontSize":33})");
   }));
   threads.push_back(run(4, [&](std::mt19937& rng) {
-    const EditorStats s = app.editor().EditorGetStats();
+    const EditorStats s = app.editor().run(&EditorSession::EditorGetStats);
     EXPECT_TRUE(s.loaded);
     EXPECT_GE(s.total, s.show + s.hide);
-    const RuleStyle style = app.editor().EditorGetRuleStyle(anyIndex(rng));
+    const RuleStyle style = app.editor().run(&EditorSession::EditorGetRuleStyle, anyIndex(rng));
     EXPECT_EQ(style.iconSize < 0, style.iconShape.empty());
   }));
-  threads.push_back(run(5, [&](std::mt19937&) { app.editor().EditorUndo(); }));
+  threads.push_back(run(5, [&](std::mt19937&) { app.editor().run(&EditorSession::EditorUndo); }));
   threads.push_back(run(6, [&](std::mt19937& rng) {
-    if (rng() % 3 == 0) app.editor().EditorSave();
+    if (rng() % 3 == 0) app.editor().run(&EditorSession::EditorSave);
     else std::this_thread::yield();
   }));
 
@@ -94,14 +93,14 @@ TEST_F(Concurrency, EditorCallsFromManyThreads) {
   EXPECT_GT(refused, 0);
 
   // Whatever the last call left behind saves and loads again unchanged.
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   const std::string path = state().filepath;
   const std::string saved = test::readOrFail(path);
   app.editor().EditorLoadFilter(fs::path(path).stem().string());
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_TRUE(test::readOrFail(path) == saved);
-  EXPECT_EQ(app.editor().EditorGetStats().total, app.editor().EditorGetStats().show + app.editor().EditorGetStats().hide +
-                                            app.editor().EditorGetStats().disabled);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetStats).total, app.editor().run(&EditorSession::EditorGetStats).show + app.editor().run(&EditorSession::EditorGetStats).hide +
+                                            app.editor().run(&EditorSession::EditorGetStats).disabled);
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ TEST_F(EditValidation, SourceTextTheGameRefusesIsRefusedWithLineAndReason) {
       {"Show\n\tRarity Rare\nHide\n\tRarity Magic", "第 3 行: 一段源码只能有一条规则: 多余的 Hide"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRuleSource(kShowRule, c.text); }), c.error) << c.text;
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRuleSource, kShowRule, c.text); }), c.error) << c.text;
   }
   // A block that is not a rule has no tag comment: as a rule it would be
   // gone after the next load.
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRuleSource(kRawBlock, "Show\n\tClass \"Boots\""); }), "该行不是规则");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRuleSource, kRawBlock, "Show\n\tClass \"Boots\""); }), "该行不是规则");
   expectNothingChanged("source");
 }
 
@@ -77,7 +77,7 @@ TEST_F(EditValidation, ConditionValuesThatWouldNotReadBackAreRefused) {
       {"HasExplicitMod", "", {"\"Tyran\nnical\""}, "条件值不能包含换行符"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRuleCondition(kShowRule, c.keyword, c.op, c.values); }), c.error)
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, c.keyword, c.op, c.values); }), c.error)
         << c.keyword;
   }
   expectNothingChanged("conditions");
@@ -86,15 +86,15 @@ TEST_F(EditValidation, ConditionValuesThatWouldNotReadBackAreRefused) {
 TEST_F(EditValidation, ChineseNamesAreWrittenAsTheEnglishNamesTheyMean) {
   work.write("mappings/poe1/cn/mapping.json", R"({"Chaos Orb":"混沌石","Divine Orb":"神圣石","Boots":"鞋子"})");
   loadText();
-  app.editor().EditorUpdateRuleCondition(kShowRule, "BaseType", "==", {"\"混沌石\"", "\"Divine Orb\"", "Orb of Alchemy"});
+  app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, "BaseType", "==", {"\"混沌石\"", "\"Divine Orb\"", "Orb of Alchemy"});
   EXPECT_EQ(node(kShowRule).Conditions.find("BaseType")->second.Values(),
             (Strings{"\"Chaos Orb\"", "\"Divine Orb\"", "\"Orb of Alchemy\""}));  // the last one the filter holds
-  app.editor().EditorUpdateRuleCondition(kShowRule, "Class", "==", {"\"鞋子\""});
+  app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, "Class", "==", {"\"鞋子\""});
   EXPECT_EQ(node(kShowRule).Conditions.find("Class")->second.Values(), (Strings{"\"Boots\""}));
 
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRuleCondition(kShowRule, "BaseType", "==", {"\"崇高石\""}); }),
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, "BaseType", "==", {"\"崇高石\""}); }),
             "未知的物品名称「崇高石」: 映射中没有这个中文名，过滤器中也没有这个英文名");
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRuleCondition(kShowRule, "Class", "==", {"\"Boats\""}); }),
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, "Class", "==", {"\"Boats\""}); }),
             "未知的物品类别「Boats」: 映射中没有这个中文名，过滤器中也没有这个英文名");
 }
 
@@ -105,27 +105,27 @@ TEST_F(EditValidation, StyleEditsRefuseWhatTheGameRefuses) {
     const char* error;
   };
   const Case cases[] = {
-      {[&] { app.editor().EditorUpdateCustomSound(kShowRule, std::string("a\0.mp3", 6)); }, "音效文件名不能包含控制字符"},
-      {[&] { app.editor().EditorUpdateCustomSound(kShowRule, "\"a\"b.mp3\""); }, "音效文件名不能包含双引号"},
-      {[&] { app.editor().EditorUpdateFontSize(kShowRule, 1000); }, "字号范围: 18-45"},
-      {[&] { app.editor().EditorUpdateSound(kShowRule, 99, 9999); }, "音效编号范围: 1-16"},
-      {[&] { app.editor().EditorUpdateMinimapIcon(kShowRule, 9, "Plaid", "Blob"); }, "小地图图标大小范围: 0-2"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateCustomSound, kShowRule, std::string("a\0.mp3", 6)); }, "音效文件名不能包含控制字符"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateCustomSound, kShowRule, "\"a\"b.mp3\""); }, "音效文件名不能包含双引号"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 1000); }, "字号范围: 18-45"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateSound, kShowRule, 99, 9999); }, "音效编号范围: 1-16"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateMinimapIcon, kShowRule, 9, "Plaid", "Blob"); }, "小地图图标大小范围: 0-2"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(errorOf(cases[i].edit), cases[i].error) << i;
   expectNothingChanged("styles");
   // A bare name would end at its first space for the game: it is quoted.
-  app.editor().EditorUpdateCustomSound(kShowRule, "C:\\Sounds\\my sound.mp3");
+  app.editor().run(&EditorSession::EditorUpdateCustomSound, kShowRule, "C:\\Sounds\\my sound.mp3");
   EXPECT_EQ(node(kShowRule).Styles.CustomSound, "\"C:\\Sounds\\my sound.mp3\"");
 }
 
 TEST_F(EditValidation, OnlyTheRealStatesAreAccepted) {
   loadText();
   for (const char* state : {"bogus", "", "Show", "disabled "}) {
-    EXPECT_EQ(errorOf([&] { app.editor().EditorChangeState({kShowRule, kDisabledRule}, state); }),
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorChangeState, {kShowRule, kDisabledRule}, state); }),
               std::string("无效的状态: ") + state);
   }
   expectNothingChanged("states");
-  EXPECT_EQ(app.editor().EditorChangeState({kShowRule}, "hide"), 1);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorChangeState, {kShowRule}, "hide"), 1);
 }
 
 // A condition commented out inside an active rule stays commented out when
@@ -133,12 +133,12 @@ TEST_F(EditValidation, OnlyTheRealStatesAreAccepted) {
 TEST_F(EditValidation, DisablingARuleKeepsItsCommentedOutConditionsOut) {
   loadText("Show # $type->currency $tier->t1\n\tBaseType == \"Chaos Orb\"\n#\tRarity Rare\n\tSetFontSize 40\n");
   const RuleNode was = node(0);
-  app.editor().EditorChangeState({0}, "disabled");
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorChangeState, {0}, "disabled");
+  app.editor().run(&EditorSession::EditorSave);
   app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(node(0).State, "disabled");
   EXPECT_EQ(node(0).Conditions, was.Conditions);
-  app.editor().EditorChangeState({0}, "show");
+  app.editor().run(&EditorSession::EditorChangeState, {0}, "show");
   EXPECT_EQ(node(0).Conditions, was.Conditions);
 }
 

@@ -61,10 +61,11 @@ struct EditorTest : ::testing::Test {
     app.editor().EditorLoadFilter("3-STRICT");
   }
 
-  // The installed state (tests call from one thread, so no lock is needed).
+  // The installed state; the guard goes at once (tests call from one thread).
   astEditorState& state() {
-    EXPECT_TRUE(app.editor().astState) << "no filter loaded";
-    return *app.editor().astState;
+    astEditorState* st = app.editor().access().state();
+    EXPECT_TRUE(st) << "no filter loaded";
+    return *st;
   }
   const RuleNode& node(int index) { return state().getRuleNode(index); }
 

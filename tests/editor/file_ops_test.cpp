@@ -111,7 +111,7 @@ TEST_F(LoadFilter, MissingFilesAndReadErrors) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter(c.name); }), c.error);
-    EXPECT_EQ(app.editor().astState, nullptr);
+    EXPECT_EQ(app.editor().access().loaded(), nullptr);
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(LoadFilter, NamesThatLeadOutOfTheOutputFolderAreRefused) {
     std::string shown = name;
     for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
     EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter(name); }), "无效的过滤器名称: " + shown);
-    EXPECT_EQ(app.editor().astState, nullptr);
+    EXPECT_EQ(app.editor().access().loaded(), nullptr);
   }
   EXPECT_NO_THROW(app.editor().EditorLoadFilter("a"));
 }
@@ -155,7 +155,7 @@ TEST_F(LoadFilter, DevicesBinaryUtf16AndCarriageReturnOnlyFilesAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter(c.name); }), c.error);
-    EXPECT_EQ(app.editor().astState, nullptr);
+    EXPECT_EQ(app.editor().access().loaded(), nullptr);
   }
   // The same checks hold for a file the player picks anywhere.
 #ifdef _WIN32
@@ -174,14 +174,14 @@ TEST_F(LoadFilter, DevicesBinaryUtf16AndCarriageReturnOnlyFilesAreRefused) {
 
 TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
   loadText();
-  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
-  const auto before = app.editor().astState;
+  app.editor().run(&EditorSession::EditorUpdateFontSize, test::kShowRule, 20);
+  const auto before = app.editor().access().loaded();
   EXPECT_EQ(errorOf([&] { app.editor().EditorLoadFilter("missing"); }), "文件不存在: " + outputFile("missing.filter"));
-  EXPECT_EQ(app.editor().astState, before);
+  EXPECT_EQ(app.editor().access().loaded(), before);
   EXPECT_TRUE(state().dirty);
 
   app.editor().EditorLoadFilter("3-STRICT");  // the same file again: unsaved edits and journal are dropped
-  EXPECT_NE(app.editor().astState, before);
+  EXPECT_NE(app.editor().access().loaded(), before);
   EXPECT_FALSE(state().dirty);
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_EQ(node(test::kShowRule).Styles.FontSize, 40);
@@ -192,29 +192,29 @@ TEST_F(LoadFilter, AFailedLoadKeepsTheLoadedFilterAndASuccessfulOneReplacesIt) {
 // waits until the page has discarded them.
 TEST_F(LoadFilter, UnsavedEditsSurviveVersionSwitchesUntilDiscarded) {
   loadText();
-  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
-  const auto loaded = app.editor().astState;
+  app.editor().run(&EditorSession::EditorUpdateFontSize, test::kShowRule, 20);
+  const auto loaded = app.editor().access().loaded();
 
   (void)makeDirs(work.file("config.json"));  // a folder: the switch cannot be saved
   EXPECT_NE(errorOf([&] { app.SetGameVersion("POE2"); }), "<no error>");
   std::filesystem::remove(work.file("config.json"));
-  EXPECT_EQ(app.editor().astState, loaded) << "a failed switch";
+  EXPECT_EQ(app.editor().access().loaded(), loaded) << "a failed switch";
 
   EXPECT_NO_THROW(app.SetGameVersion("POE1"));
-  EXPECT_EQ(app.editor().astState, loaded) << "a switch to the same game";
+  EXPECT_EQ(app.editor().access().loaded(), loaded) << "a switch to the same game";
 
   EXPECT_EQ(errorOf([&] { app.SetGameVersion("POE2"); }), "当前过滤器有未保存的修改，请先保存或放弃修改");
   EXPECT_EQ(app.GetGameVersion(), "POE1");
-  EXPECT_EQ(app.editor().astState, loaded);
+  EXPECT_EQ(app.editor().access().loaded(), loaded);
   EXPECT_TRUE(state().dirty);
 
-  app.editor().EditorDiscardChanges();
+  app.editor().run(&EditorSession::EditorDiscardChanges);
   EXPECT_FALSE(state().dirty);
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_EQ(node(test::kShowRule).Styles.FontSize, 40) << "back to the file as loaded";
   EXPECT_NO_THROW(app.SetGameVersion("POE2"));
-  EXPECT_EQ(app.editor().astState, nullptr) << "the other game's filter is unloaded";
-  EXPECT_NO_THROW(app.editor().EditorDiscardChanges()) << "nothing loaded: nothing to do";
+  EXPECT_EQ(app.editor().access().loaded(), nullptr) << "the other game's filter is unloaded";
+  EXPECT_NO_THROW(app.editor().run(&EditorSession::EditorDiscardChanges)) << "nothing loaded: nothing to do";
 }
 
 TEST_F(LoadFilter, TagTranslationsAndTheMappingOfTheCurrentLanguage) {
@@ -273,8 +273,8 @@ TEST_F(OpenFilterFile, LoadsTheChosenFileWhereverItLies) {
   EXPECT_EQ(shell.dialogTitles, std::vector<std::string>{"选择过滤器文件"});
   EXPECT_EQ(state().filepath, elsewhere.file("mine.filter"));
 
-  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
-  app.editor().EditorSave();  // back to the chosen file
+  app.editor().run(&EditorSession::EditorUpdateFontSize, test::kShowRule, 20);
+  app.editor().run(&EditorSession::EditorSave);  // back to the chosen file
   EXPECT_NE(readFile(elsewhere.file("mine.filter")), kSmallFilter);
   EXPECT_NE(readFile(elsewhere.file("mine.filter"))->find("SetFontSize 20"), std::string::npos);
 }
@@ -290,8 +290,8 @@ TEST_F(OpenFilterFile, SavingAFilterOpenedThroughALinkWritesTheLinkedFile) {
   ASSERT_EQ(readFile(links.file("mine.filter")), kSmallFilter) << "the relative link resolves";
   shell.answerFolder(links.file("mine.filter"));
   EXPECT_EQ(app.editor().EditorOpenFilterFile(), "mine.filter");
-  app.editor().EditorUpdateFontSize(test::kShowRule, 20);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorUpdateFontSize, test::kShowRule, 20);
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_TRUE(std::filesystem::is_symlink(links.file("mine.filter")));
   EXPECT_NE(readFile(elsewhere.file("real/mine.filter"))->find("SetFontSize 20"), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(links.path()), {}), 1) << "nothing beside the link";
@@ -300,7 +300,7 @@ TEST_F(OpenFilterFile, SavingAFilterOpenedThroughALinkWritesTheLinkedFile) {
 
 TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
   loadText();
-  const auto before = app.editor().astState;
+  const auto before = app.editor().access().loaded();
   shell.answerFolder(std::nullopt);
   EXPECT_EQ(app.editor().EditorOpenFilterFile(), "");
   shell.answerFolder(std::string());
@@ -310,7 +310,7 @@ TEST_F(OpenFilterFile, CancelFailureAndUnreadableChoiceKeepTheLoadedFilter) {
   shell.answerFolder(work.file("gone.filter"));
   EXPECT_EQ(errorOf([&] { app.editor().EditorOpenFilterFile(); }),
             "open " + work.file("gone.filter") + ": No such file or directory");
-  EXPECT_EQ(app.editor().astState, before);
+  EXPECT_EQ(app.editor().access().loaded(), before);
 }
 
 TEST(OpenFilterFileWithoutWindow, IsAnError) {

@@ -36,7 +36,7 @@ TEST_F(Stats, CountsRulesByStateAndLeavesContinueRulesOut) {
 
   // A state outside the three counts in the total only; an edit makes it dirty.
   state().editRule(test::kHideRule, [](RuleNode& n) { n.State = "odd"; });
-  const EditorStats s = app.editor().EditorGetStats();
+  const EditorStats s = app.editor().run(&EditorSession::EditorGetStats);
   EXPECT_EQ(s.total, 3);
   EXPECT_EQ(s.show + s.hide + s.disabled, 2);
   EXPECT_EQ(s.hide, 0);
@@ -46,44 +46,44 @@ TEST_F(Stats, CountsRulesByStateAndLeavesContinueRulesOut) {
 using Undo = EditorTest;
 
 TEST_F(Undo, ErrorsWithoutFilterOrEntries) {
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "未加载过滤器");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUndo); }), "未加载过滤器");
   loadText();
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "没有可撤销的操作");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUndo); }), "没有可撤销的操作");
   EXPECT_EQ(call("EditorUndo", "[]").body, R"({"error":"没有可撤销的操作"})");
 }
 
 TEST_F(Undo, ReturnsTheDescriptionAndLeavesTheDocumentDirty) {
   loadText();
-  app.editor().EditorUpdateFontSize(kShowRule, 20);
-  app.editor().EditorUpdateEffect(kShowRule, "Red", true);
-  EXPECT_EQ(app.editor().EditorUndo(), "修改光柱");
-  EXPECT_EQ(app.editor().EditorUndo(), "修改字号");
+  app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 20);
+  app.editor().run(&EditorSession::EditorUpdateEffect, kShowRule, "Red", true);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "修改光柱");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "修改字号");
   EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
-  EXPECT_TRUE(app.editor().EditorGetStats().dirty) << "dirty although equal to the saved file";
-  app.editor().EditorSave();
+  EXPECT_TRUE(app.editor().run(&EditorSession::EditorGetStats).dirty) << "dirty although equal to the saved file";
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(readFile(outputFile(kLevelFile)), kSmallFilter) << "the undone edits are not written";
 }
 
 TEST_F(Undo, NothingToUndoAfterASave) {
   loadText();
-  app.editor().EditorUpdateFontSize(kShowRule, 20);
-  app.editor().EditorUpdateFontSize(kShowRule, 21);
-  app.editor().EditorSave();
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "没有可撤销的操作");
+  app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 20);
+  app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 21);
+  app.editor().run(&EditorSession::EditorSave);
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUndo); }), "没有可撤销的操作");
 }
 
 using Save = EditorTest;
 
-TEST_F(Save, WithoutFilter) { EXPECT_EQ(errorOf([&] { app.editor().EditorSave(); }), "未加载过滤器"); }
+TEST_F(Save, WithoutFilter) { EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorSave); }), "未加载过滤器"); }
 
 TEST_F(Save, WithoutEditsWritesTheSameBytes) {
   for (const std::string& text : {kSmallFilter, std::string("a\r\nShow # $type->x $tier->y\r\n\tSetFontSize 30\r\n"),
                                   std::string(""), std::string("no final line end")}) {
     SCOPED_TRACE(text);
     loadText(text);
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_EQ(readFile(outputFile(kLevelFile)), text);
-    EXPECT_FALSE(app.editor().EditorGetStats().dirty);
+    EXPECT_FALSE(app.editor().run(&EditorSession::EditorGetStats).dirty);
   }
 }
 
@@ -93,8 +93,8 @@ TEST_F(Save, WritesEditedRulesAndMakesTheWrittenTextTheNewBaseline) {
   ASSERT_EQ(::chmod(outputFile(kLevelFile).c_str(), 0600), 0);
 #endif
   app.editor().EditorLoadFilter("3-STRICT");
-  app.editor().EditorUpdateFontSize(kShowRule, 20);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 20);
+  app.editor().run(&EditorSession::EditorSave);
 
   const std::string expected = "# sample\n"
                                "Show # $type->currency $tier->t1\n"
@@ -117,7 +117,7 @@ TEST_F(Save, WritesEditedRulesAndMakesTheWrittenTextTheNewBaseline) {
   EXPECT_EQ(state().originalBlks.toVector(), state().Blocks.toVector());
 
   // The rule now writes as saved; saving again changes nothing.
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(readFile(outputFile(kLevelFile)), expected);
   app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(node(kShowRule).Styles.FontSize, 20);
@@ -145,12 +145,12 @@ TEST_F(Save, AFailedWriteChangesNothing) {
     SCOPED_TRACE(c.name);
     fs::remove_all(outputDir());
     loadText();
-    app.editor().EditorUpdateFontSize(kShowRule, 20);
+    app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 20);
     const auto blocks = state().Blocks.toVector();
     const auto baseline = state().originalBlks.toVector();
     c.breakIt(outputFile(kLevelFile));
 
-    EXPECT_EQ(errorOf([&] { app.editor().EditorSave(); }), c.error);
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorSave); }), c.error);
     EXPECT_TRUE(state().dirty);
     EXPECT_TRUE(node(kShowRule).Dirty);
     EXPECT_EQ(state().undoStack.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(Save, AFailedWriteChangesNothing) {
       EXPECT_EQ(left, std::vector<std::string>{kLevelFile}) << "no temporary file left";
       EXPECT_TRUE(fs::exists(outputFile(kLevelFile) + "/keep")) << "what stood there is untouched";
     }
-    EXPECT_EQ(app.editor().EditorUndo(), "修改字号") << "the journal still works";
+    EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "修改字号") << "the journal still works";
   }
 }
 

@@ -104,10 +104,10 @@ TEST_F(NameNotes, EditedRulesGetTheirNotesBackInPlace) {
     }
     ASSERT_GE(several.size(), 3u);
     const std::string v = std::string(node(several[0]).Conditions.find("BaseType")->second.Values()[0]);
-    app.editor().EditorMoveBaseType(v.substr(1, v.size() - 2), several[0], several[1]);
-    app.editor().EditorChangeState({several[2]}, "disabled");
-    app.editor().EditorUpdateFontSize(withClass, 33);
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorMoveBaseType, v.substr(1, v.size() - 2), several[0], several[1]);
+    app.editor().run(&EditorSession::EditorChangeState, {several[2]}, "disabled");
+    app.editor().run(&EditorSession::EditorUpdateFontSize, withClass, 33);
+    app.editor().run(&EditorSession::EditorSave);
 
     const std::string saved = test::readOrFail(work.file("output/" + game + "/" + file));
     expectNotesInPlace(saved, names);

@@ -91,7 +91,7 @@ TEST_F(RealData, EveryFileLoadsCountsAndSavesToTheSameBytes) {
     const std::string original = test::readOrFail(f.source);
     const std::string target = load(f);
     const EditorStats expected = countByHand(original);
-    const EditorStats got = app.editor().EditorGetStats();
+    const EditorStats got = app.editor().run(&EditorSession::EditorGetStats);
     EXPECT_TRUE(got.loaded);
     EXPECT_EQ(got.fileName, fs::path(f.source).filename().string());
     EXPECT_EQ(got.total, expected.total);
@@ -101,7 +101,7 @@ TEST_F(RealData, EveryFileLoadsCountsAndSavesToTheSameBytes) {
     EXPECT_GT(got.disabled, 0);
     EXPECT_FALSE(got.dirty);
 
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_TRUE(readFile(target) == original) << "a save without edits changed the file";
   }
 }
@@ -121,8 +121,8 @@ TEST_F(RealData, AnEditedRuleIsTheOnlyChangeInTheSavedFile) {
     if (original.find(asRead) == original.rfind(asRead)) index = i;
   }
   ASSERT_GE(index, 0);
-  app.editor().EditorUpdateFontSize(index, 44);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorUpdateFontSize, index, 44);
+  app.editor().run(&EditorSession::EditorSave);
 
   std::string expected = original;
   std::string regenerated;
@@ -134,7 +134,7 @@ TEST_F(RealData, AnEditedRuleIsTheOnlyChangeInTheSavedFile) {
 
   app.editor().EditorLoadFilter(f.name);
   EXPECT_EQ(node(index).Styles.FontSize, 44);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_TRUE(test::readOrFail(target) == saved) << "a rule saved once is then written as read";
 }
 
@@ -149,19 +149,19 @@ TEST_F(RealData, UndoingEveryEditOfEveryRuleGivesBackTheFile) {
     if (!state().Blocks[i].isRule()) continue;
     const int index = static_cast<int>(i);
     switch (edits++ % 6) {
-      case 0: app.editor().EditorUpdateColor(index, "bg", 1, 2, 3, 4); break;
-      case 1: app.editor().EditorUpdateFontSize(index, 19); break;
-      case 2: app.editor().EditorUpdateSound(index, 0, 0); break;
-      case 3: app.editor().EditorUpdateCustomSound(index, "x.mp3"); break;
-      case 4: app.editor().EditorUpdateEffect(index, "", false); break;
-      case 5: app.editor().EditorUpdateMinimapIcon(index, 2, "Grey", "Kite"); break;
+      case 0: app.editor().run(&EditorSession::EditorUpdateColor, index, "bg", 1, 2, 3, 4); break;
+      case 1: app.editor().run(&EditorSession::EditorUpdateFontSize, index, 19); break;
+      case 2: app.editor().run(&EditorSession::EditorUpdateSound, index, 0, 0); break;
+      case 3: app.editor().run(&EditorSession::EditorUpdateCustomSound, index, "x.mp3"); break;
+      case 4: app.editor().run(&EditorSession::EditorUpdateEffect, index, "", false); break;
+      case 5: app.editor().run(&EditorSession::EditorUpdateMinimapIcon, index, 2, "Grey", "Kite"); break;
     }
   }
   ASSERT_EQ(edits, 879) << "every rule block of the file, continuing ones included";
   ASSERT_EQ(state().undoStack.size(), static_cast<size_t>(edits));
-  for (int i = 0; i < edits; ++i) app.editor().EditorUndo();
+  for (int i = 0; i < edits; ++i) app.editor().run(&EditorSession::EditorUndo);
   EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_TRUE(readFile(target) == original);
 }
 
@@ -181,8 +181,8 @@ TEST_F(RealData, ACustomSoundSetInTheEditorReplacesTheFilesLine) {
     }
   }
   ASSERT_GE(index, 0);
-  app.editor().EditorUpdateCustomSound(index, "\"mine.mp3\"");
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorUpdateCustomSound, index, "\"mine.mp3\"");
+  app.editor().run(&EditorSession::EditorSave);
   app.editor().EditorLoadFilter(f.name);
   const std::string rule(node(index).OriginalLines.joined());
   EXPECT_NE(rule.find("CustomAlertSound \"mine.mp3\""), std::string::npos) << rule;

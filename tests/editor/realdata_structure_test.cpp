@@ -107,7 +107,7 @@ struct RealStructure : test::EditorTest {
   }
   // Undoes the last edit and checks that the document is the file again.
   void undoAndCompare(const std::string& what, int index) {
-    app.editor().EditorUndo();
+    app.editor().run(&EditorSession::EditorUndo);
     EXPECT_TRUE(document() == original) << what << " of block " << index << " was not undone exactly";
     EXPECT_TRUE(state().undoStack.empty());
   }
@@ -127,33 +127,33 @@ TEST_F(RealStructure, EveryEditFollowedByItsUndoGivesBackTheFile) {
         if (v.size() >= 2 && v.front() == '"' && v.back() == '"') firstName = std::string(v.substr(1, v.size() - 2));
       }
       if (!firstName.empty()) {
-        app.editor().EditorExtractBaseType(firstName, i);
+        app.editor().run(&EditorSession::EditorExtractBaseType, firstName, i);
         undoAndCompare("extract", i);
-        if (auto targets = app.editor().EditorGetMoveTargets(i)) {
-          app.editor().EditorMoveBaseType(firstName, i, targets->back().Index);
+        if (auto targets = app.editor().run(&EditorSession::EditorGetMoveTargets, i)) {
+          app.editor().run(&EditorSession::EditorMoveBaseType, firstName, i, targets->back().Index);
           undoAndCompare("move", i);
         }
-        app.editor().EditorRemoveBaseType(firstName, i);
+        app.editor().run(&EditorSession::EditorRemoveBaseType, firstName, i);
         undoAndCompare("remove", i);
       }
-      app.editor().EditorDeleteRule(i);
+      app.editor().run(&EditorSession::EditorDeleteRule, i);
       undoAndCompare("delete", i);
-      app.editor().EditorDuplicateRule(i);
+      app.editor().run(&EditorSession::EditorDuplicateRule, i);
       undoAndCompare("duplicate", i);
-      app.editor().EditorUpdateRuleCondition(i, "Quality", ">=", {"13"});
+      app.editor().run(&EditorSession::EditorUpdateRuleCondition, i, "Quality", ">=", {"13"});
       undoAndCompare("condition edit", i);
       // A disabled rule's text is commented out line by line: a plain line
       // would leave it without a header the game reads.
       const bool disabled = node(i).State == "disabled";
-      app.editor().EditorUpdateRuleSource(i, app.editor().EditorGetRuleSource(i) + (disabled ? "\n#\tSetFontSize 19" : "\n\tSetFontSize 19"));
+      app.editor().run(&EditorSession::EditorUpdateRuleSource, i, app.editor().run(&EditorSession::EditorGetRuleSource, i) + (disabled ? "\n#\tSetFontSize 19" : "\n\tSetFontSize 19"));
       EXPECT_EQ(node(i).Styles.FontSize, 19);
       undoAndCompare("source edit", i);
     }
     for (const catDef& c : categories) {
-      if (test::errorOf([&] { app.editor().EditorCreateRule(c.Name); }) != "<no error>") continue;
+      if (test::errorOf([&] { app.editor().run(&EditorSession::EditorCreateRule, c.Name); }) != "<no error>") continue;
       undoAndCompare("create in " + c.Name, 0);
     }
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_TRUE(test::readOrFail(state().filepath) == original);
   }
 }
@@ -181,7 +181,7 @@ TEST_F(RealStructure, AConditionEditChangesThatOneLineOfTheFile) {
         Strings values = c.Values().toVector();
         values.push_back(values.front());
         const std::string op = c.Operator();
-        app.editor().EditorUpdateRuleCondition(i, keyword, op, values);
+        app.editor().run(&EditorSession::EditorUpdateRuleCondition, i, keyword, op, values);
         std::string expected = keyword + (op.empty() ? "" : " " + op);
         for (const auto& v : values) expected += " " + v;
 
@@ -202,13 +202,13 @@ TEST_F(RealStructure, AConditionEditChangesThatOneLineOfTheFile) {
           }
           ++a;
         }
-        app.editor().EditorUndo();
+        app.editor().run(&EditorSession::EditorUndo);
         ++edits;
       }
     }
     EXPECT_GT(edits, 40);
     EXPECT_TRUE(document() == original);
-    app.editor().EditorDiscardChanges();
+    app.editor().run(&EditorSession::EditorDiscardChanges);
   }
 }
 
@@ -222,15 +222,15 @@ TEST_F(RealStructure, EveryRulesSourceReadsBackAsTheSameRule) {
     for (int i = 0; i < blockCount(); ++i) {
       if (!isRule(i)) continue;
       const RuleNode before = node(i);
-      app.editor().EditorUpdateRuleSource(i, app.editor().EditorGetRuleSource(i));
+      app.editor().run(&EditorSession::EditorUpdateRuleSource, i, app.editor().run(&EditorSession::EditorGetRuleSource, i));
       ++rules;
       if (!(node(i) == before)) {
-        ADD_FAILURE() << "block " << i << " changed by reading back its source:\n" << app.editor().EditorGetRuleSource(i);
+        ADD_FAILURE() << "block " << i << " changed by reading back its source:\n" << app.editor().run(&EditorSession::EditorGetRuleSource, i);
         break;
       }
     }
     EXPECT_GT(rules, 400);
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_TRUE(test::readOrFail(state().filepath) == original);
   }
 }
@@ -264,13 +264,13 @@ TEST_F(RealStructure, ARuleEmptiedOfItsBaseTypesIsCommentedOutInPlace) {
       std::string notice;
       for (const std::string& v : rule.Conditions.find("BaseType")->second.Values().toVector()) {
         EXPECT_EQ(notice, "") << kind;
-        notice = app.editor().EditorRemoveBaseType(v.substr(1, v.size() - 2), i);
+        notice = app.editor().run(&EditorSession::EditorRemoveBaseType, v.substr(1, v.size() - 2), i);
       }
       const std::string tier = rule.Meta.TierNum ? "T" + std::to_string(*rule.Meta.TierNum) : rule.Meta.Tier.str();
       EXPECT_EQ(notice, tier + " 已无物品，已禁用此规则") << kind;
       emptied[i] = kind;
     }
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     const auto before = test::scanRules(original);
     const auto after = test::scanRules(test::readOrFail(state().filepath));
     ASSERT_EQ(after.size(), before.size());
@@ -313,10 +313,10 @@ TEST_F(RealStructure, ANewRuleIsNeverBehindARuleThatTakesAllItsItems) {
     const std::vector<catDef> categories = categoryTable(f.poe2 ? "POE2" : "POE1");
     int made = 0;
     for (const catDef& c : categories) {
-      if (test::errorOf([&] { app.editor().EditorCreateRule(c.Name); }) == "<no error>") ++made;
+      if (test::errorOf([&] { app.editor().run(&EditorSession::EditorCreateRule, c.Name); }) == "<no error>") ++made;
     }
     ASSERT_GT(made, 5);
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     const auto rules = test::scanRules(test::readOrFail(state().filepath));
     auto conditionLines = [](const test::ScannedRule& r) {
       std::set<std::string> out;

@@ -93,19 +93,19 @@ TEST_F(Patch, SetsTheColoursAndAnswersTheNewPreview) {
   EXPECT_TRUE(node(kShowRule).Dirty);
   EXPECT_TRUE(state().dirty);
 
-  EXPECT_EQ(app.editor().EditorUndo(), "补丁更新");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "补丁更新");
   EXPECT_EQ(state().Blocks[kShowRule], state().originalBlks[kShowRule]);
 }
 
 TEST_F(Patch, AFontSizeAloneKeepsTheColours) {
   loadText();
   const std::string id = node(kShowRule).ID;
-  PatchResult first = app.editor().EditorUpdateRulePatch(id, R"({"bgColor":[1,2,3,255]})");
+  PatchResult first = app.editor().run(&EditorSession::EditorUpdateRulePatch, id, R"({"bgColor":[1,2,3,255]})");
   EXPECT_EQ(first.previewBg, "rgba(1,2,3,1.00)");
   EXPECT_EQ(first.previewText, "");
   EXPECT_EQ(first.previewBorder, "");
 
-  PatchResult second = app.editor().EditorUpdateRulePatch(id, R"({"fontSize":45})");
+  PatchResult second = app.editor().run(&EditorSession::EditorUpdateRulePatch, id, R"({"fontSize":45})");
   EXPECT_EQ(second.previewBg, first.previewBg);
   EXPECT_EQ(second.previewText, "");
   EXPECT_EQ(node(kShowRule).Styles.FontSize, 45);
@@ -114,20 +114,20 @@ TEST_F(Patch, AFontSizeAloneKeepsTheColours) {
 }
 
 TEST_F(Patch, RefusedPatchesChangeNothing) {
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRulePatch("abc", "{}"); }), "未加载过滤器");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRulePatch, "abc", "{}"); }), "未加载过滤器");
   loadText();
   const std::string id = node(kShowRule).ID;
   // A rule as read from source text has an empty ID, which addresses nothing.
   state().editRule(test::kHideRule, [](RuleNode& n) { n.ID.clear(); });
   state().dirty = false;
   const auto before = state().Blocks.toVector();
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRulePatch("00000000x", R"({"fontSize":20})"); }),
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRulePatch, "00000000x", R"({"fontSize":20})"); }),
             "未找到规则 ID: 00000000x");
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRulePatch(id, R"({"fontSize":"big"})"); }),
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRulePatch, id, R"({"fontSize":"big"})"); }),
             "补丁解析失败: fontSize: expected an integer, got string");
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRulePatch("", R"({"fontSize":20})"); }), "未找到规则 ID: ");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRulePatch, "", R"({"fontSize":20})"); }), "未找到规则 ID: ");
   // An unknown ID is reported before a bad patch.
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRulePatch("nope", "nonsense"); }), "未找到规则 ID: nope");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRulePatch, "nope", "nonsense"); }), "未找到规则 ID: nope");
   EXPECT_TRUE(state().undoStack.empty());
   EXPECT_FALSE(state().dirty);
   EXPECT_EQ(state().Blocks.toVector(), before);
@@ -152,10 +152,10 @@ TEST_F(Patch, ValuesTheGameRefusesChangeNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.patch);
-    EXPECT_EQ(errorOf([&] { app.editor().EditorUpdateRulePatch(id, c.patch); }), c.error);
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRulePatch, id, c.patch); }), c.error);
   }
   // A number beyond a double is the patch's fault, not an internal error.
-  const std::string huge = errorOf([&] { app.editor().EditorUpdateRulePatch(id, R"({"fontSize":1e400})"); });
+  const std::string huge = errorOf([&] { app.editor().run(&EditorSession::EditorUpdateRulePatch, id, R"({"fontSize":1e400})"); });
   EXPECT_TRUE(huge.starts_with("补丁解析失败: ")) << huge;
   EXPECT_EQ(state().Blocks[kShowRule], before);
   EXPECT_TRUE(state().undoStack.empty());
@@ -165,8 +165,8 @@ TEST_F(Patch, ValuesTheGameRefusesChangeNothing) {
 TEST_F(Patch, FindsTheRuleWhereverAnEarlierEditLeftIt) {
   loadText();
   const std::string id = node(test::kHideRule).ID;
-  app.editor().EditorUpdateFontSize(test::kHideRule, 30);  // the block now holds a new node with the same ID
-  app.editor().EditorUpdateRulePatch(id, R"({"textColor":[9,9,9,9]})");
+  app.editor().run(&EditorSession::EditorUpdateFontSize, test::kHideRule, 30);  // the block now holds a new node with the same ID
+  app.editor().run(&EditorSession::EditorUpdateRulePatch, id, R"({"textColor":[9,9,9,9]})");
   EXPECT_EQ(node(test::kHideRule).Styles.TextColor, (Color{9, 9, 9, 9}));
   EXPECT_EQ(node(test::kHideRule).Styles.FontSize, 30);
 }

@@ -43,7 +43,7 @@ TEST_F(RuleStates, ChangeStateCases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     loadText();
-    EXPECT_EQ(app.editor().EditorChangeState(c.indices, c.state), c.changed);
+    EXPECT_EQ(app.editor().run(&EditorSession::EditorChangeState, c.indices, c.state), c.changed);
     EXPECT_EQ(statesOf(state()), c.after);
     EXPECT_EQ(state().undoStack.size(), c.changed ? 1u : 0u);
     EXPECT_EQ(state().dirty, c.changed > 0);
@@ -53,16 +53,16 @@ TEST_F(RuleStates, ChangeStateCases) {
     for (size_t r = 0; r < 4; ++r) EXPECT_EQ(node(rules[r]).Dirty, c.after[r] != before[r]) << rules[r];
   }
   loadText();
-  EXPECT_EQ(app.editor().EditorChangeState({1, 3, 5}, "hide"), 2);
-  EXPECT_EQ(app.editor().EditorUndo(), "隐藏 2 条规则");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorChangeState, {1, 3, 5}, "hide"), 2);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "隐藏 2 条规则");
   EXPECT_EQ(statesOf(state())[0], "show/show");
 }
 
 TEST_F(RuleStates, NoFilterLoaded) {
-  EXPECT_EQ(errorOf([&] { app.editor().EditorChangeState({1}, "show"); }), "未加载过滤器");
-  EXPECT_EQ(errorOf([&] { app.editor().EditorApplyStrictness(3); }), "未加载过滤器");
-  EXPECT_EQ(errorOf([&] { app.editor().EditorApplyPreset("nope"); }), "未加载过滤器") << "checked before the name";
-  EXPECT_EQ(errorOf([&] { app.editor().EditorRedo(); }), "未加载过滤器");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorChangeState, {1}, "show"); }), "未加载过滤器");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorApplyStrictness, 3); }), "未加载过滤器");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorApplyPreset, "nope"); }), "未加载过滤器") << "checked before the name";
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorRedo); }), "未加载过滤器");
   EXPECT_EQ(app.editor().EditorGetPresets(), (std::vector<std::string>{"只显示高级地图", "屏蔽低价通货", "全部显示", "回归默认"}));
 }
 
@@ -125,13 +125,13 @@ TEST_F(RuleStates, StrictnessLevels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    const int changed = app.editor().EditorApplyStrictness(c.level);
+    const int changed = app.editor().run(&EditorSession::EditorApplyStrictness, c.level);
     EXPECT_EQ(statesOf(state()), c.states);
     int differing = 0;
     for (size_t i = 0; i < atLevel3.size(); ++i) differing += atLevel3[i] != c.states[i];
     EXPECT_EQ(changed, differing);
     if (changed) {
-      EXPECT_EQ(app.editor().EditorUndo(), "严格度调整为 " + std::to_string(c.level) + "，变更 " + std::to_string(changed) +
+      EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "严格度调整为 " + std::to_string(c.level) + "，变更 " + std::to_string(changed) +
                                       " 条规则");
     } else {
       EXPECT_TRUE(state().undoStack.empty()) << "nothing changed, nothing recorded";
@@ -141,23 +141,23 @@ TEST_F(RuleStates, StrictnessLevels) {
 
   // Stricter and back: what level 6 turned off comes back, the author's
   // rule stays off, and the file is written as read.
-  EXPECT_EQ(app.editor().EditorApplyStrictness(6), 3);  // d3, h3, hs2
-  EXPECT_EQ(app.editor().EditorApplyStrictness(0), 6);  // all but the author's and the untagged rule
-  EXPECT_EQ(app.editor().EditorApplyStrictness(3), 3);  // d2, rh2, cont
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorApplyStrictness, 6), 3);  // d3, h3, hs2
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorApplyStrictness, 0), 6);  // all but the author's and the untagged rule
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorApplyStrictness, 3), 3);  // d2, rh2, cont
   EXPECT_EQ(statesOf(state()), atLevel3);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(test::readOrFail(outputFile(test::kLevelFile)), text);
 
   // A rule turned off by hand stays off at every level; one turned on by
   // hand follows the levels again.
-  app.editor().EditorChangeState({0}, "disabled");
-  app.editor().EditorChangeState({10}, "show");
-  app.editor().EditorApplyStrictness(0);
+  app.editor().run(&EditorSession::EditorChangeState, {0}, "disabled");
+  app.editor().run(&EditorSession::EditorChangeState, {10}, "show");
+  app.editor().run(&EditorSession::EditorApplyStrictness, 0);
   EXPECT_EQ(node(0).State, "disabled");
   EXPECT_EQ(node(10).State, "show");
-  app.editor().EditorApplyStrictness(6);
+  app.editor().run(&EditorSession::EditorApplyStrictness, 6);
   EXPECT_EQ(node(10).State, "disabled");
-  app.editor().EditorApplyStrictness(0);
+  app.editor().run(&EditorSession::EditorApplyStrictness, 0);
   EXPECT_EQ(node(10).State, "show");
 }
 
@@ -197,71 +197,72 @@ TEST_F(RuleStates, Presets) {
     SCOPED_TRACE(c.preset);
     loadText(kPresetFilter);
     ASSERT_EQ(states(), before);
-    EXPECT_EQ(app.editor().EditorApplyPreset(c.preset), c.count);
+    EXPECT_EQ(app.editor().run(&EditorSession::EditorApplyPreset, c.preset), c.count);
     EXPECT_EQ(states(), c.states);
     EXPECT_EQ(state().undoStack.size(), 1u);
     EXPECT_EQ(state().undoStack[0].Snapshots.size(), before.size()) << "every rule recorded";
-    EXPECT_EQ(app.editor().EditorUndo(), std::string("应用预设「") + c.preset + "」");
+    EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), std::string("应用预设「") + c.preset + "」");
     EXPECT_EQ(states(), before);
   }
   {
     SCOPED_TRACE("a preset that changes nothing still records its entry");
     loadText(ruleText("uniques", "t1"));
-    EXPECT_EQ(app.editor().EditorApplyPreset("只显示高级地图"), 0);
+    EXPECT_EQ(app.editor().run(&EditorSession::EditorApplyPreset, "只显示高级地图"), 0);
     EXPECT_EQ(state().undoStack.size(), 1u);
     EXPECT_FALSE(state().dirty);
   }
-  EXPECT_EQ(errorOf([&] { app.editor().EditorApplyPreset("全部"); }), "未找到预设: 全部");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorApplyPreset, "全部"); }), "未找到预设: 全部");
   EXPECT_EQ(state().undoStack.size(), 1u);
 }
 
 TEST_F(RuleStates, BackToDefaultsIsExactlyUndone) {
   loadText(kPresetFilter);
   const std::string original = test::readOrFail(outputFile(test::kLevelFile));
-  app.editor().EditorChangeState({0, 2}, "disabled");
-  app.editor().EditorUpdateFontSize(4, 30);
+  app.editor().run(&EditorSession::EditorChangeState, {0, 2}, "disabled");
+  app.editor().run(&EditorSession::EditorUpdateFontSize, 4, 30);
   {
     // A rule inserted in front and one removed, as structure edits do.
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    state().saveFullUndo("test");
-    state().Blocks.insert(0, state().Blocks[6]);
-    state().Blocks.erase(11);  // a rule: they now stand at odd indices
+    const EditorAccess editor = app.editor().access();
+    astEditorState& st = editor.require();
+    st.saveFullUndo("test");
+    st.Blocks.insert(0, st.Blocks[6]);
+    st.Blocks.erase(11);  // a rule: they now stand at odd indices
   }
   const BlockList edited = state().Blocks;
-  EXPECT_EQ(app.editor().EditorApplyPreset("回归默认"), 14) << "the rules before the preset";
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorApplyPreset, "回归默认"), 14) << "the rules before the preset";
   EXPECT_TRUE(state().dirty);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(test::readOrFail(outputFile(test::kLevelFile)), original);
 
   loadText(kPresetFilter);
-  app.editor().EditorChangeState({0}, "hide");
+  app.editor().run(&EditorSession::EditorChangeState, {0}, "hide");
   {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    state().saveFullUndo("test");
-    state().Blocks.erase(2);
+    const EditorAccess editor = app.editor().access();
+    editor.require().saveFullUndo("test");
+    editor.require().Blocks.erase(2);
   }
   const BlockList before = state().Blocks;
-  app.editor().EditorApplyPreset("回归默认");
-  EXPECT_EQ(app.editor().EditorUndo(), "应用预设「回归默认」");
+  app.editor().run(&EditorSession::EditorApplyPreset, "回归默认");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "应用预设「回归默认」");
   EXPECT_TRUE(state().Blocks.toVector() == before.toVector()) << "undone exactly, though the lists differ in length";
-  EXPECT_EQ(app.editor().EditorRedo(), "应用预设「回归默认」");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorRedo), "应用预设「回归默认」");
   EXPECT_TRUE(state().Blocks.toVector() == state().originalBlks.toVector());
 }
 
 TEST_F(RuleStates, RedoFollowsUndoUntilTheNextEditLoadOrSave) {
   loadText();
-  EXPECT_EQ(errorOf([&] { app.editor().EditorRedo(); }), "没有可重做的操作");
-  app.editor().EditorChangeState({1}, "hide");
-  app.editor().EditorUpdateFontSize(3, 30);
-  EXPECT_EQ(app.editor().EditorUndo(), "修改字号");
-  EXPECT_EQ(app.editor().EditorUndo(), "隐藏 1 条规则");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorRedo); }), "没有可重做的操作");
+  app.editor().run(&EditorSession::EditorChangeState, {1}, "hide");
+  app.editor().run(&EditorSession::EditorUpdateFontSize, 3, 30);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "修改字号");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "隐藏 1 条规则");
   EXPECT_EQ(node(1).State, "show");
-  EXPECT_EQ(app.editor().EditorRedo(), "隐藏 1 条规则");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorRedo), "隐藏 1 条规则");
   EXPECT_EQ(node(1).State, "hide");
   EXPECT_TRUE(state().dirty);
-  EXPECT_EQ(app.editor().EditorUndo(), "隐藏 1 条规则") << "a redone entry can be undone again";
-  EXPECT_EQ(app.editor().EditorRedo(), "隐藏 1 条规则");
-  EXPECT_EQ(app.editor().EditorRedo(), "修改字号");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "隐藏 1 条规则") << "a redone entry can be undone again";
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorRedo), "隐藏 1 条规则");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorRedo), "修改字号");
   EXPECT_EQ(node(3).Styles.FontSize, 30);
 
   struct Case {
@@ -269,19 +270,19 @@ TEST_F(RuleStates, RedoFollowsUndoUntilTheNextEditLoadOrSave) {
     std::function<void()> clears;
   };
   const Case cases[] = {
-      {"a new edit", [&] { app.editor().EditorChangeState({5}, "show"); }},
-      {"an edit of another kind", [&] { app.editor().EditorUpdateColor(1, "text", 1, 2, 3, 4); }},
-      {"a save", [&] { app.editor().EditorSave(); }},
+      {"a new edit", [&] { app.editor().run(&EditorSession::EditorChangeState, {5}, "show"); }},
+      {"an edit of another kind", [&] { app.editor().run(&EditorSession::EditorUpdateColor, 1, "text", 1, 2, 3, 4); }},
+      {"a save", [&] { app.editor().run(&EditorSession::EditorSave); }},
       {"a load", [&] { app.editor().EditorLoadFilter("3-STRICT"); }},
-      {"discarding the changes", [&] { app.editor().EditorDiscardChanges(); }},
+      {"discarding the changes", [&] { app.editor().run(&EditorSession::EditorDiscardChanges); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     loadText();
-    app.editor().EditorChangeState({1}, "hide");
-    app.editor().EditorUndo();
+    app.editor().run(&EditorSession::EditorChangeState, {1}, "hide");
+    app.editor().run(&EditorSession::EditorUndo);
     c.clears();
-    EXPECT_EQ(errorOf([&] { app.editor().EditorRedo(); }), "没有可重做的操作");
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorRedo); }), "没有可重做的操作");
   }
 }
 

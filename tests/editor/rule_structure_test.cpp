@@ -34,7 +34,7 @@ Strings lines(const std::string& text) {
 
 struct Structure : EditorTest {
   std::string saved() {
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     return readFile(outputFile(test::kLevelFile)).value_or("<unreadable>");
   }
 };
@@ -58,7 +58,7 @@ TEST_F(Structure, ConditionEditSetsOrRemovesOneCondition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + c.op);
     loadText();
-    app.editor().EditorUpdateRuleCondition(kShowRule, c.keyword, c.op, c.values);
+    app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, c.keyword, c.op, c.values);
     EXPECT_EQ(state().undoStack.back().Description, std::string("修改条件 ") + c.keyword);
     EXPECT_EQ(state().undoStack.size(), 1u);
     EXPECT_TRUE(state().dirty);
@@ -70,7 +70,7 @@ TEST_F(Structure, ConditionEditSetsOrRemovesOneCondition) {
       EXPECT_EQ(it->second.Operator(), c.op);
       EXPECT_EQ(it->second.Values(), c.values);
     }
-    const std::string text = app.editor().EditorGetRuleContent(kShowRule);
+    const std::string text = app.editor().run(&EditorSession::EditorGetRuleContent, kShowRule);
     if (*c.line) {
       EXPECT_NE(text.find(std::string(c.line) + "\n"), std::string::npos) << text;
     }
@@ -122,7 +122,7 @@ TEST_F(Structure, ConditionEditChangesOnlyItsLineInTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " on rule " + std::to_string(c.rule));
     loadText(crlf);
-    app.editor().EditorUpdateRuleCondition(c.rule, c.keyword, c.op, c.values);
+    app.editor().run(&EditorSession::EditorUpdateRuleCondition, c.rule, c.keyword, c.op, c.values);
     const Strings before = lines(crlf);
     const Strings after = lines(saved());
     const size_t ruleStart = c.rule == 0 ? 0 : 7;
@@ -143,9 +143,9 @@ TEST_F(Structure, ConditionEditChangesOnlyItsLineInTheFile) {
 TEST_F(Structure, ConditionEditKeepsTheItemLevelInStep) {
   loadText("Show # $type->x $tier->t1\n\tItemLevel >= 60\n\tItemLevel < 75\n");
   EXPECT_EQ(node(0).Meta.Ilvl, 75);
-  app.editor().EditorUpdateRuleCondition(0, "ItemLevel", ">=", {"82"});
+  app.editor().run(&EditorSession::EditorUpdateRuleCondition, 0, "ItemLevel", ">=", {"82"});
   EXPECT_EQ(node(0).Meta.Ilvl, 82);
-  app.editor().EditorUpdateRuleCondition(0, "ItemLevel", "", {});
+  app.editor().run(&EditorSession::EditorUpdateRuleCondition, 0, "ItemLevel", "", {});
   EXPECT_EQ(node(0).Meta.Ilvl, std::nullopt);
 }
 
@@ -154,9 +154,9 @@ TEST_F(Structure, ConditionEditKeepsTheItemLevelInStep) {
 // typed without quotes is written in quotes, as one value.
 TEST_F(Structure, ConditionEditOutsideTheModelsWordsIsALineOfItsOwn) {
   loadText();
-  app.editor().EditorUpdateRuleCondition(kShowRule, "Foulborn", "", {"True"});
+  app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, "Foulborn", "", {"True"});
   EXPECT_EQ(node(kShowRule).ExtraLines, (Strings{"\tFoulborn True"}));
-  app.editor().EditorUpdateRuleCondition(kShowRule, "BaseType", "==", {"Chaos Orb"});
+  app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, "BaseType", "==", {"Chaos Orb"});
   EXPECT_EQ(node(kShowRule).Conditions.find("BaseType")->second.Values(), (Strings{"\"Chaos Orb\""}));
   const Strings rule = astGenerateRuleLines(node(kShowRule));
   EXPECT_EQ(rule[1], "\tBaseType == \"Chaos Orb\"");
@@ -166,7 +166,7 @@ TEST_F(Structure, ConditionEditOutsideTheModelsWordsIsALineOfItsOwn) {
   app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(astGenerateRuleLines(node(kShowRule)), astGenerateRuleLines(shown));
 
-  app.editor().EditorUpdateRuleCondition(kShowRule, "Foulborn", "", {});
+  app.editor().run(&EditorSession::EditorUpdateRuleCondition, kShowRule, "Foulborn", "", {});
   EXPECT_TRUE(node(kShowRule).ExtraLines.empty());
 }
 
@@ -178,18 +178,18 @@ TEST_F(Structure, StructureEditsRejectBadIndicesAndRecordNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {[&] { app.editor().EditorUpdateRuleCondition(-1, "Rarity", "", {"Rare"}); }, "无效索引"},
-      {[&] { app.editor().EditorUpdateRuleCondition(size, "Rarity", "", {"Rare"}); }, "无效索引"},
-      {[&] { app.editor().EditorUpdateRuleCondition(kRawBlock, "Rarity", "", {"Rare"}); }, "该行不是规则"},
-      {[&] { app.editor().EditorDeleteRule(size); }, ("无效的规则索引: " + std::to_string(size)).c_str()},
-      {[&] { app.editor().EditorDeleteRule(-3); }, "无效的规则索引: -3"},
-      {[&] { app.editor().EditorDeleteRule(kRawBlock); }, "索引 0 不是规则块"},
-      {[&] { app.editor().EditorDuplicateRule(kRawBlock); }, "无效索引"},
-      {[&] { app.editor().EditorDuplicateRule(size); }, "无效索引"},
-      {[&] { app.editor().EditorGetRuleSource(size); }, "无效索引"},
-      {[&] { app.editor().EditorUpdateRuleSource(-1, "Show"); }, "无效索引"},
-      {[&] { app.editor().EditorCreateRule("没有"); }, "未找到分类: 没有"},
-      {[&] { app.editor().EditorCreateRule("命运卡"); }, "分类「命运卡」中没有可作为模板的规则"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateRuleCondition, -1, "Rarity", "", {"Rare"}); }, "无效索引"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateRuleCondition, size, "Rarity", "", {"Rare"}); }, "无效索引"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateRuleCondition, kRawBlock, "Rarity", "", {"Rare"}); }, "该行不是规则"},
+      {[&] { app.editor().run(&EditorSession::EditorDeleteRule, size); }, ("无效的规则索引: " + std::to_string(size)).c_str()},
+      {[&] { app.editor().run(&EditorSession::EditorDeleteRule, -3); }, "无效的规则索引: -3"},
+      {[&] { app.editor().run(&EditorSession::EditorDeleteRule, kRawBlock); }, "索引 0 不是规则块"},
+      {[&] { app.editor().run(&EditorSession::EditorDuplicateRule, kRawBlock); }, "无效索引"},
+      {[&] { app.editor().run(&EditorSession::EditorDuplicateRule, size); }, "无效索引"},
+      {[&] { app.editor().run(&EditorSession::EditorGetRuleSource, size); }, "无效索引"},
+      {[&] { app.editor().run(&EditorSession::EditorUpdateRuleSource, -1, "Show"); }, "无效索引"},
+      {[&] { app.editor().run(&EditorSession::EditorCreateRule, "没有"); }, "未找到分类: 没有"},
+      {[&] { app.editor().run(&EditorSession::EditorCreateRule, "命运卡"); }, "分类「命运卡」中没有可作为模板的规则"},
   };
   const std::string deleteError = "无效的规则索引: " + std::to_string(size);
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -203,9 +203,9 @@ TEST_F(Structure, StructureEditsRejectBadIndicesAndRecordNothing) {
 
 TEST_F(Structure, NoFilterLoaded) {
   for (auto& edit : std::vector<std::function<void()>>{
-           [&] { app.editor().EditorUpdateRuleCondition(1, "Rarity", "", {"Rare"}); }, [&] { app.editor().EditorCreateRule("通货"); },
-           [&] { app.editor().EditorDeleteRule(1); }, [&] { app.editor().EditorDuplicateRule(1); },
-           [&] { app.editor().EditorGetRuleSource(1); }, [&] { app.editor().EditorUpdateRuleSource(1, "Show"); }}) {
+           [&] { app.editor().run(&EditorSession::EditorUpdateRuleCondition, 1, "Rarity", "", {"Rare"}); }, [&] { app.editor().run(&EditorSession::EditorCreateRule, "通货"); },
+           [&] { app.editor().run(&EditorSession::EditorDeleteRule, 1); }, [&] { app.editor().run(&EditorSession::EditorDuplicateRule, 1); },
+           [&] { app.editor().run(&EditorSession::EditorGetRuleSource, 1); }, [&] { app.editor().run(&EditorSession::EditorUpdateRuleSource, 1, "Show"); }}) {
     EXPECT_EQ(errorOf(edit), "未加载过滤器");
   }
 }
@@ -213,7 +213,7 @@ TEST_F(Structure, NoFilterLoaded) {
 TEST_F(Structure, DeleteKeepsTheBlankLinesAroundAndUndoRestoresTheRule) {
   loadText();
   const size_t before = state().Blocks.size();
-  app.editor().EditorDeleteRule(kHideRule);
+  app.editor().run(&EditorSession::EditorDeleteRule, kHideRule);
   EXPECT_EQ(state().Blocks.size(), before - 1);
   EXPECT_EQ(state().Blocks[2].Type, "Raw");
   EXPECT_EQ(state().Blocks[3].Type, "Raw");  // two blank blocks now follow each other
@@ -224,15 +224,15 @@ TEST_F(Structure, DeleteKeepsTheBlankLinesAroundAndUndoRestoresTheRule) {
       << text;
 
   loadText();
-  app.editor().EditorDeleteRule(kHideRule);
-  EXPECT_EQ(app.editor().EditorUndo(), "删除规则");
+  app.editor().run(&EditorSession::EditorDeleteRule, kHideRule);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "删除规则");
   EXPECT_EQ(saved(), test::kSmallFilter);
 }
 
 TEST_F(Structure, DuplicateInsertsTheCopyFirstAndBothAreRulesAfterReload) {
   loadText();
   const std::string id = node(kShowRule).ID;
-  EXPECT_EQ(app.editor().EditorDuplicateRule(kShowRule), kShowRule);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorDuplicateRule, kShowRule), kShowRule);
   EXPECT_EQ(state().undoStack.back().Description, "复制规则");
   EXPECT_NE(node(kShowRule).ID, id);
   EXPECT_EQ(node(kShowRule).ID.size(), 8u);
@@ -255,7 +255,7 @@ TEST_F(Structure, CreateModelsTheRuleOnTheCategorysFirstRule) {
       "Show # $type->maps $tier->t1\n\tMapTier >= 16\n\tSetTextColor 1 2 3\n\n"
       "Show # $type->other $tier->x\n";
   loadText(text);
-  const NewRuleResult made = app.editor().EditorCreateRule("通货");
+  const NewRuleResult made = app.editor().run(&EditorSession::EditorCreateRule, "通货");
   const int at = made.Index;
   EXPECT_EQ(at, 5);  // after the category's last rule (block 4), not after the essence
   EXPECT_EQ(made.Placement, "位于分类末尾");
@@ -279,7 +279,7 @@ TEST_F(Structure, CreateModelsTheRuleOnTheCategorysFirstRule) {
   EXPECT_EQ(n.Tags, (StringList{"$type->currency", "$tier->" + tier}));
 
   // A template without a Class condition gives a rule without conditions.
-  const int map = app.editor().EditorCreateRule("地图").Index;
+  const int map = app.editor().run(&EditorSession::EditorCreateRule, "地图").Index;
   EXPECT_TRUE(node(map).Conditions.empty());
   EXPECT_EQ(node(map).Styles.TextColor, (Color{1, 2, 3, 255}));
 
@@ -288,7 +288,7 @@ TEST_F(Structure, CreateModelsTheRuleOnTheCategorysFirstRule) {
   app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(node(at).Meta.TypePath, "currency");
   EXPECT_EQ(node(at).Meta.Tier, tier);
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "没有可撤销的操作");
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUndo); }), "没有可撤销的操作");
 }
 
 // A new rule must be able to fire: it goes before the first rule of the
@@ -324,7 +324,7 @@ TEST_F(Structure, CreatePutsTheNewRuleWhereItCanFire) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     loadText(head + c.rest);
-    const NewRuleResult made = app.editor().EditorCreateRule("通货");
+    const NewRuleResult made = app.editor().run(&EditorSession::EditorCreateRule, "通货");
     EXPECT_EQ(made.Index, c.index);
     EXPECT_EQ(made.Placement, c.placement);
     EXPECT_EQ(node(made.Index).Meta.TierCn, "自定义");
@@ -333,18 +333,18 @@ TEST_F(Structure, CreatePutsTheNewRuleWhereItCanFire) {
 
 TEST_F(Structure, SourceViewShowsTheCanonicalText) {
   loadText();
-  EXPECT_EQ(app.editor().EditorGetRuleSource(kRawBlock), "# sample");
-  EXPECT_EQ(app.editor().EditorGetRuleSource(kShowRule),
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleSource, kRawBlock), "# sample");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleSource, kShowRule),
             "Show # $type->currency $tier->t1\n\tBaseType == \"Chaos Orb\"\n\tSetFontSize 40\n"
             "\tPlayAlertSoundPositional 2 150");
-  EXPECT_EQ(app.editor().EditorGetRuleSource(kDisabledRule),
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleSource, kDisabledRule),
             "#Show # $type->maps $tier->t3\n#\tMapTier >= 14\n#\tCustomAlertSound \"maps.mp3\"");
 }
 
 TEST_F(Structure, SourceEditKeepsTheRulesIdentity) {
   loadText();
   const RuleNode was = node(kShowRule);
-  app.editor().EditorUpdateRuleSource(kShowRule, "Hide\r\n\tBaseType == \"Divine Orb\" \"Exalted Orb\"\r\n\tItemLevel >= 70\r\n"
+  app.editor().run(&EditorSession::EditorUpdateRuleSource, kShowRule, "Hide\r\n\tBaseType == \"Divine Orb\" \"Exalted Orb\"\r\n\tItemLevel >= 70\r\n"
                                         "\tSetFontSize 33\r\n\tDisableDropSound True\r\n");
   EXPECT_EQ(state().undoStack.back().Description, "修改源码");
   const RuleNode& n = node(kShowRule);
@@ -358,7 +358,7 @@ TEST_F(Structure, SourceEditKeepsTheRulesIdentity) {
   EXPECT_EQ(n.Conditions.find("BaseType")->second.Values(), (Strings{"\"Divine Orb\"", "\"Exalted Orb\""}));
   EXPECT_EQ(n.ExtraLines, (Strings{"\tDisableDropSound True"}));
   EXPECT_TRUE(n.Dirty);
-  EXPECT_EQ(app.editor().EditorUpdateRulePatch(was.ID, R"({"fontSize":41})").id, was.ID) << "still patchable by its ID";
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUpdateRulePatch, was.ID, R"({"fontSize":41})").id, was.ID) << "still patchable by its ID";
 
   // Saved and read again it is a rule of its category and tier.
   const std::string text = saved();
@@ -373,8 +373,8 @@ TEST_F(Structure, SourceEditKeepsTheRulesIdentity) {
 
 TEST_F(Structure, SourceOfADisabledRuleReadsBackDisabled) {
   loadText();
-  const std::string source = app.editor().EditorGetRuleSource(kDisabledRule);
-  app.editor().EditorUpdateRuleSource(kDisabledRule, source + "\n#\tItemLevel >= 2");
+  const std::string source = app.editor().run(&EditorSession::EditorGetRuleSource, kDisabledRule);
+  app.editor().run(&EditorSession::EditorUpdateRuleSource, kDisabledRule, source + "\n#\tItemLevel >= 2");
   EXPECT_EQ(node(kDisabledRule).State, "disabled");
   EXPECT_EQ(node(kDisabledRule).Action, "show");
   EXPECT_EQ(node(kDisabledRule).Conditions.find("MapTier")->second.Values(), (Strings{"14"}));
@@ -391,7 +391,7 @@ TEST_F(Structure, SourceOfADisabledRuleReadsBackDisabled) {
 TEST_F(Structure, UnchangedSourceLeavesTheFileAsItWas) {
   loadText();
   for (int i : {kShowRule, kHideRule, kDisabledRule, test::kContinueRule}) {
-    app.editor().EditorUpdateRuleSource(i, app.editor().EditorGetRuleSource(i));
+    app.editor().run(&EditorSession::EditorUpdateRuleSource, i, app.editor().run(&EditorSession::EditorGetRuleSource, i));
     EXPECT_FALSE(node(i).Dirty) << i;
   }
   EXPECT_EQ(state().undoStack.size(), 4u);

@@ -34,9 +34,9 @@ struct Search : test::EditorViewsTest {
             tags, NameTable{{"Divine Orb", "神圣石"}, {"Gloves", "手套"}});
   }
   void alt(NameTable mapping, TagMap tags) {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    state().altMapping = std::move(mapping);
-    state().altTagsMap = std::move(tags);
+    const EditorAccess editor = app.editor().access();
+    editor.require().altMapping = std::move(mapping);
+    editor.require().altTagsMap = std::move(tags);
   }
   // Indices found, or "null".
   std::string found(const std::string& query) {
@@ -110,8 +110,8 @@ TEST_F(Search, SeesEditsAndNewlyLoadedFilters) {
   // An edit replaces the node; the search must see the new values, also
   // after many edits have come and gone.
   for (int round = 0; round < 30; ++round) {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    state().editRule(0, [&](RuleNode& n) {
+    const EditorAccess editor = app.editor().access();
+    editor.require().editRule(0, [&](RuleNode& n) {
       n.Conditions["BaseType"].set("==", {round % 2 ? "\"Exalted Orb\"" : "\"Mirror Shard\""});
     });
   }
@@ -128,11 +128,8 @@ TEST_F(Search, SeesEditsAndNewlyLoadedFilters) {
 }
 
 TEST_F(Search, NothingLoadedIsNull) {
-  app.editor().EditorDiscardChanges();
-  {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    app.editor().astState = nullptr;
-  }
+  app.editor().run(&EditorSession::EditorDiscardChanges);
+  app.editor().access().loaded() = nullptr;
   EXPECT_EQ(app.editor().EditorSearch("Divine"), std::nullopt);
   EXPECT_EQ(app.editor().EditorSearchItem(ClipboardItemInfo{"Divine Orb", "Stackable Currency", "", "", "en"}), std::nullopt);
 }

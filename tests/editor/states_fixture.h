@@ -55,7 +55,7 @@ struct RealFilterTest : EditorTest {
   // the path that a save writes.
   std::string load(const RealFilterFile& f) {
     namespace fs = std::filesystem;
-    app.editor().EditorDiscardChanges();  // a version switch refuses unsaved edits
+    app.editor().run(&EditorSession::EditorDiscardChanges);  // a version switch refuses unsaved edits
     if (app.GetGameVersion() != (f.poe2 ? "POE2" : "POE1")) app.SetGameVersion(f.poe2 ? "POE2" : "POE1");
     const std::string target = work.path() + (f.poe2 ? "/output/poe2/" : "/output/poe1/") +
                                utf8FromPath(pathFromUtf8(f.source).filename());

@@ -32,7 +32,7 @@ TEST_F(States, AwayAndBackKeepsWhatEveryRuleMatches) {
         {"show", rulesIn("show")}, {"hide", rulesIn("hide")}, {"disabled", rulesIn("disabled")}};
     ASSERT_EQ(rulesIn("").size(), before.size());
     auto back = [&] {
-      for (const auto& [st, indices] : byState) app.editor().EditorChangeState(indices, st);
+      for (const auto& [st, indices] : byState) app.editor().run(&EditorSession::EditorChangeState, indices, st);
     };
     // Each rule's state as read, then its meaning in the saved file.
     auto expectSameRules = [&](const std::string& away) {
@@ -59,18 +59,18 @@ TEST_F(States, AwayAndBackKeepsWhatEveryRuleMatches) {
       target = load(f);
       std::vector<int> active = rulesIn("show");
       for (int i : rulesIn("hide")) active.push_back(i);
-      app.editor().EditorChangeState(active, away);
+      app.editor().run(&EditorSession::EditorChangeState, active, away);
       back();
-      app.editor().EditorSave();
+      app.editor().run(&EditorSession::EditorSave);
       EXPECT_TRUE(test::readOrFail(target) == original) << "back where it was read, the file is byte-identical";
 
       // Saved while away, then saved back: regenerated, yet matching the same.
       target = load(f);
-      app.editor().EditorChangeState(rulesIn(""), away);
-      app.editor().EditorSave();
+      app.editor().run(&EditorSession::EditorChangeState, rulesIn(""), away);
+      app.editor().run(&EditorSession::EditorSave);
       expectSameRules(away);
       back();
-      app.editor().EditorSave();
+      app.editor().run(&EditorSession::EditorSave);
       expectSameRules("");
     }
   }
@@ -96,7 +96,7 @@ TEST_F(States, StrictnessReproducesTheSetsOwnLevels) {
       EXPECT_EQ(inferStrictnessLevel(state().Blocks), k) << files[static_cast<size_t>(k)].name;
       for (int l = 0; l < 7; ++l) {
         SCOPED_TRACE(testing::Message() << (poe2 ? "POE2 " : "POE1 ") << "level " << l << " applied to file " << k);
-        app.editor().EditorApplyStrictness(l);
+        app.editor().run(&EditorSession::EditorApplyStrictness, l);
         std::vector<const RuleNode*> rules;
         state().Blocks.forEach([&](size_t, const FilterBlock& b) {
           if (b.isRule()) rules.push_back(b.RuleData.get());
@@ -115,7 +115,7 @@ TEST_F(States, StrictnessReproducesTheSetsOwnLevels) {
                        differing);
         if (differing) std::printf("[ info ] %s file %d -> level %d: %d undecidable rules\n", poe2 ? "POE2" : "POE1", k, l,
                                    differing);
-        while (!state().undoStack.empty()) app.editor().EditorUndo();
+        while (!state().undoStack.empty()) app.editor().run(&EditorSession::EditorUndo);
       }
     }
   }
@@ -135,10 +135,10 @@ TEST_F(States, StrictnessAwayAndBackWritesTheFileAsRead) {
     if (f.name.find("3-STRICT") != std::string::npos) {
       EXPECT_EQ(own, 3);
     }
-    for (int l = 6; l >= 0; --l) app.editor().EditorApplyStrictness(l);  // the strictest first
-    for (int l = 0; l <= 6; ++l) app.editor().EditorApplyStrictness(l);
-    app.editor().EditorApplyStrictness(own);
-    app.editor().EditorSave();
+    for (int l = 6; l >= 0; --l) app.editor().run(&EditorSession::EditorApplyStrictness, l);  // the strictest first
+    for (int l = 0; l <= 6; ++l) app.editor().run(&EditorSession::EditorApplyStrictness, l);
+    app.editor().run(&EditorSession::EditorApplyStrictness, own);
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_TRUE(test::readOrFail(target) == original);
   }
 }
@@ -151,12 +151,12 @@ TEST_F(States, AColourSetAndSetBackWritesTheFileAsRead) {
   for (int i : rulesIn("")) {
     const auto colour = node(i).Styles.BgColor;
     if (!colour) continue;
-    app.editor().EditorUpdateColor(i, "bg", 1, 2, 3, 4);
-    app.editor().EditorUpdateColor(i, "bg", (*colour)[0], (*colour)[1], (*colour)[2], (*colour)[3]);
+    app.editor().run(&EditorSession::EditorUpdateColor, i, "bg", 1, 2, 3, 4);
+    app.editor().run(&EditorSession::EditorUpdateColor, i, "bg", (*colour)[0], (*colour)[1], (*colour)[2], (*colour)[3]);
     ++edited;
   }
   ASSERT_GT(edited, 100);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_TRUE(test::readOrFail(target) == original);
 }
 
@@ -170,26 +170,26 @@ TEST_F(States, UndoAndRedoAreExact) {
     const std::string target = load(f);
     std::vector<std::string> after;  // the document after each edit
     auto edited = [&] { after.push_back(documentText(state())); };
-    app.editor().EditorChangeState(rulesIn("show"), "disabled"), edited();
-    app.editor().EditorChangeState(rulesIn("disabled"), "hide"), edited();
-    app.editor().EditorApplyStrictness(0), edited();
-    app.editor().EditorApplyStrictness(6), edited();
-    for (const auto& preset : app.editor().EditorGetPresets()) app.editor().EditorApplyPreset(preset), edited();
-    app.editor().EditorApplyStrictness(2), edited();
+    app.editor().run(&EditorSession::EditorChangeState, rulesIn("show"), "disabled"), edited();
+    app.editor().run(&EditorSession::EditorChangeState, rulesIn("disabled"), "hide"), edited();
+    app.editor().run(&EditorSession::EditorApplyStrictness, 0), edited();
+    app.editor().run(&EditorSession::EditorApplyStrictness, 6), edited();
+    for (const auto& preset : app.editor().EditorGetPresets()) app.editor().run(&EditorSession::EditorApplyPreset, preset), edited();
+    app.editor().run(&EditorSession::EditorApplyStrictness, 2), edited();
 
     for (size_t n = after.size(); n-- > 0;) {
       EXPECT_EQ(documentText(state()), after[n]);
-      app.editor().EditorUndo();
+      app.editor().run(&EditorSession::EditorUndo);
     }
     EXPECT_EQ(documentText(state()), original);
-    EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "没有可撤销的操作");
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUndo); }), "没有可撤销的操作");
     for (const auto& want : after) {
-      app.editor().EditorRedo();
+      app.editor().run(&EditorSession::EditorRedo);
       EXPECT_EQ(documentText(state()), want);
     }
-    EXPECT_EQ(errorOf([&] { app.editor().EditorRedo(); }), "没有可重做的操作");
-    while (!state().undoStack.empty()) app.editor().EditorUndo();
-    app.editor().EditorSave();
+    EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorRedo); }), "没有可重做的操作");
+    while (!state().undoStack.empty()) app.editor().run(&EditorSession::EditorUndo);
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_TRUE(test::readOrFail(target) == original);
   }
 }

@@ -148,15 +148,12 @@ TEST(EditorGetRuleStyle, DefaultUnlessARuleIsAddressed) {
   test::TempDir exe, work;
   App app{AppPlatform{nullptr, nullptr}};
   app.startup(exe.path(), work.path());
-  EXPECT_EQ(json(app.editor().EditorGetRuleStyle(0)), kDefaults) << "no filter loaded";
+  EXPECT_EQ(json(app.editor().run(&EditorSession::EditorGetRuleStyle, 0)), kDefaults) << "no filter loaded";
   auto state = std::make_shared<astEditorState>();
   state->Blocks = BlockList(parseFilterText("# comment\nShow # $type->a $tier->b\n\tSetFontSize 40\n", TagMap{}));
-  {
-    std::lock_guard<std::mutex> lock(app.editor().mu);
-    app.editor().astState = state;
-  }
-  EXPECT_EQ(app.editor().EditorGetRuleStyle(1).fontSize, 40);
-  for (int index : {-1, 0, 2, 99}) EXPECT_EQ(json(app.editor().EditorGetRuleStyle(index)), kDefaults) << index;
+  app.editor().access().loaded() = state;
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleStyle, 1).fontSize, 40);
+  for (int index : {-1, 0, 2, 99}) EXPECT_EQ(json(app.editor().run(&EditorSession::EditorGetRuleStyle, index)), kDefaults) << index;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(TierList, BlocksOfOneTierNumberShareABox) {
           ruleText("currency", "currency_t2", "show", {R"(BaseType "C")"}) +
           ruleText("currency", "other_t1", "show", {R"(BaseType == "B" "D")", "SetBackgroundColor 9 9 9 255"}) +
           ruleText("currency", "currency_t1", "disabled", {R"(BaseType "A" "E")"}));
-  const auto tiers = app.editor().EditorGetTierList("通货");
+  const auto tiers = app.editor().run(&EditorSession::EditorGetTierList, "通货");
   EXPECT_EQ(shape(tiers), "currency_t1:[0,4,6]{A@0,B@0,D@4,E@6} currency_t2:[2]{C@2}");
   const TierListTier& first = (*tiers)[0];
   EXPECT_EQ(first.RuleIndex, 0);
@@ -53,13 +53,13 @@ TEST_F(TierList, NamesComeFromBaseTypesElseClasses) {
           ruleText("gold", "gold_t3", "show", {R"(BaseType "Late")"}) +
           ruleText("gold", "gold_t1", "show", {"AreaLevel >= 68"}));
   // Only a box whose lead rule names nothing gets the generic chip.
-  EXPECT_EQ(shape(app.editor().EditorGetTierList("金币")),
+  EXPECT_EQ(shape(app.editor().run(&EditorSession::EditorGetTierList, "金币")),
             "gold_t1:[0,8]{Gold@0} gold_t2:[2]{Rings@2,Amulets@2} gold_t3:[4,6]{通用条件规则@4,Late@6}");
 }
 
 TEST_F(TierList, GenericChipAtMostOncePerBox) {
   install(ruleText("gold", "a") + ruleText("gold", "a") + ruleText("gold", "a", "show", {R"(BaseType "通用条件规则")"}));
-  EXPECT_EQ(shape(app.editor().EditorGetTierList("金币")), "a:[0,2,4]{通用条件规则@0}");
+  EXPECT_EQ(shape(app.editor().run(&EditorSession::EditorGetTierList, "金币")), "a:[0,2,4]{通用条件规则@0}");
 }
 
 TEST_F(TierList, NumberedThenTaggedThenUntagged) {
@@ -72,7 +72,7 @@ TEST_F(TierList, NumberedThenTaggedThenUntagged) {
           ruleText("maps", "zeta") +             // 12: joins block 2
           ruleText("maps", "other_t9") +         // 14: joins tier 9
           ruleText("maps", "maps_t0"));          // 16
-  const auto tiers = app.editor().EditorGetTierList("地图");
+  const auto tiers = app.editor().run(&EditorSession::EditorGetTierList, "地图");
   ASSERT_TRUE(tiers);
   std::vector<std::string> order;
   for (const TierListTier& t : *tiers) {
@@ -87,8 +87,8 @@ TEST_F(TierList, NumberedThenTaggedThenUntagged) {
 TEST_F(TierList, NonExactCategoryHoldsItsChildPaths) {
   install(ruleText("crafting->generalgear", "t1") + ruleText("crafting", "t1") + ruleText("craftingx", "t1") +
           ruleText("crafting->generalgear", "t1", "show", {"Continue"}));
-  EXPECT_EQ(shape(app.editor().EditorGetTierList("制作")), "t1:[0,2]{通用条件规则@0}");
-  EXPECT_EQ(shape(app.editor().EditorGetTierList("制作底材")), "t1:[0]{通用条件规则@0}");
+  EXPECT_EQ(shape(app.editor().run(&EditorSession::EditorGetTierList, "制作")), "t1:[0,2]{通用条件规则@0}");
+  EXPECT_EQ(shape(app.editor().run(&EditorSession::EditorGetTierList, "制作底材")), "t1:[0]{通用条件规则@0}");
 }
 
 TEST_F(TierList, MappingTranslatesKnownNames) {
@@ -98,8 +98,8 @@ TEST_F(TierList, MappingTranslatesKnownNames) {
               ruleText("currency", "t1", "show", {R"(BaseType == "混沌石")"}),
           {}, mapping);
   // Names are compared as shown: the later literal "混沌石" is the same chip.
-  EXPECT_EQ(shape(app.editor().EditorGetTierList("通货")), "t1:[0,4]{混沌石@0,Mirror Shard@0} t2:[2]{戒指@2}");
-  const auto tiers = app.editor().EditorGetTierList("通货");
+  EXPECT_EQ(shape(app.editor().run(&EditorSession::EditorGetTierList, "通货")), "t1:[0,4]{混沌石@0,Mirror Shard@0} t2:[2]{戒指@2}");
+  const auto tiers = app.editor().run(&EditorSession::EditorGetTierList, "通货");
   EXPECT_EQ(*(*tiers)[0].Style.rawBaseTypes, (std::vector<std::string>{"Chaos Orb", "Mirror Shard"}));
   // The English name rides along only where a translation replaced it.
   std::vector<std::string> en;

@@ -29,9 +29,10 @@ struct PriceDb : test::PriceTest {
       }
     }
   }
-  void refresh(int game) {
+  // Refreshes the game the settings name.
+  void refresh() {
     events.clear();
-    app.tasks().PriceRefreshGlobalDB("Standard", game);
+    app.tasks().PriceRefreshGlobalDB("Standard");
     ASSERT_TRUE(events.waitFor("done"));
     app.tasks().joinTask();
   }
@@ -41,7 +42,7 @@ struct PriceDb : test::PriceTest {
 TEST_F(PriceDb, RefreshWritesTheCategoriesThatArrivedAndLogsTheOneThatFailed) {
   EXPECT_FALSE(app.prices().PriceLoadGlobalDB());  // before any refresh
   priceAll(1, "Scarab");
-  refresh(1);
+  refresh();
   EXPECT_EQ(outcome(), "success");
   const auto lines = events.logLines();
   EXPECT_EQ(lines.front(), "=== 更新全局物价数据库 ===");
@@ -67,12 +68,12 @@ TEST_F(PriceDb, RefreshWritesTheCategoriesThatArrivedAndLogsTheOneThatFailed) {
 
 TEST_F(PriceDb, SecondGameWritesItsOwnFile) {
   priceAll(1);
-  refresh(1);
+  refresh();
   const std::string first = test::readOrFail(work.file("price_db.json"));
   useGame("POE2");
   EXPECT_FALSE(app.prices().PriceLoadGlobalDB());
   priceAll(2);
-  refresh(2);
+  refresh();
   const auto db = app.prices().PriceLoadGlobalDB();
   ASSERT_TRUE(db);
   EXPECT_EQ((*db)["_meta"]["game_version"], 2);
@@ -86,12 +87,12 @@ TEST_F(PriceDb, MalformedFileIsReportedAndKeptUntilARefreshSucceeds) {
   const std::string expected = errorOf([&] { app.prices().PriceLoadGlobalDB(); });
   EXPECT_EQ(expected.rfind("JSON 格式错误", 0), 0u) << expected;
   // Nothing arrives: a failed task, and the file stays as it was.
-  refresh(1);
+  refresh();
   EXPECT_EQ(outcome(), "failed");
   EXPECT_EQ(events.logLines().back(), "错误: 没有获取到任何分类的价格，价格数据库未更新");
   EXPECT_EQ(test::readOrFail(work.file("price_db.json")), "{\"_meta\": ");
   priceAll(1);
-  refresh(1);
+  refresh();
   EXPECT_EQ(outcome(), "success");
   EXPECT_TRUE(app.prices().PriceLoadGlobalDB());
 }
@@ -100,7 +101,7 @@ TEST_F(PriceDb, MalformedFileIsReportedAndKeptUntilARefreshSucceeds) {
 TEST_F(PriceDb, WriteFailureFailsTheTaskAndTellsWhyOnce) {
   work.write("price_db.json/keep", "");  // a folder where the file belongs
   priceAll(1);
-  refresh(1);
+  refresh();
   EXPECT_EQ(outcome(), "failed");
   const auto lines = events.logLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

@@ -223,14 +223,14 @@ TEST_P(RealPrices, EveryFilterEverySortableCategory) {
     int categoriesWithMoves = 0;
     std::vector<std::pair<std::string, std::vector<TierThreshold>>> sortable;
     std::map<size_t, std::set<std::string>> into;
-    const auto categories = app.editor().EditorGetCategories();
+    const auto categories = app.editor().run(&EditorSession::EditorGetCategories);
     ASSERT_TRUE(categories);
     for (const CategoryInfo& cat : *categories) {
       if (!app.prices().PriceIsSortable(cat.Name)) continue;
       SCOPED_TRACE(cat.Name + " " + cat.Path);
       sortedPaths.insert(cat.Path);
       const std::vector<TierThreshold> t = *app.prices().PriceGetDefaults(cat.Name);
-      const PriceSortPreview p = app.prices().PriceGetPreview(cat.Name, "Standard", gameNum, t);
+      const PriceSortPreview p = app.prices().PriceGetPreview(cat.Name, "Standard", t);
       const Expected e = expectedPreview(rules, cat, t, priced);
       std::vector<std::tuple<std::string, std::optional<int>, int>> got;
       for (const auto& m : p.Moves) got.emplace_back(m.ItemName, m.FromTierNum, m.ToTierNum);
@@ -251,27 +251,27 @@ TEST_P(RealPrices, EveryFilterEverySortableCategory) {
     // Apply every category: each does what its preview said, as one undo step.
     int steps = 0;
     for (const auto& [name, t] : sortable) {
-      const size_t planned = app.prices().PriceGetPreview(name, "Standard", gameNum, t).Moves.size();
-      const int moved = app.prices().PriceApplySort(name, "Standard", gameNum, t);
+      const size_t planned = app.prices().PriceGetPreview(name, "Standard", t).Moves.size();
+      const int moved = app.prices().PriceApplySort(name, "Standard", t);
       EXPECT_EQ(moved, static_cast<int>(planned)) << name << ": the preview's count is not what apply did";
       if (moved > 0) ++steps;
-      EXPECT_TRUE(app.prices().PriceGetPreview(name, "Standard", gameNum, t).Moves.empty()) << name;
+      EXPECT_TRUE(app.prices().PriceGetPreview(name, "Standard", t).Moves.empty()) << name;
     }
     EXPECT_EQ(static_cast<int>(state().undoStack.size()), steps);
-    app.editor().EditorSave();
+    app.editor().run(&EditorSession::EditorSave);
     const std::string sorted = test::readOrFail(work.file("output/" + game + "/" + fileName));
     expectOnlyTheMoves(rules, textRules(sorted), into);
 
     // From the original again: undo every sort, then redo them all.
     work.write("output/" + game + "/" + fileName, text);
     app.editor().EditorLoadFilter(load);
-    for (const auto& [name, t] : sortable) app.prices().PriceApplySort(name, "Standard", gameNum, t);
-    for (int i = 0; i < steps; ++i) app.editor().EditorUndo();
-    EXPECT_THROW(app.editor().EditorUndo(), UserError);
+    for (const auto& [name, t] : sortable) app.prices().PriceApplySort(name, "Standard", t);
+    for (int i = 0; i < steps; ++i) app.editor().run(&EditorSession::EditorUndo);
+    EXPECT_THROW(app.editor().run(&EditorSession::EditorUndo), UserError);
     EXPECT_TRUE(astDocumentText(state().Blocks.toVector()) == text) << "undo did not give back the file";
-    for (int i = 0; i < steps; ++i) app.editor().EditorRedo();
-    EXPECT_THROW(app.editor().EditorRedo(), UserError);
-    app.editor().EditorSave();
+    for (int i = 0; i < steps; ++i) app.editor().run(&EditorSession::EditorRedo);
+    EXPECT_THROW(app.editor().run(&EditorSession::EditorRedo), UserError);
+    app.editor().run(&EditorSession::EditorSave);
     EXPECT_TRUE(test::readOrFail(work.file("output/" + game + "/" + fileName)) == sorted) << "redo differs";
   }
 }

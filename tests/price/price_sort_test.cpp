@@ -44,7 +44,7 @@ struct PriceSort : test::PriceTest {
                        {"Exalted Orb", 12, ""}, {"Vaal Orb", 60, ""}, {"Gemcutter's Prism", 0.4, ""}});
     loadText(kCurrency);
   }
-  PriceSortPreview preview(std::vector<TierThreshold> t) { return app.prices().PriceGetPreview("通货", "Standard", 1, t); }
+  PriceSortPreview preview(std::vector<TierThreshold> t) { return app.prices().PriceGetPreview("通货", "Standard", t); }
 };
 
 struct Move {
@@ -90,20 +90,20 @@ TEST_F(PriceSort, PreviewByThresholds) {
 
 TEST_F(PriceSort, ApplyMovesStoredFormsAsOneUndoStep) {
   const std::string before = test::readOrFail(outputFile(test::kLevelFile));
-  EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", 1, {{1, 50}, {2, 10}, {3, 2}, {4, 0}}), 5);
-  const std::string t1 = app.editor().EditorGetRuleContent(1);
+  EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", {{1, 50}, {2, 10}, {3, 2}, {4, 0}}), 5);
+  const std::string t1 = app.editor().run(&EditorSession::EditorGetRuleContent, 1);
   EXPECT_NE(t1.find("\"Mirror of Kalandra\" \"Divine Orb\" \"瓦尔宝珠\""), std::string::npos) << t1;
   EXPECT_TRUE(preview({{1, 50}, {2, 10}, {3, 2}, {4, 0}}).Moves.empty());
   const auto sorted = state().Blocks.toVector();
   // One click, one undo and one redo.
-  EXPECT_EQ(app.editor().EditorUndo(), "价格排序: 通货");
-  EXPECT_THROW(app.editor().EditorUndo(), UserError);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorUndo), "价格排序: 通货");
+  EXPECT_THROW(app.editor().run(&EditorSession::EditorUndo), UserError);
   EXPECT_EQ(state().Blocks.toVector(), state().originalBlks.toVector());
-  EXPECT_EQ(app.editor().EditorRedo(), "价格排序: 通货");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorRedo), "价格排序: 通货");
   EXPECT_EQ(state().Blocks.toVector(), sorted);
-  EXPECT_THROW(app.editor().EditorRedo(), UserError);
-  app.editor().EditorUndo();
-  app.editor().EditorSave();
+  EXPECT_THROW(app.editor().run(&EditorSession::EditorRedo), UserError);
+  app.editor().run(&EditorSession::EditorUndo);
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(test::readOrFail(outputFile(test::kLevelFile)), before);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PriceSort, OnlyTheTierSeriesTakesPartAndOnlyEnabledRulesTakeItems) {
                     {{"Essence of Horror", 100, ""}, {"Shrieking Essence of Greed", 6, ""},
                      {"Wailing Essence of Anger", 6, ""}, {"Deafening Essence of Zeal", 100, ""}});
   const std::vector<TierThreshold> t = {{1, 20}, {2, 5}, {3, 1}, {4, 0}};
-  const PriceSortPreview p = app.prices().PriceGetPreview("精华", "Standard", 1, t);
+  const PriceSortPreview p = app.prices().PriceGetPreview("精华", "Standard", t);
   // Horror belongs in T1, which is off: it stays, once, and the preview says why.
   EXPECT_EQ(movesOf(p), (std::vector<Move>{{"Shrieking Essence of Greed", 3, 2, 4, 2},
                                            {"Wailing Essence of Anger", 5, 2, 6, 2}}));
@@ -136,12 +136,12 @@ TEST_F(PriceSort, OnlyTheTierSeriesTakesPartAndOnlyEnabledRulesTakeItems) {
   EXPECT_EQ(p.NotFound, 0);
   EXPECT_EQ(p.Notes, (std::vector<std::string>{"T1 没有启用的规则，1 个物品保持原位"}));
 
-  EXPECT_EQ(app.prices().PriceApplySort("精华", "Standard", 1, t), 2);
-  EXPECT_EQ(app.editor().EditorGetRuleContent(0), "#Show # $type->currency->essence $tier->t1\n#\tClass == \"Stackable Currency\"\n");
-  EXPECT_EQ(app.editor().EditorGetRuleContent(2),
+  EXPECT_EQ(app.prices().PriceApplySort("精华", "Standard", t), 2);
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 0), "#Show # $type->currency->essence $tier->t1\n#\tClass == \"Stackable Currency\"\n");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 2),
             "Show # $type->currency->essence $tier->t2\n\tClass == \"Stackable Currency\"\n"
             "\tBaseType == \"Essence of Horror\" \"Shrieking Essence of Greed\" \"Wailing Essence of Anger\"\n");
-  EXPECT_EQ(app.editor().EditorGetRuleContent(6),
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetRuleContent, 6),
             "#Hide # %HS3 $type->currency->essence $tier->t5\n#\tClass == \"Stackable Currency\"\n")
       << "emptied, it must not hide every stackable currency";
   EXPECT_EQ(state().Blocks[8], state().originalBlks[8]) << "the exception is left alone";
@@ -150,37 +150,34 @@ TEST_F(PriceSort, OnlyTheTierSeriesTakesPartAndOnlyEnabledRulesTakeItems) {
 }
 
 TEST_F(PriceSort, NothingToMoveRecordsNothing) {
-  EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", 1, {{1, 1e9}, {2, 1e8}}), 0);  // nothing reaches a threshold
-  EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", 1, {}), 0);
-  EXPECT_EQ(errorOf([&] { app.editor().EditorUndo(); }), "没有可撤销的操作");
+  EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", {{1, 1e9}, {2, 1e8}}), 0);  // nothing reaches a threshold
+  EXPECT_EQ(app.prices().PriceApplySort("通货", "Standard", {}), 0);
+  EXPECT_EQ(errorOf([&] { app.editor().run(&EditorSession::EditorUndo); }), "没有可撤销的操作");
 }
 
 TEST_F(PriceSort, ErrorsReachThePage) {
-  EXPECT_EQ(errorOf([&] { app.prices().PriceGetPreview("没有这个", "Standard", 1, {}); }), "未知分类: 没有这个");
-  EXPECT_EQ(errorOf([&] { app.prices().PriceFetchPrices("没有这个", "Standard", 1); }), "未知分类: 没有这个");
+  EXPECT_EQ(errorOf([&] { app.prices().PriceGetPreview("没有这个", "Standard", {}); }), "未知分类: 没有这个");
+  EXPECT_EQ(errorOf([&] { app.prices().PriceFetchPrices("没有这个", "Standard"); }), "未知分类: 没有这个");
   service.setPrices(1, "Standard", "Currency", {});
-  EXPECT_EQ(errorOf([&] { app.prices().PriceApplySort("通货", "Standard", 1, {{1, 0}}); }),
+  EXPECT_EQ(errorOf([&] { app.prices().PriceApplySort("通货", "Standard", {{1, 0}}); }),
             "价格服务没有返回 Currency 的数据（赛季: Standard）");
-  EXPECT_FALSE(app.editor().EditorGetStats().dirty);
-  app.editor().EditorDiscardChanges();
+  EXPECT_FALSE(app.editor().run(&EditorSession::EditorGetStats).dirty);
+  app.editor().run(&EditorSession::EditorDiscardChanges);
   test::TempDir other;
   App fresh{AppPlatform{&shell, &events}};
   fresh.startup(exe.path(), work.path());
-  EXPECT_EQ(errorOf([&] { fresh.prices().PriceGetPreview("通货", "Standard", 1, {}); }), "未加载过滤器");
+  EXPECT_EQ(errorOf([&] { fresh.prices().PriceGetPreview("通货", "Standard", {}); }), "未加载过滤器");
 }
 
 TEST_F(PriceSort, TheEditorStaysFreeWhileThePricesAreFetched) {
   service.failNext(1, "Currency", 502, 2);  // two retries: a second of waiting
   std::atomic<bool> done{false};
   std::thread preview([&] {
-    EXPECT_EQ(app.prices().PriceGetPreview("通货", "Standard", 1, {{1, 50}, {4, 0}}).NotFound, 1);
+    EXPECT_EQ(app.prices().PriceGetPreview("通货", "Standard", {{1, 50}, {4, 0}}).NotFound, 1);
     done = true;
   });
   while (service.requests().empty()) std::this_thread::sleep_for(1ms);
-  {
-    std::unique_lock<std::mutex> lock(app.editor().mu, std::try_to_lock);
-    EXPECT_TRUE(lock.owns_lock()) << "the editor lock is held during a fetch";
-  }
+  EXPECT_TRUE(app.editor().tryAccess()) << "the editor lock is held during a fetch";
   EXPECT_FALSE(done);
   preview.join();
 }

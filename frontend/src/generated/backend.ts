@@ -72,12 +72,12 @@ export const DeleteMappingItem = (category: string, en: string): Promise<null> =
 export const SearchMapping = (query: string): Promise<T.MappingItem[] | null> => call('SearchMapping', [query]);
 export const PriceIsSortable = (category: string): Promise<boolean> => call('PriceIsSortable', [category]);
 export const PriceGetDefaults = (category: string): Promise<T.TierThreshold[] | null> => call('PriceGetDefaults', [category]);
-export const PriceGetLeagues = (game: number): Promise<string[]> => call('PriceGetLeagues', [game]);
-export const PriceFetchPrices = (category: string, league: string, game: number): Promise<T.PriceItem[]> => call('PriceFetchPrices', [category, league, game]);
-export const PriceGetPreview = (category: string, league: string, game: number, thresholds: T.TierThreshold[]): Promise<T.PriceSortPreview> => call('PriceGetPreview', [category, league, game, thresholds]);
-export const PriceApplySort = (category: string, league: string, game: number, thresholds: T.TierThreshold[]): Promise<number> => call('PriceApplySort', [category, league, game, thresholds]);
+export const PriceGetLeagues = (): Promise<string[]> => call('PriceGetLeagues', []);
+export const PriceFetchPrices = (category: string, league: string): Promise<T.PriceItem[]> => call('PriceFetchPrices', [category, league]);
+export const PriceGetPreview = (category: string, league: string, thresholds: T.TierThreshold[]): Promise<T.PriceSortPreview> => call('PriceGetPreview', [category, league, thresholds]);
+export const PriceApplySort = (category: string, league: string, thresholds: T.TierThreshold[]): Promise<number> => call('PriceApplySort', [category, league, thresholds]);
 export const PriceLoadGlobalDB = (): Promise<unknown | null> => call('PriceLoadGlobalDB', []);
-export const PriceRefreshGlobalDB = (league: string, game: number): Promise<null> => call('PriceRefreshGlobalDB', [league, game]);
+export const PriceRefreshGlobalDB = (league: string): Promise<null> => call('PriceRefreshGlobalDB', [league]);
 export const GetOverlayEnabled = (): Promise<boolean> => call('GetOverlayEnabled', []);
 export const SetOverlayEnabled = (on: boolean): Promise<null> => call('SetOverlayEnabled', [on]);
 export const ParseClipboardItemFull = (text: string): Promise<T.ClipboardItemInfo> => call('ParseClipboardItemFull', [text]);

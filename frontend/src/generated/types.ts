@@ -87,7 +87,7 @@ export interface TaskState {
   log: string[];
 }
 
-/** Progress of the running task: the event "task-progress". */
+/** Progress of the running task. */
 export interface TaskProgress {
   /** "步骤 2/3" in a full run, empty for a single step. */
   step: string;
@@ -98,7 +98,7 @@ export interface TaskProgress {
   total: number;
 }
 
-/** How a task ended: the event "task-outcome", raised just before "done". */
+/** How a task ended. */
 export interface TaskOutcome {
   name: string;
   /** "success", "failed" or "cancelled"; empty before any task ended. */
@@ -335,3 +335,12 @@ export interface OverlayResult {
   /** The rule the game applies; null when no filter is loaded. */
   applied: ItemMatchResult | null;
 }
+
+/** A rule's state, as EditorChangeState takes it and the rule rows give it. */
+export type RuleState = 'show' | 'hide' | 'disabled';
+
+/** The states in the order the page offers them. */
+export const RULE_STATES: readonly RuleState[] = ['show', 'hide', 'disabled'];
+
+/** The name the player reads for each state. */
+export const RULE_STATE_LABELS: Readonly<Record<RuleState, string>> = { show: '显示', hide: '隐藏', disabled: '禁用' };

@@ -1,7 +1,7 @@
 // One click on S, H or D: the rule's state is changed, the filter saved and
 // exported to the game folder, and the player is told the game must reload it.
 import * as backend from '../generated/backend';
-import type { EditorRule } from '../generated/types';
+import { RULE_STATE_LABELS, type EditorRule, type RuleState } from '../generated/types';
 import { store } from '../store';
 import { confirmDialog } from '../ui/dialog';
 import { errorText } from '../util/dom';
@@ -10,12 +10,8 @@ import { searchItem } from './item-lookup';
 import { overlay, setStatus, type ResultSource } from './overlay-state';
 import { runTypedSearch } from './typed-search';
 
-export type RuleState = 'show' | 'hide' | 'disabled';
-
 /** The backend's refusal of a click on a row whose rule another edit moved. */
 const RULE_CHANGED = '规则已变化，请刷新后重试';
-
-export const STATE_NAMES: Record<RuleState, string> = { show: '显示', hide: '隐藏', disabled: '禁用' };
 
 /** After a clipboard row's action, the time before the window gives way to the game. */
 export const RETURN_TO_GAME_MS = 1500;
@@ -32,7 +28,7 @@ export function onReturnToGame(fn: () => void): void {
  * copied item, so the click, which saves and exports at once, is asked about.
  */
 export async function quickAction(rule: EditorRule, state: RuleState, source: ResultSource, confirmFirst = false): Promise<void> {
-  const name = STATE_NAMES[state];
+  const name = RULE_STATE_LABELS[state];
   if (confirmFirst && !(await confirmDialog(`游戏不会对此物品使用这条规则。仍要将其${name}并立即保存、导出到游戏吗？`, '不是游戏使用的规则'))) return;
   setStatus(`正在${name}…`, 'working');
   try {

@@ -1,8 +1,8 @@
 // One matching rule: its look as the game draws it, its tier and category,
 // and the three one-click states with the current one marked.
-import type { EditorRule, ItemLabelLook, ItemMatchResult } from '../generated/types';
+import { RULE_STATE_LABELS, type EditorRule, type ItemLabelLook, type ItemMatchResult, type RuleState } from '../generated/types';
 import type { ResultSource } from './overlay-state';
-import { quickAction, STATE_NAMES, type RuleState } from './quick-action';
+import { quickAction } from './quick-action';
 
 const STATES: { state: RuleState; letter: string }[] = [
   { state: 'show', letter: 'S' },
@@ -55,14 +55,14 @@ export function ResultRow({ rule, source, best, onReveal, applied, confirmFirst 
       data-state={rule.state}
       onClick={() => onReveal(rule)}
     >
-      <span class={`overlay-dot state-${rule.state}`} title={STATE_NAMES[rule.state as RuleState] ?? rule.state} />
+      <span class={`overlay-dot state-${rule.state}`} title={RULE_STATE_LABELS[rule.state as RuleState] ?? rule.state} />
       <div class="overlay-row-text">
         <div class="overlay-row-name">
           <span class="overlay-swatch" style={swatch}>
             {ruleName(rule)}
           </span>
           {rule.tierNum !== null && !ruleName(rule).includes(`T${rule.tierNum}`) && <span class="overlay-tier">T{rule.tierNum}</span>}
-          <span class={`overlay-state-label state-${rule.state}`}>{STATE_NAMES[rule.state as RuleState] ?? rule.state}</span>
+          <span class={`overlay-state-label state-${rule.state}`}>{RULE_STATE_LABELS[rule.state as RuleState] ?? rule.state}</span>
           {applied && <span class="overlay-applied-mark">游戏将使用此规则</span>}
           {applied && !applied.shown && <span class="overlay-applied-hidden">（隐藏）</span>}
         </div>
@@ -81,7 +81,7 @@ export function ResultRow({ rule, source, best, onReveal, applied, confirmFirst 
             key={state}
             type="button"
             class={`overlay-state-btn state-${state}${rule.state === state ? ' current' : ''}`}
-            title={STATE_NAMES[state]}
+            title={RULE_STATE_LABELS[state]}
             data-state={state}
             onClick={(e) => {
               e.stopPropagation();

@@ -2,17 +2,13 @@
 // removing items, and creating, duplicating and deleting rules. Each calls
 // one operation, reports it and re-reads everything.
 import * as backend from '../../generated/backend';
-import type { NewRuleResult } from '../../generated/types';
+import { RULE_STATE_LABELS, type NewRuleResult, type RuleState } from '../../generated/types';
 import { confirmDialog } from '../../ui/dialog';
 import { toast } from '../../ui/toast';
 import { closeInspector } from './editor-bus';
 import { entryOfRule, inspect, refreshAll, revealEntry } from './editor-actions';
 import { editor, type ItemRef, type TierEntry } from './editor-state';
 import { editFailed } from './rule-changed';
-
-export type RuleState = 'show' | 'hide' | 'disabled';
-
-export const STATE_LABEL: Record<string, string> = { show: '显示', hide: '隐藏', disabled: '禁用' };
 
 export function tierLabel(tierNum: number | null): string {
   return tierNum === null ? '--' : `T${tierNum}`;
@@ -28,7 +24,7 @@ export async function changeState(entry: TierEntry, state: RuleState): Promise<v
   }
   if (changed <= 0) return;
   await refreshAll();
-  toast(`${tierLabel(entry.tierNum)} 已设为「${STATE_LABEL[state]}」`, 'success');
+  toast(`${tierLabel(entry.tierNum)} 已设为「${RULE_STATE_LABELS[state]}」`, 'success');
 }
 
 /** The rule an item moves into, as the page read it. */

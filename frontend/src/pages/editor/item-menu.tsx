@@ -4,7 +4,8 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import * as backend from '../../generated/backend';
 import type { EditorRule } from '../../generated/types';
 import { editor, type MenuAt } from './editor-state';
-import { extractItem, moveItem, removeItem, STATE_LABEL, tierLabel } from './edit-actions';
+import { RULE_STATE_LABELS, type RuleState } from '../../generated/types';
+import { extractItem, moveItem, removeItem, tierLabel } from './edit-actions';
 
 /** Keeps this far inside the window. */
 const MARGIN = 4;
@@ -81,7 +82,7 @@ function OpenMenu({ menu }: { menu: MenuAt }) {
             <button key={rule.index} type="button" class="menu-row menu-target" data-index={rule.index} onClick={choose(() => moveItem(item, rule))}>
               <span class="target-tier">{tierLabel(rule.tierNum)}</span>
               <span class="target-name">{rule.tierCn ? `${rule.typeCn}/${rule.tierCn}` : rule.typeCn}</span>
-              <span class={`target-state state-tag-${rule.state}`}>{STATE_LABEL[rule.state] ?? rule.state}</span>
+              <span class={`target-state state-tag-${rule.state}`}>{RULE_STATE_LABELS[rule.state as RuleState] ?? rule.state}</span>
             </button>
           ))}
       </div>

@@ -11,10 +11,6 @@ import { errorText } from '../../util/dom';
 const SERVICE_NAME = 'poe.ninja';
 const LEAGUE_SUGGESTIONS = ['Standard', 'Hardcore'];
 
-function gameNumber(): number {
-  return store.gameVersion.value === 'POE2' ? 2 : 1;
-}
-
 function leagueKey(): string {
   return 'price-league-' + (store.gameVersion.value === 'POE2' ? 'POE2' : 'POE1');
 }
@@ -127,7 +123,7 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     setStatus('正在获取价格数据...');
     setBusy(true);
     try {
-      const items = await B.PriceFetchPrices(category, league, gameNumber());
+      const items = await B.PriceFetchPrices(category, league);
       const text = '已获取 ' + items.length + ' 个物品价格';
       setStatus(text);
       toast(text, 'success', 2000);
@@ -145,7 +141,7 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     setCanApply(false);
     setBusy(true);
     try {
-      const p: PriceSortPreview = await B.PriceGetPreview(category, league, gameNumber(), thresholds ?? []);
+      const p: PriceSortPreview = await B.PriceGetPreview(category, league, thresholds ?? []);
       const list = [...(p.moves ?? [])].sort((a, b) => b.chaosValue - a.chaosValue);
       setMoves(list);
       const why = p.notes?.length ? '（' + p.notes.join('；') + '）' : '';
@@ -165,7 +161,7 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     setCanApply(false);
     setBusy(true);
     try {
-      const n = await B.PriceApplySort(category, league, gameNumber(), thresholds ?? []);
+      const n = await B.PriceApplySort(category, league, thresholds ?? []);
       setStatus('已移动 ' + n + ' 个物品');
       toast('价格排序完成，移动 ' + n + ' 个物品', 'success');
       setMoves(null);

@@ -5,7 +5,8 @@ import { inspectorTarget, livePreview } from './editor-bus';
 import { inspect, scrollToEntry } from './editor-actions';
 import { editor, setExpanded, type TierEntry } from './editor-state';
 import { badgesOf, sampleFontPx } from './badges';
-import { changeState, STATE_LABEL, tierLabel, type RuleState } from './edit-actions';
+import { RULE_STATE_LABELS, type RuleState } from '../../generated/types';
+import { changeState, tierLabel } from './edit-actions';
 import { ChipList } from './item-chip';
 import { RuleMenuButton } from './rule-menu';
 
@@ -96,7 +97,7 @@ export function TierBox({ entry, expanded, match }: Props) {
           {name.secondary && <span class="tier-secondary">{name.secondary}</span>}
         </span>
         <span class="tier-count">({entry.itemCount})</span>
-        <span class={`state-tag state-tag-${entry.state}`}>{STATE_LABEL[entry.state] ?? entry.state}</span>
+        <span class={`state-tag state-tag-${entry.state}`}>{RULE_STATE_LABELS[entry.state as RuleState] ?? entry.state}</span>
         {entry.hideTier !== null && (
           <span class="hide-tier" title={`严格度 ≥${entry.hideTier} 时隐藏`}>
             ≥{entry.hideTier}隐
@@ -108,7 +109,7 @@ export function TierBox({ entry, expanded, match }: Props) {
               key={state}
               type="button"
               class={entry.state === state ? `state-btn state-btn-${state} current` : `state-btn state-btn-${state}`}
-              title={STATE_LABEL[state]}
+              title={RULE_STATE_LABELS[state]}
               tabIndex={-1}
               onClick={(e) => {
                 e.stopPropagation();

@@ -3,7 +3,8 @@
 import { confirmDialog } from '../../../ui/dialog';
 import { closeInspector, type InspectorTarget } from '../editor-bus';
 import { editor } from '../editor-state';
-import { changeState, deleteRule, inspector, STATE_LABEL, type RuleState } from './inspector-state';
+import { RULE_STATE_LABELS, RULE_STATES, type RuleState } from '../../../generated/types';
+import { changeState, deleteRule, inspector } from './inspector-state';
 
 /** "category / T3 / 中文 (English)", or "规则 #index" when all are empty. */
 export function inspectorLabel(t: Pick<InspectorTarget, 'category' | 'ruleIndex' | 'entry'>): string {
@@ -13,7 +14,6 @@ export function inspectorLabel(t: Pick<InspectorTarget, 'category' | 'ruleIndex'
   return parts.length ? parts.join(' / ') : `规则 #${t.ruleIndex}`;
 }
 
-const STATES: RuleState[] = ['show', 'hide', 'disabled'];
 const LETTER: Record<RuleState, string> = { show: 'S', hide: 'H', disabled: 'D' };
 
 async function askDelete(): Promise<void> {
@@ -35,13 +35,13 @@ export function InspectorHeader({ target }: { target: InspectorTarget }) {
         {label}
       </div>
       <div class="insp-states" role="group" aria-label="规则状态">
-        {STATES.map((s) => (
+        {RULE_STATES.map((s) => (
           <button
             key={s}
             type="button"
             class={`insp-state insp-state-${s}${state === s ? ' active' : ''}`}
             data-state={s}
-            title={STATE_LABEL[s]}
+            title={RULE_STATE_LABELS[s]}
             aria-pressed={state === s}
             onClick={() => void changeState(s)}
           >

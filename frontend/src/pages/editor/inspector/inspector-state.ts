@@ -4,7 +4,7 @@
 // and only refresh the header.
 import { batch, signal } from '@preact/signals';
 import * as api from '../../../generated/backend';
-import type { RuleStyle } from '../../../generated/types';
+import type { RuleState, RuleStyle } from '../../../generated/types';
 import { toast } from '../../../ui/toast';
 import { errorText } from '../../../util/dom';
 import { closeInspector, editorHooks, inspectorTarget, livePreview, type InspectorTarget } from '../editor-bus';
@@ -12,7 +12,6 @@ import { editFailed } from '../rule-changed';
 import { cssRgba } from './palette';
 
 export type InspectorTab = 'style' | 'effects' | 'conditions' | 'source';
-export type RuleState = 'show' | 'hide' | 'disabled';
 export type ColourKind = 'text' | 'bg' | 'border';
 export type Rgba = readonly [number, number, number, number];
 export type Colours = Readonly<Record<ColourKind, Rgba>>;
@@ -143,8 +142,6 @@ async function edit(
   await reread();
   return true;
 }
-
-export const STATE_LABEL: Record<RuleState, string> = { show: '显示', hide: '隐藏', disabled: '禁用' };
 
 export async function changeState(state: RuleState): Promise<void> {
   const target = opened;
