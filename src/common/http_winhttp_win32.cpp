@@ -193,6 +193,23 @@ class WinHttpClient : public HttpClient {
       return false;
     }
     resp.status = static_cast<long>(status);
+    DWORD rawSize = 0;
+    ::WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                          &rawSize, WINHTTP_NO_HEADER_INDEX);
+    if (rawSize > 0) {
+      std::wstring raw(rawSize / sizeof(wchar_t) + 1, L'\0');
+      if (::WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, raw.data(), &rawSize,
+                                WINHTTP_NO_HEADER_INDEX)) {
+        raw.resize(rawSize / sizeof(wchar_t));
+        const std::string text = narrow(raw);
+        for (size_t at = 0; at < text.size();) {
+          size_t end = text.find('\n', at);
+          if (end == std::string::npos) end = text.size();
+          addHeaderLine(resp.headers, std::string_view(text).substr(at, end - at));
+          at = end + 1;
+        }
+      }
+    }
     // A reply that announces more than the cap is refused before its body.
     wchar_t length[32];
     DWORD lengthSize = sizeof length;

@@ -24,7 +24,10 @@ PriceService::PriceService(EditorSession& editor, std::function<WorkEnv()> env, 
 
 std::shared_ptr<priceCache> PriceService::cache() {
   std::lock_guard<std::mutex> lock(cacheMu_);
-  if (!cache_) cache_ = std::make_shared<priceCache>(env_().clock);
+  if (!cache_) {
+    const WorkEnv env = env_();
+    cache_ = std::make_shared<priceCache>(env.clock, env.workDir);
+  }
   return cache_;
 }
 
@@ -63,7 +66,7 @@ std::optional<std::vector<TierThreshold>> PriceService::PriceGetDefaults(const s
   return defaultThresholds(cat->Path);
 }
 
-std::vector<std::string> PriceService::PriceGetLeagues(int game) { return client(env_()).fetchLeagues(game); }
+std::vector<PriceLeague> PriceService::PriceGetLeagues(int game) { return client(env_()).fetchLeagues(game); }
 
 std::vector<PriceItem> PriceService::PriceFetchPrices(const std::string& category, const std::string& league,
                                                       int game) {
@@ -74,7 +77,8 @@ std::vector<PriceItem> PriceService::PriceFetchPrices(const std::string& categor
 PriceSortPreview PriceService::preview(const std::string& category, const std::string& league, int game,
                                        const std::vector<TierThreshold>& thresholds, bool apply, int* moved) {
   const Found f = lookUp(category, "未加载过滤器");
-  const std::vector<PriceItem> prices = client(env_()).fetchCategoryPrices(f.path, league, game);
+  PriceClient priceClient = client(env_());
+  const std::vector<PriceItem> prices = priceClient.fetchCategoryPrices(f.path, league, game);
   // The filter may have been replaced or edited while the prices came in:
   // everything is looked up afresh under the lock.
   EditorAccess editor(editor_);
@@ -82,6 +86,9 @@ PriceSortPreview PriceService::preview(const std::string& category, const std::s
   auto cat = editor_.activeCategory(category);
   if (!cat) throw UserError("未知分类: " + category);
   PriceSortPreview p = buildPricePreview(st, *cat, prices, thresholds);
+  // Prices from a stored reply are said first, with their age.
+  const auto& stale = priceClient.notes();
+  p.Notes.insert(p.Notes.begin(), stale.begin(), stale.end());
   if (apply) *moved = applyPriceMoves(st, category, p);
   return p;
 }

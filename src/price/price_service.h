@@ -29,13 +29,15 @@ class PriceService {
  public:
   using Pause = std::function<void(std::chrono::milliseconds)>;
 
-  // `cache` may be null: one is made on first use, on `env`'s clock.
+  // `cache` may be null: one is made on first use, on `env`'s clock and in
+  // its work folder.
   PriceService(EditorSession& editor, std::function<WorkEnv()> env, std::shared_ptr<priceCache> cache = nullptr);
 
   // Category names are those of the editor's category tree.
   bool PriceIsSortable(const std::string& category);
   std::optional<std::vector<TierThreshold>> PriceGetDefaults(const std::string& category);
-  std::vector<std::string> PriceGetLeagues(int game);
+  // The service's leagues of `game`, the current challenge league first.
+  std::vector<PriceLeague> PriceGetLeagues(int game);
   std::vector<PriceItem> PriceFetchPrices(const std::string& category, const std::string& league, int game);
   PriceSortPreview PriceGetPreview(const std::string& category, const std::string& league, int game,
                                    const std::vector<TierThreshold>& thresholds);

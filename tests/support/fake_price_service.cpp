@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 namespace ls::test {
@@ -9,9 +13,27 @@ namespace {
 
 using nlohmann::json;
 
+constexpr const char* kCacheControl = "public, max-age=1800, stale-while-revalidate=300, stale-if-error=86400";
+
+// The lists the exchange overview serves; the item overview answers 404 for them.
+const std::set<std::string> kExchangeTypes = {
+    "Currency", "Fragment",  "Scarab", "Essence",   "Fossil",    "Oil",       "DeliriumOrb",       "DivinationCard",
+    "Essences", "Ritual",    "Breach", "Delirium",  "Fragments", "UncutGems", "LineageSupportGems"};
+
+// The first game's list names, as the real reply files spell them in lower case.
+const char* const kPoe1Types[] = {"Currency",       "Fragment",     "Scarab",          "Essence",     "Fossil",
+                                  "Oil",            "DeliriumOrb",  "DivinationCard",  "UniqueWeapon", "UniqueArmour",
+                                  "UniqueAccessory", "UniqueFlask", "UniqueJewel",     "UniqueMap",   "Map",
+                                  "SkillGem",       "Incubator"};
+
 std::string slug(const std::string& name) {
   std::string s;
   for (char c : name) s += (c == ' ' || c == '\'') ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -19,77 +41,96 @@ std::string key(int game, const std::string& a, const std::string& b) {
   return std::to_string(game) + "|" + a + "|" + b;
 }
 
+std::string readWhole(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A weak validator of the body, unquoted as the service writes it.
+std::string etagOf(const std::string& body) {
+  std::ostringstream s;
+  s << "W/" << std::hex << std::hash<std::string>{}(body);
+  return s.str();
+}
+
 }  // namespace
 
 FakePriceService::FakePriceService() : server_(std::make_unique<httplib::Server>()) {
-  leagues_[1] = {"Standard", "Hardcore"};
-  leagues_[2] = {"Standard", "Hardcore"};
-  auto log = [this](const httplib::Request& req) {
-    requests_.push_back({std::chrono::steady_clock::now(), req.path, req.get_param_value("league"),
-                         req.get_param_value("type"), req.get_header_value("User-Agent")});
+  leagues_[1] = {{"Standard", "Standard"}, {"Hardcore", "Hardcore"}};
+  leagues_[2] = {{"Standard", "Standard"}, {"Hardcore", "Hardcore"}};
+  // Answers `body` as the service does: cached, validated, 304 when the
+  // client already holds it. Called with mu_ held.
+  auto answer = [](const httplib::Request& req, httplib::Response& res, const std::string& body) {
+    const std::string tag = etagOf(body);
+    res.set_header("Cache-Control", kCacheControl);
+    res.set_header("ETag", tag);
+    if (req.get_header_value("If-None-Match") == tag) {
+      res.status = 304;
+      return;
+    }
+    res.set_content(body, "application/json");
   };
-  auto current = [this, log](int game, bool exchange) {
-    return [this, log, game, exchange](const httplib::Request& req, httplib::Response& res) {
+  auto log = [this](const httplib::Request& req, const httplib::Response& res) {
+    requests_.push_back({std::chrono::steady_clock::now(), req.path, req.get_param_value("league"),
+                         req.get_param_value("type"), req.get_header_value("User-Agent"),
+                         req.get_header_value("If-None-Match"), res.status});
+  };
+  auto list = [this, answer, log](int game, bool exchange) {
+    return [this, answer, log, game, exchange](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> lock(mu_);
-      log(req);
       const std::string type = req.get_param_value("type");
-      if (currentGone_) {
-        res.status = 404;
-        return;
-      }
-      if (auto f = failures_.find(key(game, "", type)); f != failures_.end() && f->second.second != 0) {
+      const std::string k = key(game, "", type);
+      if (down_ != 0) {
+        res.status = down_;
+      } else if (auto f = failures_.find(k); f != failures_.end() && f->second.second != 0) {
         --f->second.second;
         res.status = f->second.first;
+        if (auto ra = retryAfter_.find(k); ra != retryAfter_.end() && !ra->second.empty()) {
+          res.set_header("Retry-After", ra->second);
+        }
         res.set_content("upstream trouble", "text/plain");
-        return;
-      }
-      if (auto b = currentBodies_.find(key(game, "", type)); b != currentBodies_.end()) {
-        res.set_content(b->second, "application/json");
-        return;
-      }
-      res.set_content(render(game, exchange, req.get_param_value("league"), type), "application/json");
-    };
-  };
-  auto legacy = [this, log](int game) {
-    return [this, log, game](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard<std::mutex> lock(mu_);
-      log(req);
-      auto it = legacy_.find(key(game, req.matches[1], req.get_param_value("type")));
-      if (it == legacy_.end()) {
+      } else if (!exchange && kExchangeTypes.count(type)) {
         res.status = 404;
-        return;
+        res.set_content("Not Found", "text/plain");
+      } else if (auto b = bodies_.find(k); b != bodies_.end()) {
+        answer(req, res, b->second);
+      } else {
+        answer(req, res, render(game, exchange, req.get_param_value("league"), type));
       }
-      res.set_content(it->second, "application/json");
+      log(req, res);
     };
   };
-  auto leagues = [this, log](int game) {
-    return [this, log, game](const httplib::Request& req, httplib::Response& res) {
+  auto leagues = [this, answer, log](int game) {
+    return [this, answer, log, game](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> lock(mu_);
-      log(req);
-      if (currentGone_) {
-        res.status = 404;
-        return;
+      if (down_ != 0) {
+        res.status = down_;
+      } else if (auto b = bodies_.find(key(game, "", "leagues")); b != bodies_.end()) {
+        answer(req, res, b->second);
+      } else {
+        json rows = json::array();
+        for (const League& l : leagues_[game]) rows.push_back({{"id", l.id}, {"name", l.name}});
+        answer(req, res, rows.dump(1));
       }
-      json rows = json::array();
-      for (const std::string& n : leagues_[game]) rows.push_back({{"name", slug(n)}, {"displayName", n}, {"hardcore", false}});
-      res.set_content(json{{"leagues", rows}}.dump(), "application/json");
+      log(req, res);
     };
   };
-  server_->Get("/poe1/api/economy/exchange/current/overview", current(1, true));
-  server_->Get("/poe1/api/economy/stash/current/item/overview", current(1, false));
-  server_->Get("/poe2/api/economy/exchange/current/overview", current(2, true));
-  server_->Get("/poe2/api/economy/stash/current/item/overview", current(2, false));
-  server_->Get("/poe1/api/economy/leagues", leagues(1));
-  server_->Get("/poe2/api/economy/leagues", leagues(2));
-  server_->Get("/api/data/(currency|item)overview", legacy(1));
-  server_->Get("/poe2/api/data/(currency|item)overview", legacy(2));
-  server_->Get("/api/data/getindexstate", [this, log](const httplib::Request& req, httplib::Response& res) {
+  auto gone = [this, log](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard<std::mutex> lock(mu_);
-    log(req);
-    json rows = json::array();
-    for (const std::string& n : leagues_[1]) rows.push_back({{"name", n}, {"url", slug(n)}});
-    res.set_content(json{{"economyLeagues", rows}, {"oldEconomyLeagues", json::array()}}.dump(), "application/json");
-  });
+    res.status = 404;
+    res.set_content("Not Found", "text/plain");
+    log(req, res);
+  };
+  for (int game : {1, 2}) {
+    const std::string root = "/poe" + std::to_string(game) + "/api/economy";
+    server_->Get(root + "/exchange/current/overview", list(game, true));
+    server_->Get(root + "/stash/current/item/overview", list(game, false));
+    server_->Get(root + "/leagues", leagues(game));
+  }
+  server_->Get(R"(/api/data/.*)", gone);
+  server_->Get(R"(/poe2/api/data/.*)", gone);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake price service: cannot bind");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -109,30 +150,37 @@ void FakePriceService::setPrices(int game, const std::string& league, const std:
   prices_[key(game, league, type)] = std::move(prices);
 }
 
-void FakePriceService::setLegacy(int game, const std::string& kind, const std::string& type, std::string body) {
-  std::lock_guard<std::mutex> lock(mu_);
-  legacy_[key(game, kind, type)] = std::move(body);
-}
-
 void FakePriceService::setCurrentBody(int game, const std::string& type, std::string body) {
   std::lock_guard<std::mutex> lock(mu_);
-  if (body.empty()) currentBodies_.erase(key(game, "", type));
-  else currentBodies_[key(game, "", type)] = std::move(body);
+  if (body.empty()) bodies_.erase(key(game, "", type));
+  else bodies_[key(game, "", type)] = std::move(body);
 }
 
-void FakePriceService::setLeagues(int game, std::vector<std::string> names) {
+void FakePriceService::serveRealReplies(const std::string& dir) {
+  namespace fs = std::filesystem;
+  for (const char* type : kPoe1Types) {
+    const bool exchange = kExchangeTypes.count(type) > 0;
+    const fs::path p = fs::path(dir) / ((exchange ? "poe1_exchange-" : "poe1_item-") + lower(type) + ".json");
+    if (fs::exists(p)) setCurrentBody(1, type, readWhole(p));
+  }
+  if (const fs::path p = fs::path(dir) / "poe1_leagues.json"; fs::exists(p)) setCurrentBody(1, "leagues", readWhole(p));
+}
+
+void FakePriceService::setLeagues(int game, std::vector<League> leagues) {
   std::lock_guard<std::mutex> lock(mu_);
-  leagues_[game] = std::move(names);
+  leagues_[game] = std::move(leagues);
+  bodies_.erase(key(game, "", "leagues"));
 }
 
-void FakePriceService::failNext(int game, const std::string& type, int status, int times) {
+void FakePriceService::failNext(int game, const std::string& type, int status, int times, std::string retryAfter) {
   std::lock_guard<std::mutex> lock(mu_);
   failures_[key(game, "", type)] = {status, times};
+  retryAfter_[key(game, "", type)] = std::move(retryAfter);
 }
 
-void FakePriceService::removeCurrentInterface(bool gone) {
+void FakePriceService::setDown(int status) {
   std::lock_guard<std::mutex> lock(mu_);
-  currentGone_ = gone;
+  down_ = status;
 }
 
 std::vector<FakePriceService::Request> FakePriceService::requests() const {
@@ -177,7 +225,7 @@ std::string FakePriceService::render(int game, bool exchange, const std::string&
       lines.push_back(row);
     } else {
       json row = {{"id", id}, {"name", p.name}, {"icon", "/img/" + id + ".png"}, {"chaosValue", p.chaos},
-                  {"divineValue", p.chaos / 150}, {"explicitModifiers", json::array()}, {"links", 0}};
+                  {"divineValue", p.chaos / 150}, {"explicitModifiers", json::array()}, {"listingCount", 50}};
       if (!p.baseType.empty()) row["baseType"] = p.baseType;
       lines.push_back(row);
     }
