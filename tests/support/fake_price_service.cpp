@@ -96,6 +96,9 @@ FakePriceService::FakePriceService() : server_(std::make_unique<httplib::Server>
         res.set_content("Not Found", "text/plain");
       } else if (auto b = bodies_.find(k); b != bodies_.end()) {
         answer(req, res, b->second);
+      } else if (auto r = realBodies_.find(k);
+                 r != realBodies_.end() && !prices_.count(key(game, req.get_param_value("league"), type))) {
+        answer(req, res, r->second);
       } else {
         answer(req, res, render(game, exchange, req.get_param_value("league"), type));
       }
@@ -161,7 +164,11 @@ void FakePriceService::serveRealReplies(const std::string& dir) {
   for (const char* type : kPoe1Types) {
     const bool exchange = kExchangeTypes.count(type) > 0;
     const fs::path p = fs::path(dir) / ((exchange ? "poe1_exchange-" : "poe1_item-") + lower(type) + ".json");
-    if (fs::exists(p)) setCurrentBody(1, type, readWhole(p));
+    if (fs::exists(p)) {
+      std::string body = readWhole(p);
+      std::lock_guard<std::mutex> lock(mu_);
+      realBodies_[key(1, "", type)] = std::move(body);
+    }
   }
   if (const fs::path p = fs::path(dir) / "poe1_leagues.json"; fs::exists(p)) setCurrentBody(1, "leagues", readWhole(p));
 }

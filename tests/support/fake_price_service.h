@@ -64,7 +64,8 @@ class FakePriceService {
   void setCurrentBody(int game, const std::string& type, std::string body);
   // Serves the real replies of `dir` (services/current/ of the realdata):
   // poe1_exchange-<type>.json and poe1_item-<type>.json as the first game's
-  // lists, poe1_leagues.json as its leagues.
+  // lists for every league without prices set, poe1_leagues.json as its
+  // leagues.
   void serveRealReplies(const std::string& dir);
   // The leagues of a game, the current one first.
   void setLeagues(int game, std::vector<League> leagues);
@@ -88,6 +89,7 @@ class FakePriceService {
   mutable std::mutex mu_;
   std::map<std::string, std::vector<Price>> prices_;  // "<game>|<league>|<type>"
   std::map<std::string, std::string> bodies_;         // "<game>||<type>"
+  std::map<std::string, std::string> realBodies_;     // "<game>||<type>"
   std::map<int, std::vector<League>> leagues_;
   std::map<std::string, std::pair<int, int>> failures_;  // "<game>||<type>" -> status, times
   std::map<std::string, std::string> retryAfter_;        // "<game>||<type>"

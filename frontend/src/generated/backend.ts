@@ -72,7 +72,7 @@ export const DeleteMappingItem = (category: string, en: string): Promise<null> =
 export const SearchMapping = (query: string): Promise<T.MappingItem[] | null> => call('SearchMapping', [query]);
 export const PriceIsSortable = (category: string): Promise<boolean> => call('PriceIsSortable', [category]);
 export const PriceGetDefaults = (category: string): Promise<T.TierThreshold[] | null> => call('PriceGetDefaults', [category]);
-export const PriceGetLeagues = (game: number): Promise<string[]> => call('PriceGetLeagues', [game]);
+export const PriceGetLeagues = (game: number): Promise<T.PriceLeague[]> => call('PriceGetLeagues', [game]);
 export const PriceFetchPrices = (category: string, league: string, game: number): Promise<T.PriceItem[]> => call('PriceFetchPrices', [category, league, game]);
 export const PriceGetPreview = (category: string, league: string, game: number, thresholds: T.TierThreshold[]): Promise<T.PriceSortPreview> => call('PriceGetPreview', [category, league, game, thresholds]);
 export const PriceApplySort = (category: string, league: string, game: number, thresholds: T.TierThreshold[]): Promise<number> => call('PriceApplySort', [category, league, game, thresholds]);
