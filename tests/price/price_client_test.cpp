@@ -2,6 +2,11 @@
 // its real replies, retries, the cache on disk, the spacing of a category's
 // lists and the leagues.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <chrono>
 #include <map>
 #include <string>
@@ -400,6 +405,80 @@ TEST_F(PriceClientTest, LeaguesPerGameCurrentFirst) {
   service.setDown(503);
   EXPECT_EQ(errorOf([&] { cold.fetchLeagues(1); }),
             "获取 赛季列表 数据失败: poe.ninja 返回 HTTP 503。请检查网络后重试，或先使用 Standard 赛季");
+}
+
+// An HTTP client that holds every request until the test lets one go, and
+// counts how many were out at once.
+class HeldHttp : public HttpClient {
+ public:
+  explicit HeldHttp(HttpClient& real) : real_(real) {}
+  HttpResponse get(const HttpRequest& req, const CancelToken* cancel) override {
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      ++arrived_;
+      ++waiting_;
+      maxOut_ = std::max(maxOut_, ++out_);
+      cv_.notify_all();
+      cv_.wait(lock, [&] { return permits_ > 0; });
+      --permits_;
+      --waiting_;
+    }
+    HttpResponse r = real_.get(req, cancel);
+    std::lock_guard<std::mutex> lock(mu_);
+    --out_;
+    cv_.notify_all();
+    return r;
+  }
+  // Lets one held request go once `n` are held (or a moment has passed with
+  // fewer: the last lists); false when nothing is held and `done`.
+  bool releaseOne(int n, const std::function<bool()>& done) {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait_for(lock, std::chrono::milliseconds(200), [&] { return waiting_ >= n || done(); });
+    if (waiting_ == 0) return !done();
+    ++permits_;
+    cv_.notify_all();
+    return true;
+  }
+  int maxOut() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return maxOut_;
+  }
+  int arrived() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return arrived_;
+  }
+
+ private:
+  HttpClient& real_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  int arrived_ = 0, waiting_ = 0, permits_ = 0, out_ = 0, maxOut_ = 0;
+};
+
+// However many callers ask at once, two requests at most are out, and a
+// list several callers want is asked for once.
+TEST_F(PriceClientTest, AtMostTwoRequestsInFlightAndOnePerList) {
+  const std::vector<std::string> types = {"Currency", "Fragment", "Scarab", "Essence", "Fossil", "Oil"};
+  for (const auto& t : types) service.setPrices(1, "Standard", t, {{"X " + t, 3}});
+  HeldHttp held(*http);
+  std::atomic<int> finished = 0;
+  std::vector<std::thread> callers;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& t : types) {
+      callers.emplace_back([&, t] {
+        PriceClient c{held, cache, endpoints, [](std::chrono::milliseconds) {}};
+        EXPECT_EQ(c.fetchNinjaData("Standard", {"exchange", t}, 1).size(), t == "Currency" ? 2u : 1u) << t;
+        ++finished;
+      });
+    }
+  }
+  const int callersCount = static_cast<int>(callers.size());
+  while (held.releaseOne(2, [&] { return finished == callersCount; })) {
+  }
+  for (auto& t : callers) t.join();
+  EXPECT_LE(held.maxOut(), 2);
+  EXPECT_EQ(held.arrived(), static_cast<int>(types.size()));
+  EXPECT_EQ(service.requests().size(), types.size());
 }
 
 TEST_F(PriceClientTest, LeagueTextIsEncodedAndControlCharactersEndTheFetch) {
