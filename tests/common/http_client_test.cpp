@@ -45,9 +45,14 @@ struct LocalServer {
 
   LocalServer() {
     server.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("ETag", "W/abc123");
+      res.set_header("Cache-Control", "public, max-age=1800");
       res.set_content("你好 " + req.get_header_value("X-Probe"), "text/plain; charset=utf-8");
     });
-    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Hop", "first");
+      res.set_redirect("/hello");
+    });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("not here", "text/plain");
@@ -94,6 +99,21 @@ TEST(HttpClient, AnswersOfAnyStatusArriveWithTheirBodies) {
     EXPECT_EQ(r.status, c.status) << c.path;
     EXPECT_EQ(r.body, c.body) << c.path;
   }
+}
+
+// Callers read validators and cache rules off the final reply: names in
+// lower case, values verbatim, nothing left over from a redirect.
+TEST(HttpClient, HeadersOfTheFinalReply) {
+  LocalServer s;
+  auto http = makeHttpClient();
+  for (const char* path : {"/hello", "/moved"}) {
+    const HttpResponse r = http->get(requestFor(s.url(path)));
+    EXPECT_EQ(r.header("etag"), "W/abc123") << path;
+    EXPECT_EQ(r.header("cache-control"), "public, max-age=1800") << path;
+    EXPECT_EQ(r.header("x-hop"), "") << path;
+    EXPECT_EQ(r.header("ETag"), "") << "names are looked up in lower case";
+  }
+  EXPECT_EQ(http->get(requestFor(s.url("/missing"))).header("etag"), "");
 }
 
 TEST(HttpClient, NoAnswerIsAnUnreachableError) {
