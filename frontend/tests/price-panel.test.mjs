@@ -1,6 +1,7 @@
 // The price panel of the editor page against the real program, a real filter
-// and the fake price service: the button of a sortable category, the league
-// and thresholds, fetch, preview, apply, and an error from the service.
+// and the fake price service: the button of a sortable category, the
+// service's leagues and the thresholds, fetch, preview, apply, and errors
+// from the service.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -54,14 +55,20 @@ test('POE1 essences: fetch, preview, apply through the price panel', async () =>
       const panel = page.locator('#price-panel');
       await panel.waitFor();
       assert.equal(await panel.locator('.price-panel-title').textContent(), '价格自动排序');
-      assert.equal(await page.locator('#price-league').getAttribute('placeholder'), '输入赛季名，如 Standard');
+      // The leagues of the service's real reply, the current challenge league first and chosen.
+      await page.locator('#price-league:enabled').waitFor();
+      assert.deepEqual(await page.locator('#price-league option').allTextContents(), [
+        'Allflame',
+        'Hardcore Allflame',
+        'Standard',
+        'Hardcore',
+      ]);
+      assert.equal(await page.inputValue('#price-league'), 'Allflame');
       await page.locator('#price-thresholds .price-threshold').first().waitFor();
       assert.deepEqual(await page.locator('#price-thresholds .price-tier').allTextContents(), ['T1', 'T2', 'T3', 'T4']);
       assert.equal(await page.locator('#price-apply').isDisabled(), true);
 
-      await page.click('#price-fetch');
-      assert.equal(await waitForToast(page, '请选择赛季和分类'), 'warn');
-      await page.fill('#price-league', 'Standard');
+      await page.selectOption('#price-league', 'Standard');
       assert.equal(await page.evaluate(() => localStorage.getItem('price-league-POE1')), 'Standard');
 
       const t0 = Date.now();
@@ -101,11 +108,12 @@ test('POE1 essences: fetch, preview, apply through the price panel', async () =>
       await page.waitForFunction(() => document.getElementById('editor-counts')?.textContent?.includes('[未保存]'));
 
       // A list the service answers without lines is an error naming it.
+      await services.setPrices(1, 'Standard', 'Fossil', []);
       await page.click('#price-panel-close');
       await pickCategory(page, '化石');
       await page.click('#price-sort-button');
       await page.locator('#price-thresholds .price-threshold').first().waitFor();
-      assert.equal(await page.inputValue('#price-league'), 'Standard');
+      assert.equal(await page.inputValue('#price-league'), 'Standard', 'the league chosen before');
       await page.click('#price-preview');
       assert.equal(await waitForToast(page, '预览失败: 价格服务没有返回 Fossil 的数据（赛季: Standard）'), 'error');
       assert.equal(await page.locator('#price-status').textContent(), '预览失败: 价格服务没有返回 Fossil 的数据（赛季: Standard）');
@@ -141,6 +149,32 @@ test('POE2 currency: letter tiers are sorted by the same thresholds', async () =
       await page.screenshot({ path: join(RESULTS, 'price-panel-poe2.png') });
       await page.click('#price-apply');
       assert.equal(await waitForToast(page, `价格排序完成，移动 ${m[1]} 个物品`), 'success');
+    },
+  );
+});
+
+test('leagues that cannot be fetched: the error and its next step, and Standard to go on with', async () => {
+  await withPage(
+    browser,
+    {
+      services: true,
+      files: (services) => ({ ...editorFiles('poe1', [POE1_FILE]), 'config.json': services.config({ game_version: 'POE1' }) }),
+    },
+    async (page, _backend, services) => {
+      await services.priceDown(503);
+      await openEditor(page);
+      await pickCategory(page, '精华');
+      await page.click('#price-sort-button');
+      const error = page.locator('#price-league-error');
+      await error.waitFor();
+      assert.equal(
+        await error.textContent(),
+        '获取 赛季列表 数据失败: poe.ninja 返回 HTTP 503。请检查网络后重试，或先使用 Standard 赛季',
+      );
+      assert.deepEqual(await page.locator('#price-league option').allTextContents(), ['Standard']);
+      assert.equal(await page.inputValue('#price-league'), 'Standard');
+      const asked = (await services.priceRequests()).filter((r) => r.path.endsWith('/leagues'));
+      assert.equal(asked.length, 3, 'a 503 is retried twice');
     },
   );
 });

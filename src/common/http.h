@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,21 @@ struct HttpRequest {
 struct HttpResponse {
   long status = 0;
   std::string body;
+  // The final reply's headers, names in lower case, in the order received.
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The first value of header `lowerName`; "" when absent.
+  std::string header(std::string_view lowerName) const {
+    for (const auto& [k, v] : headers) {
+      if (k == lowerName) return v;
+    }
+    return {};
+  }
 };
+
+// Adds one raw header line ("Name: value", CR/LF allowed) to `headers`; a
+// status line ("HTTP/…") starts a new reply (after a redirect or a 100) and
+// clears what came before.
+void addHeaderLine(std::vector<std::pair<std::string, std::string>>& headers, std::string_view line);
 
 // A transport failure (no connection, time-out, cancelled, a broken
 // transfer); an answer with any status code is a response, not an error.

@@ -25,6 +25,11 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
   return size * n;
 }
 
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+  addHeaderLine(*static_cast<std::vector<std::pair<std::string, std::string>>*>(user), std::string_view(data, size * n));
+  return size * n;
+}
+
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const auto* cancel = static_cast<const CancelToken*>(user);
   return cancel && cancel->cancelled() ? 1 : 0;  // non-zero aborts the transfer
@@ -61,6 +66,8 @@ class CurlHttpClient : public HttpClient {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     // A reply that announces more than the cap is refused before its body.
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBodyBytes));
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &resp.headers);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<CancelToken*>(cancel));

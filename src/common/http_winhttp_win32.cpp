@@ -152,6 +152,13 @@ struct Transfer {
       return false;
     }
     got.status = static_cast<long>(status);
+    const std::string raw = narrow(header(request, WINHTTP_QUERY_RAW_HEADERS_CRLF));
+    for (size_t at = 0; at < raw.size();) {
+      size_t end = raw.find('\n', at);
+      if (end == std::string::npos) end = raw.size();
+      addHeaderLine(got.headers, std::string_view(raw).substr(at, end - at));
+      at = end + 1;
+    }
     // A reply that announces more than the cap is refused before its body.
     const std::wstring length = header(request, WINHTTP_QUERY_CONTENT_LENGTH);
     const unsigned long long announced = length.empty() ? 0 : std::wcstoull(length.c_str(), nullptr, 10);

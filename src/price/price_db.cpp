@@ -53,6 +53,7 @@ Status refreshGlobalPriceDB(const WorkEnv& env, PriceClient& client, const std::
     }
   }
   env.reportProgress("分类", done, static_cast<int>(categories.size()));
+  for (const std::string& note : client.notes()) env.logf("  %s", note.c_str());
   if (stored == 0) {
     // Writing "_meta" alone would replace prices that may still be of use.
     return Status::failure("没有获取到任何分类的价格，价格数据库未更新");

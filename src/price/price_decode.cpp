@@ -1,11 +1,13 @@
 #include "price/price_decode.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <unordered_map>
 
 #include "common/json_form.h"
 #include "common/text.h"
+#include "price/price_lines.h"
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +116,29 @@ std::optional<std::vector<PriceItem>> decodeExchangeOverview(std::string_view bo
   return withUsablePrices(std::move(out));
 }
 
+namespace {
+
+// A gem line's level and quality: "gemLevel" and "gemQuality" where given,
+// else read from its variant ("20/23c": level 20, quality 23, corrupted).
+void readGem(const JsonTree& line, ItemLine& out) {
+  const std::string variant = text(line, "variant");
+  const JsonTree* level = member(line, "gemLevel");
+  if (variant.empty() && !level) return;
+  out.gem = true;
+  out.gemLevel = static_cast<int>(number(level));
+  out.gemQuality = static_cast<int>(number(line, "gemQuality"));
+  if (!variant.empty()) {
+    const int fromVariant = std::atoi(variant.c_str());
+    if (!level) out.gemLevel = fromVariant;
+    if (const size_t slash = variant.find('/'); slash != std::string::npos && !member(line, "gemQuality")) {
+      out.gemQuality = std::atoi(variant.c_str() + slash + 1);
+    }
+    if (variant.back() == 'c') out.corrupted = true;
+  }
+}
+
+}  // namespace
+
 std::optional<std::vector<PriceItem>> decodeItemOverview(std::string_view body, size_t* lines) {
   auto root = parseObject(body);
   if (!root) return std::nullopt;
@@ -121,63 +146,39 @@ std::optional<std::vector<PriceItem>> decodeItemOverview(std::string_view body, 
   if (!rows) return std::nullopt;
   if (lines) *lines = rows->size();
   const Primary primary = primaryOf(*root);
-  std::vector<PriceItem> out;
+  std::vector<ItemLine> out;
   out.reserve(rows->size());
   for (const JsonTree& line : *rows) {
     if (!line.is_object()) continue;
     std::string name = text(line, "baseType");
     if (name.empty()) name = text(line, "name");
-    PriceItem row{std::move(name), text(line, "icon"), 0, 0};
+    ItemLine row{{std::move(name), text(line, "icon"), 0, 0}};
     if (const JsonTree* pv = member(line, "primaryValue"); pv && !member(line, "chaosValue")) {
-      row.ChaosValue = number(pv) * primary.chaos;
-      row.DivineValue = primary.id == "divine" ? number(pv) : number(line, "divineValue");
+      row.item.ChaosValue = number(pv) * primary.chaos;
+      row.item.DivineValue = primary.id == "divine" ? number(pv) : number(line, "divineValue");
     } else {
-      row.ChaosValue = number(line, "chaosValue");
-      row.DivineValue = number(line, "divineValue");
+      row.item.ChaosValue = number(line, "chaosValue");
+      row.item.DivineValue = number(line, "divineValue");
     }
+    if (!usablePrice(row.item.ChaosValue) || !usablePrice(row.item.DivineValue)) continue;
+    row.links = static_cast<int>(number(line, "links"));
+    if (const JsonTree* c = member(line, "corrupted"); c && c->is_boolean()) row.corrupted = c->get<bool>();
+    if (const JsonTree* n = member(line, "listingCount"); n && n->is_number()) row.listings = n->get<int>();
+    readGem(line, row);
     out.push_back(std::move(row));
   }
-  return withUsablePrices(std::move(out));
+  return chooseLines(out);
 }
 
-std::optional<std::vector<PriceItem>> decodeLegacyCurrencyOverview(std::string_view body, size_t* lines) {
-  auto root = parseObject(body);
-  if (!root) return std::nullopt;
-  const JsonTree* rows = list(*root, "lines");
-  if (!rows) return std::nullopt;
-  if (lines) *lines = rows->size();
-  std::unordered_map<std::string, std::string> icons;
-  if (const JsonTree* details = list(*root, "currencyDetails")) {
-    for (const JsonTree& d : *details) icons[text(d, "name")] = text(d, "icon");
-  }
-  std::vector<PriceItem> out;
-  out.reserve(rows->size());
-  for (const JsonTree& line : *rows) {
-    if (!line.is_object()) continue;
-    PriceItem row{text(line, "currencyTypeName"), "", 0, 0};
-    if (auto it = icons.find(row.Name); it != icons.end()) row.Icon = it->second;
-    if (const JsonTree* receive = member(line, "receive"); receive && receive->is_object()) {
-      row.ChaosValue = number(*receive, "value");
-    }
-    out.push_back(std::move(row));
-  }
-  return withUsablePrices(std::move(out));
-}
-
-std::optional<std::vector<std::string>> decodeLeagues(std::string_view body) {
+std::optional<std::vector<PriceLeague>> decodeLeagues(std::string_view body) {
   auto root = parseJsonTree(body);
-  if (!root) return std::nullopt;
-  const JsonTree* rows = root->is_array() ? &*root : nullptr;
-  if (!rows && root->is_object()) {
-    rows = list(*root, "leagues");
-    if (!rows) rows = list(*root, "economyLeagues");
-  }
-  if (!rows) return std::nullopt;
-  std::vector<std::string> out;
-  for (const JsonTree& l : *rows) {
-    std::string name = text(l, "displayName");
-    if (name.empty()) name = text(l, "name");
-    if (!name.empty()) out.push_back(std::move(name));
+  if (!root || !root->is_array()) return std::nullopt;
+  std::vector<PriceLeague> out;
+  for (const JsonTree& l : *root) {
+    PriceLeague league{text(l, "id"), text(l, "name")};
+    if (league.Id.empty()) continue;  // nothing to query by
+    if (league.Name.empty()) league.Name = league.Id;
+    out.push_back(std::move(league));
   }
   return out;
 }

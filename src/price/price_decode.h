@@ -23,19 +23,13 @@ namespace ls {
 // `lines` is set to the number of lines the reply had.
 std::optional<std::vector<PriceItem>> decodeExchangeOverview(std::string_view body, size_t* lines = nullptr);
 
-// Item lists of either interface: rows in the legacy outline ("name",
-// "baseType", "icon", "chaosValue", "divineValue"), or rows that carry
-// "primaryValue" in the currency of "core" as the second game's do. A row is
-// named by its base type when it has one, else by its name.
+// Item lists: rows with "chaosValue" and "divineValue", or with
+// "primaryValue" in the currency of "core" as the second game's are. A row
+// is named by its base type when it has one, else by its name; of the rows
+// of one name, the one a filter tier means (price_lines.h).
 std::optional<std::vector<PriceItem>> decodeItemOverview(std::string_view body, size_t* lines = nullptr);
 
-// Legacy interface, currency list: "currencyTypeName" with "receive"."value"
-// in chaos and the icon from "currencyDetails".
-std::optional<std::vector<PriceItem>> decodeLegacyCurrencyOverview(std::string_view body, size_t* lines = nullptr);
-
-// League names: a list of league objects, or an object holding one under
-// "leagues" or "economyLeagues". A league is its "displayName" when it has
-// one, else its "name" (the service answers slugs with no prices).
-std::optional<std::vector<std::string>> decodeLeagues(std::string_view body);
+// Leagues: a bare array of {id, name}, the current challenge league first.
+std::optional<std::vector<PriceLeague>> decodeLeagues(std::string_view body);
 
 }  // namespace ls

@@ -19,6 +19,13 @@ struct PriceItem {
   double DivineValue = 0;  // 0 for currency-like lists
 };
 
+// A league of the price service: `Id` is what a price query takes, `Name`
+// what the player reads.
+struct PriceLeague {
+  std::string Id;
+  std::string Name;
+};
+
 struct TierThreshold {
   int TierNum = 0;
   double MinChaos = 0;
@@ -49,6 +56,16 @@ struct page::Record<PriceItem> {
     f("icon", &PriceItem::Icon, "Icon address as the service gives it; may be empty.");
     f("chaosValue", &PriceItem::ChaosValue, "Value in Chaos Orbs.");
     f("divineValue", &PriceItem::DivineValue, "Value in Divine Orbs; 0 for currency lists.");
+  }
+};
+
+template <>
+struct page::Record<PriceLeague> {
+  static constexpr const char* name = "PriceLeague";
+  static constexpr const char* doc = "A league the price service has prices for; the current challenge league first.";
+  static void fields(auto& f) {
+    f("id", &PriceLeague::Id, "What price operations take as their league.");
+    f("name", &PriceLeague::Name, "The league's name as shown to the player.");
   }
 };
 

@@ -25,7 +25,10 @@ PriceService::PriceService(EditorSession& editor, std::function<WorkEnv()> env, 
 
 std::shared_ptr<priceCache> PriceService::cache() {
   std::lock_guard<std::mutex> lock(cacheMu_);
-  if (!cache_) cache_ = std::make_shared<priceCache>(env_().clock);
+  if (!cache_) {
+    const WorkEnv env = env_();
+    cache_ = std::make_shared<priceCache>(env.clock, env.workDir);
+  }
   return cache_;
 }
 
@@ -56,7 +59,7 @@ std::optional<std::vector<TierThreshold>> PriceService::PriceGetDefaults(const s
   return defaultThresholds(cat->Path);
 }
 
-std::vector<std::string> PriceService::PriceGetLeagues() {
+std::vector<PriceLeague> PriceService::PriceGetLeagues() {
   const WorkEnv env = env_();
   return client(env).fetchLeagues(configuredGame(env));
 }
@@ -71,7 +74,8 @@ PriceSortPreview PriceService::preview(const std::string& category, const std::s
                                        const std::vector<TierThreshold>& thresholds, bool apply, int* moved) {
   const Found f = lookUp(category, "未加载过滤器");
   const WorkEnv env = env_();
-  const std::vector<PriceItem> prices = client(env).fetchCategoryPrices(f.path, league, configuredGame(env));
+  PriceClient priceClient = client(env);
+  const std::vector<PriceItem> prices = priceClient.fetchCategoryPrices(f.path, league, configuredGame(env));
   // The filter may have been replaced or edited while the prices came in:
   // everything is looked up afresh under the lock.
   const EditorAccess editor = editor_.access();
@@ -79,6 +83,9 @@ PriceSortPreview PriceService::preview(const std::string& category, const std::s
   auto cat = editor_.activeCategory(editor, category);
   if (!cat) throw UserError("未知分类: " + category);
   PriceSortPreview p = buildPricePreview(st, *cat, prices, thresholds);
+  // Prices from a stored reply are said first, with their age.
+  const auto& stale = priceClient.notes();
+  p.Notes.insert(p.Notes.begin(), stale.begin(), stale.end());
   if (apply) *moved = applyPriceMoves(st, category, p);
   return p;
 }

@@ -29,14 +29,16 @@ class PriceService {
  public:
   using Pause = std::function<void(std::chrono::milliseconds)>;
 
-  // `cache` may be null: one is made on first use, on `env`'s clock.
+  // `cache` may be null: one is made on first use, on `env`'s clock and in
+  // its work folder.
   PriceService(EditorSession& editor, std::function<WorkEnv()> env, std::shared_ptr<priceCache> cache = nullptr);
 
   // Category names are those of the editor's category tree; the game is the
   // one the settings name at the call.
   bool PriceIsSortable(const std::string& category);
   std::optional<std::vector<TierThreshold>> PriceGetDefaults(const std::string& category);
-  std::vector<std::string> PriceGetLeagues();
+  // The service's leagues, the current challenge league first.
+  std::vector<PriceLeague> PriceGetLeagues();
   std::vector<PriceItem> PriceFetchPrices(const std::string& category, const std::string& league);
   PriceSortPreview PriceGetPreview(const std::string& category, const std::string& league,
                                    const std::vector<TierThreshold>& thresholds);

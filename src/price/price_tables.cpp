@@ -5,41 +5,40 @@
 namespace ls {
 namespace {
 
-PriceList exchange(const char* type, const char* legacyKind, const char* legacyType) {
-  return {"exchange", type, legacyKind, legacyType};
-}
-PriceList item(const char* type, const char* legacyType) { return {"item", type, "item", legacyType}; }
+PriceList exchange(const char* type) { return {"exchange", type}; }
+PriceList item(const char* type) { return {"item", type}; }
 
 const std::vector<PriceCategory> kPoe1 = {
-    {"divination", {item("DivinationCard", "DivinationCard")}},
-    {"currency", {exchange("Currency", "currency", "Currency")}},
-    {"fragments", {exchange("Fragment", "currency", "Fragment")}},
-    {"fragments->scarabs", {exchange("Scarab", "item", "Scarab")}},
-    {"currency->essence", {exchange("Essence", "item", "Essence")}},
-    {"currency->fossil", {exchange("Fossil", "item", "Fossil")}},
-    {"currency->oil", {exchange("Oil", "item", "Oil")}},
+    // Cards are traded on the currency exchange; the item overview answers 404.
+    {"divination", {exchange("DivinationCard")}},
+    {"currency", {exchange("Currency")}},
+    {"fragments", {exchange("Fragment")}},
+    {"fragments->scarabs", {exchange("Scarab")}},
+    {"currency->essence", {exchange("Essence")}},
+    {"currency->fossil", {exchange("Fossil")}},
+    {"currency->oil", {exchange("Oil")}},
     {"uniques",
-     {item("UniqueWeapon", "UniqueWeapon"), item("UniqueArmour", "UniqueArmour"),
-      item("UniqueAccessory", "UniqueAccessory"), item("UniqueJewel", "UniqueJewel"),
-      item("UniqueFlask", "UniqueFlask"), item("UniqueMap", "UniqueMap")}},
-    {"gems", {item("SkillGem", "SkillGem")}},
+     {item("UniqueWeapon"), item("UniqueArmour"),
+      item("UniqueAccessory"), item("UniqueJewel"),
+      item("UniqueFlask"), item("UniqueMap")}},
+    {"gems", {item("SkillGem")}},
 };
 
 // The second game's service names its lists in the plural, and a few by old
 // code names (omens "Ritual", catalysts "Breach", distilled emotions
-// "Delirium"). Its legacy interface only ever had the first lists.
+// "Delirium"). Unique charms, relics and tablets have lists of their own,
+// and the set tiers their bases with the other uniques.
 const std::vector<PriceCategory> kPoe2 = {
-    {"currency", {exchange("Currency", "currency", "Currency")}},
-    {"currency->essence", {exchange("Essences", "", "")}},
-    {"currency->omen", {exchange("Ritual", "", "")}},
-    {"currency->catalysts", {exchange("Breach", "", "")}},
-    {"currency->emotions", {exchange("Delirium", "", "")}},
-    {"fragments->generic", {exchange("Fragments", "", "")}},
+    {"currency", {exchange("Currency")}},
+    {"currency->essence", {exchange("Essences")}},
+    {"currency->omen", {exchange("Ritual")}},
+    {"currency->catalysts", {exchange("Breach")}},
+    {"currency->emotions", {exchange("Delirium")}},
+    {"fragments->generic", {exchange("Fragments")}},
     {"uniques",
-     {{"item", "UniqueWeapons", "item", "UniqueWeapon"}, {"item", "UniqueArmours", "item", "UniqueArmour"},
-      {"item", "UniqueAccessories", "item", "UniqueAccessory"}, {"item", "UniqueJewels", "item", "UniqueJewel"},
-      {"item", "UniqueFlasks", "item", "UniqueFlask"}}},
-    {"gems", {exchange("UncutGems", "item", "SkillGem"), exchange("LineageSupportGems", "", "")}},
+     {item("UniqueWeapons"), item("UniqueArmours"), item("UniqueAccessories"), item("UniqueJewels"),
+      item("UniqueFlasks"), item("UniqueCharms"), item("UniqueSanctumRelics"), item("UniqueTablets")}},
+    {"gems", {exchange("UncutGems"), exchange("LineageSupportGems")}},
 };
 
 const std::vector<std::pair<std::string_view, std::vector<TierThreshold>>> kDefaults = {

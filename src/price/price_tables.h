@@ -15,12 +15,10 @@
 
 namespace ls {
 
-// One list of the price service, named for both of its interfaces.
+// One list of the price service.
 struct PriceList {
-  std::string kind;        // current interface: "exchange" or "item"
-  std::string type;        // current interface's type name; also the cache key's
-  std::string legacyKind;  // legacy interface: "currency" or "item"; "" when it has none
-  std::string legacyType;
+  std::string kind;  // "exchange" or "item": the overview that serves it
+  std::string type;  // the service's type name; also the cache key's
 };
 
 struct PriceCategory {

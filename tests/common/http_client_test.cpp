@@ -54,9 +54,14 @@ struct LocalServer {
 
   LocalServer() {
     server.get("/hello", [](const test::ServerRequest& req, test::ServerResponse& res) {
+      res.setHeader("ETag", "W/abc123");
+      res.setHeader("Cache-Control", "public, max-age=1800");
       res.setContent("你好 " + req.header("X-Probe"), "text/plain; charset=utf-8");
     });
-    server.get("/moved", [](const test::ServerRequest&, test::ServerResponse& res) { res.redirect("/hello"); });
+    server.get("/moved", [](const test::ServerRequest&, test::ServerResponse& res) {
+      res.setHeader("X-Hop", "first");
+      res.redirect("/hello");
+    });
     server.get("/missing", [](const test::ServerRequest&, test::ServerResponse& res) {
       res.status = 404;
       res.setContent("not here", "text/plain");
@@ -105,6 +110,21 @@ TEST(HttpClient, AnswersOfAnyStatusArriveWithTheirBodies) {
     EXPECT_EQ(r.status, c.status) << c.path;
     EXPECT_TRUE(r.body == c.body) << c.path << ": " << r.body.size() << " bytes";
   }
+}
+
+// Callers read validators and cache rules off the final reply: names in
+// lower case, values verbatim, nothing left over from a redirect.
+TEST(HttpClient, HeadersOfTheFinalReply) {
+  LocalServer s;
+  auto http = makeHttpClient();
+  for (const char* path : {"/hello", "/moved"}) {
+    const HttpResponse r = http->get(requestFor(s.url(path)));
+    EXPECT_EQ(r.header("etag"), "W/abc123") << path;
+    EXPECT_EQ(r.header("cache-control"), "public, max-age=1800") << path;
+    EXPECT_EQ(r.header("x-hop"), "") << path;
+    EXPECT_EQ(r.header("ETag"), "") << "names are looked up in lower case";
+  }
+  EXPECT_EQ(http->get(requestFor(s.url("/missing"))).header("etag"), "");
 }
 
 TEST(HttpClient, NoAnswerIsAnUnreachableError) {

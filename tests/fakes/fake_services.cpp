@@ -144,13 +144,8 @@ struct Services {
     serveFilters(host, realdata, "poe1", ls::test::kPoe1Repo, poe1Tag);
     serveFilters(host, realdata, "poe2", ls::test::kPoe2Repo, kPoe2Tag);
     host.onRawRequest([this](const std::string& path) { gate.pass(path); });
-    // The legacy price interface answers with the real samples.
-    price.setLegacy(1, "currency", "Currency",
-                    readWhole(realdata + "/services/poe1_currencyoverview_Currency_Necropolis_2024-07.json"));
-    price.setLegacy(1, "currency", "Fragment",
-                    readWhole(realdata + "/services/poe1_currencyoverview_Fragment_Necropolis_2024-07.json"));
-    price.setLegacy(1, "item", "UniqueJewel",
-                    readWhole(realdata + "/services/poe1_itemoverview_UniqueJewel_Metamorph_2020-01.json"));
+    // The price service answers with its real replies (lists and leagues).
+    price.serveRealReplies(realdata + "/services/current");
   }
   ~Services() { gate.close(); }  // before the host stops: parked handlers return
 
@@ -231,8 +226,8 @@ void addControls(httplib::Server& control, Services& s) {
               });
   // Price service: PUT /price/prices?game=1&league=Standard&type=Currency
   // with [{"name", "chaos", "baseType"}]; POST /price/fail {"game", "type",
-  // "status", "times"}; POST /price/current-gone {"gone"}; PUT
-  // /price/leagues?game=2 with ["name", ...]; GET /price/requests.
+  // "status", "times", "retryAfter"}; POST /price/down {"status"} (0: up);
+  // PUT /price/leagues?game=2 with [{"id", "name"}, ...]; GET /price/requests.
   control.Put("/price/prices", [&s](const httplib::Request& req, httplib::Response& res) {
     std::vector<ls::test::FakePriceService::Price> rows;
     for (const json& r : json::parse(req.body)) {
@@ -244,15 +239,18 @@ void addControls(httplib::Server& control, Services& s) {
   });
   control.Post("/price/fail", [&s](const httplib::Request& req, httplib::Response& res) {
     const json b = json::parse(req.body);
-    s.price.failNext(b.at("game").get<int>(), b.at("type").get<std::string>(), b.value("status", 500), b.value("times", 1));
+    s.price.failNext(b.at("game").get<int>(), b.at("type").get<std::string>(), b.value("status", 500), b.value("times", 1),
+                     b.value("retryAfter", ""));
     reply(res, 200, json::object());
   });
-  control.Post("/price/current-gone", [&s](const httplib::Request& req, httplib::Response& res) {
-    s.price.removeCurrentInterface(json::parse(req.body).value("gone", true));
+  control.Post("/price/down", [&s](const httplib::Request& req, httplib::Response& res) {
+    s.price.setDown(json::parse(req.body).value("status", 0));
     reply(res, 200, json::object());
   });
   control.Put("/price/leagues", [&s](const httplib::Request& req, httplib::Response& res) {
-    s.price.setLeagues(std::stoi(req.get_param_value("game")), json::parse(req.body).get<std::vector<std::string>>());
+    std::vector<ls::test::FakePriceService::League> leagues;
+    for (const json& l : json::parse(req.body)) leagues.push_back({l.at("id"), l.at("name")});
+    s.price.setLeagues(std::stoi(req.get_param_value("game")), std::move(leagues));
     reply(res, 200, json::object());
   });
   control.Get("/price/requests", [&s](const httplib::Request&, httplib::Response& res) {

@@ -1,8 +1,18 @@
-// The price client against the fake service: both interfaces, retries, the
-// cache, the spacing of a category's lists and the league lists.
+// The price client against the fake service answering as the real one does:
+// its real replies, retries, the cache on disk, the spacing of a category's
+// lists and the leagues.
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +21,7 @@
 #include "common/status.h"
 #include "price/price_cache.h"
 #include "price/price_client.h"
+#include "price/price_lines.h"
 #include "price/price_tables.h"
 #include "support/fake_price_service.h"
 #include "support/test_support.h"
@@ -27,16 +38,22 @@ struct PriceClientTest : ::testing::Test {
   test::FakePriceService service;
   std::unique_ptr<HttpClient> http = makeHttpClient();
   FixedClock clock{std::chrono::system_clock::time_point(std::chrono::hours(500000))};
-  priceCache cache{&clock};
+  test::TempDir work;
+  priceCache cache{&clock, work.path()};
   Endpoints endpoints = [&] {
     Endpoints e;
     e.pricePoe1 = service.poe1Base();
     e.pricePoe2 = service.poe2Base();
     return e;
   }();
-  PriceClient client{*http, cache, endpoints};
+  std::vector<std::chrono::milliseconds> pauses;  // what the client waited, stepped not slept
+  PriceClient client{*http, cache, endpoints, [this](std::chrono::milliseconds d) { pauses.push_back(d); }};
 
+  const std::string realDir = test::realdataDir() + "/services/current/";
+  nlohmann::json realReply(const std::string& file) { return nlohmann::json::parse(test::readOrFail(realDir + file)); }
 };
+
+constexpr const char* kUserAgent = "Lootsmith/2.0 (desktop filter editor)";
 
 TEST_F(PriceClientTest, CurrentInterfaceRowsOfBothGamesInChaos) {
   service.setPrices(1, "Standard", "Currency", {{"Divine Orb", 150}, {"Orb of Alchemy", 0.25}});
@@ -44,9 +61,8 @@ TEST_F(PriceClientTest, CurrentInterfaceRowsOfBothGamesInChaos) {
   service.setPrices(2, "Dawn", "Currency", {{"Exalted Orb", 1}, {"Orb of Annulment", 50}});
   service.setPrices(2, "Dawn", "UniqueWeapons", {{"Quill Rain", 100, "Crude Bow"}});
   service.setPrices(2, "Dawn", "UniqueArmours", {{"Bramblejack", 2, "Plated Vest"}, {"Other", 4, "Crude Bow"}});
-  for (const char* t : {"UniqueAccessories", "UniqueJewels", "UniqueFlasks"}) {
-    service.setPrices(2, "Dawn", t, {{"Filler", 1, "Filler Base"}});
-  }
+  // Lists the league does not serve answer no lines; the others still price the category.
+  service.setPrices(2, "Dawn", "UniqueCharms", {{"Filler", 1, "Filler Base"}});
 
   auto c1 = client.fetchCategoryPrices("currency", "Standard", 1);
   ASSERT_EQ(c1.size(), 3u);
@@ -60,7 +76,6 @@ TEST_F(PriceClientTest, CurrentInterfaceRowsOfBothGamesInChaos) {
   auto cards = client.fetchCategoryPrices("divination", "Standard", 1);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].ChaosValue, 900);
-  EXPECT_DOUBLE_EQ(cards[0].DivineValue, 6);
 
   // The second game prices in divines: values arrive converted by the rate.
   auto c2 = client.fetchCategoryPrices("currency", "Dawn", 2);
@@ -79,27 +94,50 @@ TEST_F(PriceClientTest, CurrentInterfaceRowsOfBothGamesInChaos) {
   EXPECT_EQ(u2[1].Name, "Plated Vest");
   EXPECT_EQ(std::count_if(u2.begin(), u2.end(), [](const PriceItem& p) { return p.Name == "Crude Bow"; }), 1);
 
-  for (const auto& r : service.requests()) {
-    EXPECT_EQ(r.userAgent, "Lootsmith/2.0") << r.path;
-    EXPECT_EQ(r.path.find("/api/data/"), std::string::npos) << "no legacy request while the current interface answers";
+  for (const auto& r : service.requests()) EXPECT_EQ(r.userAgent, kUserAgent) << r.path;
+}
+
+// 5xx and broken replies are retried, after the Retry-After the service
+// asks for (within reason); other answers are final at once.
+TEST_F(PriceClientTest, RetriesOnlyServerFailuresHonouringRetryAfter) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    int status;
+    int times;
+    std::string retryAfter;
+    std::vector<milliseconds> pauses;
+    size_t requests;
+    std::string error;  // "" when the third attempt succeeds
+  };
+  const Case cases[] = {
+      {"503 twice, no Retry-After", 503, 2, "", {500ms, 500ms}, 3, ""},
+      {"503 twice, Retry-After 7", 503, 2, "7", {7s, 7s}, 3, ""},
+      {"502 three times", 502, 3, "", {500ms, 500ms}, 3, "获取 Fossil 数据失败: poe.ninja 返回 HTTP 502"},
+      {"Retry-After beyond the cap", 503, 1, "600", {}, 1, "获取 Fossil 数据失败: poe.ninja 返回 HTTP 503"},
+      {"403 is final", 403, 1, "", {}, 1, "获取 Fossil 数据失败: poe.ninja 返回 HTTP 403"},
+      {"404: not served", 404, 1, "", {}, 1, "价格服务不提供 Fossil 数据 (HTTP 404)"},
+  };
+  service.setPrices(1, "Standard", "Fossil", {{"Pristine Fossil", 3}});
+  for (const Case& c : cases) {
+    test::TempDir folder;
+    priceCache fresh{&clock, folder.path()};
+    pauses.clear();
+    service.clearRequests();
+    PriceClient cl{*http, fresh, endpoints, [this](milliseconds d) { pauses.push_back(d); }};
+    service.failNext(1, "Fossil", c.status, c.times, c.retryAfter);
+    if (c.error.empty()) {
+      EXPECT_EQ(cl.fetchCategoryPrices("currency->fossil", "Standard", 1).size(), 1u) << c.what;
+    } else {
+      EXPECT_EQ(errorOf([&] { cl.fetchCategoryPrices("currency->fossil", "Standard", 1); }), c.error) << c.what;
+    }
+    EXPECT_EQ(pauses, c.pauses) << c.what;
+    EXPECT_EQ(service.requests().size(), c.requests) << c.what;
+    service.failNext(1, "Fossil", 200, 0);
   }
 }
 
-TEST_F(PriceClientTest, RetriesTwiceThenSucceedsAndCaches) {
-  service.setPrices(1, "Standard", "Fossil", {{"Pristine Fossil", 3}});
-  service.failNext(1, "Fossil", 503, 2);
-  auto rows = client.fetchCategoryPrices("currency->fossil", "Standard", 1);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(service.requests().size(), 3u);
-  const auto log = service.requests();
-  EXPECT_GE(log[1].at - log[0].at, 450ms);  // retries wait half a second
-  EXPECT_GE(log[2].at - log[1].at, 450ms);
-  service.clearRequests();
-  EXPECT_EQ(client.fetchCategoryPrices("currency->fossil", "Standard", 1).size(), 1u);
-  EXPECT_TRUE(service.requests().empty());
-}
-
-TEST_F(PriceClientTest, ThreeFailuresNameTheListAndTheStatusAndCacheNothing) {
+TEST_F(PriceClientTest, ThreeFailuresCacheNothing) {
   service.setPrices(1, "Standard", "Oil", {{"Golden Oil", 20}});
   service.failNext(1, "Oil", 500, 3);
   EXPECT_EQ(errorOf([&] { client.fetchCategoryPrices("currency->oil", "Standard", 1); }),
@@ -107,30 +145,79 @@ TEST_F(PriceClientTest, ThreeFailuresNameTheListAndTheStatusAndCacheNothing) {
   EXPECT_EQ(client.fetchCategoryPrices("currency->oil", "Standard", 1).size(), 1u);
 }
 
-TEST_F(PriceClientTest, NotFoundOnTheCurrentInterfaceFallsBackToTheLegacyOne) {
-  const std::string dir = test::realdataDir() + "/services/";
-  service.setLegacy(1, "currency", "Currency", test::readOrFail(dir + "poe1_currencyoverview_Currency_Necropolis_2024-07.json"));
-  service.setLegacy(1, "item", "UniqueJewel", test::readOrFail(dir + "poe1_itemoverview_UniqueJewel_Metamorph_2020-01.json"));
-  service.removeCurrentInterface(true);
+// Cards are served by the exchange; the item overview answers 404 for them,
+// once, and nothing else is asked.
+TEST_F(PriceClientTest, NotServedListIsOne404WithItsNameAndNoRetry) {
+  service.serveRealReplies(realDir);
+  EXPECT_EQ(errorOf([&] { client.fetchNinjaData("Allflame", {"item", "DivinationCard"}, 1); }),
+            "价格服务不提供 DivinationCard 数据 (HTTP 404)");
+  ASSERT_EQ(service.requests().size(), 1u);
+  EXPECT_EQ(service.requests()[0].path, "/poe1/api/economy/stash/current/item/overview");
+  EXPECT_TRUE(pauses.empty());
 
-  auto currency = client.fetchCategoryPrices("currency", "Necropolis", 1);
-  ASSERT_FALSE(currency.empty());
-  EXPECT_EQ(currency[0].Name, "Mirror of Kalandra");
-  EXPECT_DOUBLE_EQ(currency[0].ChaosValue, 172560);
-  EXPECT_NE(currency[0].Icon.find("http"), std::string::npos);  // from "currencyDetails"
+  const auto cards = client.fetchCategoryPrices("divination", "Allflame", 1);
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_EQ(cards[0].Name, "House of Mirrors");
+  EXPECT_DOUBLE_EQ(cards[0].ChaosValue, 186900);
+  EXPECT_EQ(service.requests().back().path, "/poe1/api/economy/exchange/current/overview");
+}
 
-  const auto jewels = client.fetchNinjaData("Metamorph", {"item", "UniqueJewel", "item", "UniqueJewel"}, 1);
-  ASSERT_FALSE(jewels.empty());
-  EXPECT_EQ(jewels[0].Name, "Prismatic Jewel");  // "Emperor's Mastery" under its base type
-  EXPECT_DOUBLE_EQ(jewels[0].ChaosValue, 11401);
-  EXPECT_EQ(jewels[0].DivineValue, 0);  // the old sample has no divine values
+// Every unique base of the real weapon reply is priced by its unlinked,
+// uncorrupted uniques, the most valuable well-listed one deciding; a 5- or
+// 6-link line never gives a price.
+TEST_F(PriceClientTest, UniqueBasesOfTheRealWeaponReply) {
+  service.serveRealReplies(realDir);
+  const auto rows = client.fetchNinjaData("Allflame", {"item", "UniqueWeapon"}, 1);
+  struct Lines {
+    std::vector<double> unlinked, unlinkedWellListed, linked;
+  };
+  std::map<std::string, Lines> bases;
+  const nlohmann::json reply = realReply("poe1_item-uniqueweapon.json");
+  for (const auto& l : reply["lines"]) {
+    Lines& b = bases[l["baseType"].get<std::string>()];
+    const double v = l["chaosValue"].get<double>();
+    if (l.value("links", 0) >= 5) {
+      b.linked.push_back(v);
+    } else {
+      b.unlinked.push_back(v);
+      if (l.value("listingCount", 0) > kFewListings) b.unlinkedWellListed.push_back(v);
+    }
+  }
+  std::map<std::string, double> got;
+  for (const PriceItem& r : rows) got[r.Name] = r.ChaosValue;
+  ASSERT_EQ(got.size(), bases.size());
+  for (const auto& [base, lines] : bases) {
+    const auto& pool = lines.unlinkedWellListed.empty() ? lines.unlinked : lines.unlinkedWellListed;
+    ASSERT_FALSE(pool.empty()) << base;
+    EXPECT_DOUBLE_EQ(got[base], *std::max_element(pool.begin(), pool.end())) << base;
+    for (double linked : lines.linked) EXPECT_NE(got[base], linked) << base;
+  }
+  EXPECT_DOUBLE_EQ(got["Long Staff"], 339.3);  // not the 718,160 of the 6-link Pillar of the Caged God
+  EXPECT_DOUBLE_EQ(got["Short Bow"], 2.0);
+}
 
-  const auto log = service.requests();
-  ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[0].path, "/poe1/api/economy/exchange/current/overview");
-  EXPECT_EQ(log[1].path, "/api/data/currencyoverview");
-  EXPECT_EQ(log[1].type, "Currency");
-  EXPECT_EQ(log[3].path, "/api/data/itemoverview");
+// A gem rule of the set matches the gem as it drops: level 1, no quality,
+// not corrupted. Its price comes from that variant of the real reply.
+TEST_F(PriceClientTest, SkillGemsFromTheDroppedVariant) {
+  service.serveRealReplies(realDir);
+  const auto rows = client.fetchNinjaData("Allflame", {"item", "SkillGem"}, 1);
+  std::map<std::string, double> dropped;  // the "1" variant of each gem
+  std::map<std::string, std::vector<double>> other;
+  const nlohmann::json reply = realReply("poe1_item-skillgem.json");
+  for (const auto& l : reply["lines"]) {
+    const std::string name = l["name"].get<std::string>();
+    if (l.value("variant", "") == "1") dropped[name] = l["chaosValue"].get<double>();
+    else other[name].push_back(l["chaosValue"].get<double>());
+  }
+  std::map<std::string, double> got;
+  for (const PriceItem& r : rows) got[r.Name] = r.ChaosValue;
+  ASSERT_FALSE(dropped.empty());
+  for (const auto& [name, value] : dropped) EXPECT_DOUBLE_EQ(got[name], value) << name;
+  const struct {
+    const char* gem;
+    double chaos;
+  } known[] = {{"Blade Flurry", 0.53}, {"Awakened Empower Support", 15904}, {"Caustic Arrow", 1.0}};
+  for (const auto& k : known) EXPECT_DOUBLE_EQ(got[k.gem], k.chaos) << k.gem;
 }
 
 TEST_F(PriceClientTest, EmptyListIsAnErrorNamingTypeAndLeague) {
@@ -147,8 +234,8 @@ TEST_F(PriceClientTest, EmptyListIsAnErrorNamingTypeAndLeague) {
 // Values that overflow (a huge value times a huge rate) or fall below zero
 // are no prices: the row goes, and a reply left with nothing is not cached.
 TEST_F(PriceClientTest, NonFiniteAndNegativeValuesAreDropped) {
-  const PriceList exchange{"exchange", "Currency", "", ""};
-  const PriceList items{"item", "DivinationCard", "", ""};
+  const PriceList exchange{"exchange", "Currency"};
+  const PriceList items{"item", "UniqueWeapon"};
   struct Case {
     const char* what;
     const PriceList& list;
@@ -176,7 +263,7 @@ TEST_F(PriceClientTest, NonFiniteAndNegativeValuesAreDropped) {
   };
   for (const Case& c : cases) {
     priceCache fresh{&clock};
-    PriceClient cl{*http, fresh, endpoints};
+    PriceClient cl{*http, fresh, endpoints, [](std::chrono::milliseconds) {}};
     service.setCurrentBody(1, c.list.type, c.body);
     std::vector<std::string> names;
     for (const PriceItem& row : cl.fetchNinjaData("Standard", c.list, 1)) names.push_back(row.Name);
@@ -214,18 +301,18 @@ TEST_F(PriceClientTest, UniquesListsGoOutInOrderTwoHundredMillisecondsApart) {
   EXPECT_EQ(client.fetchCategoryPrices("uniques", "Standard", 1).size(), 6u);
   const auto log = service.requests();
   ASSERT_EQ(log.size(), 6u);
-  for (size_t i = 0; i < log.size(); ++i) {
-    EXPECT_EQ(log[i].type, types[i]);
-    if (i > 0) {
-      EXPECT_GE(log[i].at - log[i - 1].at, 190ms) << types[i];
-    }
-  }
+  for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i].type, types[i]);
+  EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(5, 200ms));
+  // From the cache the lists need no spacing.
+  pauses.clear();
+  client.fetchCategoryPrices("uniques", "Standard", 1);
+  EXPECT_TRUE(pauses.empty());
 }
 
-TEST_F(PriceClientTest, CacheServesTenMinutesThenFetchesAgain) {
+TEST_F(PriceClientTest, CacheServesForMaxAgeThenRevalidates) {
   service.setPrices(1, "Standard", "Essence", {{"Deafening Essence of Greed", 4}});
   client.fetchCategoryPrices("currency->essence", "Standard", 1);
-  clock.set(clock.now() + 600s);
+  clock.set(clock.now() + 1800s);
   service.setPrices(1, "Standard", "Essence", {{"Deafening Essence of Greed", 8}});
   EXPECT_DOUBLE_EQ(client.fetchCategoryPrices("currency->essence", "Standard", 1)[0].ChaosValue, 4);
   EXPECT_EQ(service.requests().size(), 1u);
@@ -233,28 +320,171 @@ TEST_F(PriceClientTest, CacheServesTenMinutesThenFetchesAgain) {
   EXPECT_THROW(client.fetchCategoryPrices("currency->essence", "Hardcore", 1), UserError);
   clock.set(clock.now() + 1s);
   EXPECT_DOUBLE_EQ(client.fetchCategoryPrices("currency->essence", "Standard", 1)[0].ChaosValue, 8);
+  EXPECT_FALSE(service.requests().back().ifNoneMatch.empty()) << "a stale list is revalidated";
 }
 
-TEST_F(PriceClientTest, LeaguesPerGameWithTheLegacyIndexAsFallback) {
-  service.setLeagues(1, {"Mercenaries", "Standard"});
-  service.setLeagues(2, {"Dawn of the Hunt", "Standard"});
-  EXPECT_EQ(client.fetchLeagues(1), (std::vector<std::string>{"Mercenaries", "Standard"}));
-  EXPECT_EQ(client.fetchLeagues(2), (std::vector<std::string>{"Dawn of the Hunt", "Standard"}));
-  EXPECT_EQ(client.fetchLeagues(2), (std::vector<std::string>{"Dawn of the Hunt", "Standard"}));
-  EXPECT_EQ(service.requests().size(), 2u);
+// What the player sees across restarts: the stored lists are used while
+// fresh, revalidated after, and kept for a day when the service fails.
+TEST_F(PriceClientTest, StoredListsOutliveARestart) {
+  service.serveRealReplies(realDir);
+  const auto first = client.fetchCategoryPrices("currency", "Allflame", 1);
+  ASSERT_EQ(service.requests().size(), 1u);
+  const std::string etag = service.requests()[0].ifNoneMatch;
+  EXPECT_TRUE(etag.empty());
+  auto restart = [&] {
+    auto c = std::make_unique<priceCache>(&clock, work.path());
+    return c;
+  };
+
+  // A restart within max-age: no request at all.
+  clock.set(clock.now() + 1799s);
+  {
+    auto c = restart();
+    PriceClient again{*http, *c, endpoints, [](std::chrono::milliseconds) {}};
+    EXPECT_EQ(again.fetchCategoryPrices("currency", "Allflame", 1).size(), first.size());
+  }
+  EXPECT_EQ(service.requests().size(), 1u);
+
+  // Past max-age: one conditional request echoing the ETag; the 304 keeps
+  // the prices and renews their age.
+  clock.set(clock.now() + 2s);
+  {
+    auto c = restart();
+    PriceClient again{*http, *c, endpoints, [](std::chrono::milliseconds) {}};
+    const auto rows = again.fetchCategoryPrices("currency", "Allflame", 1);
+    ASSERT_EQ(service.requests().size(), 2u);
+    EXPECT_EQ(service.requests()[1].ifNoneMatch.rfind("W/", 0), 0u);
+    EXPECT_EQ(service.requests()[1].status, 304);
+    ASSERT_EQ(rows.size(), first.size());
+    EXPECT_EQ(rows[0].Name, first[0].Name);
+    EXPECT_DOUBLE_EQ(rows[0].ChaosValue, first[0].ChaosValue);
+    EXPECT_EQ(again.fetchCategoryPrices("currency", "Allflame", 1).size(), first.size());
+    EXPECT_EQ(service.requests().size(), 2u);
+  }
+
+  // The service down 35 minutes after the 304: the stored list, and its age.
+  clock.set(clock.now() + 35min);
+  service.setDown(503);
+  {
+    auto c = restart();
+    PriceClient again{*http, *c, endpoints, [](std::chrono::milliseconds) {}};
+    EXPECT_EQ(again.fetchCategoryPrices("currency", "Allflame", 1).size(), first.size());
+    ASSERT_EQ(again.notes().size(), 1u);
+    EXPECT_EQ(again.notes()[0], "价格数据来自 35 分钟前的缓存（Currency，poe.ninja 返回 HTTP 503）");
+  }
+  // A day later the stored list is too old to stand in.
+  clock.set(clock.now() + 24h);
+  {
+    auto c = restart();
+    PriceClient again{*http, *c, endpoints, [](std::chrono::milliseconds) {}};
+    EXPECT_EQ(errorOf([&] { again.fetchCategoryPrices("currency", "Allflame", 1); }),
+              "获取 Currency 数据失败: poe.ninja 返回 HTTP 503");
+  }
+}
+
+TEST_F(PriceClientTest, LeaguesPerGameCurrentFirst) {
+  service.serveRealReplies(realDir);
+  service.setLeagues(2, {{"Dawn of the Hunt", "Dawn of the Hunt"}, {"Standard", "Standard"}});
+  const auto poe1 = client.fetchLeagues(1);
+  ASSERT_EQ(poe1.size(), 4u);
+  EXPECT_EQ(poe1[0].Id, "Allflame");
+  EXPECT_EQ(poe1[0].Name, "Allflame");
+  EXPECT_EQ(poe1[1].Id, "Hardcore Allflame");
+  EXPECT_EQ(poe1[3].Id, "Hardcore");
+  const auto poe2 = client.fetchLeagues(2);
+  ASSERT_EQ(poe2.size(), 2u);
+  EXPECT_EQ(poe2[0].Id, "Dawn of the Hunt");
+  EXPECT_EQ(client.fetchLeagues(2).size(), 2u);
+  ASSERT_EQ(service.requests().size(), 2u);
+  EXPECT_EQ(service.requests()[0].path, "/poe1/api/economy/leagues");
   EXPECT_EQ(service.requests()[1].path, "/poe2/api/economy/leagues");
 
-  priceCache fresh{&clock};
-  PriceClient older{*http, fresh, endpoints};
-  service.removeCurrentInterface(true);
-  EXPECT_EQ(older.fetchLeagues(2), (std::vector<std::string>{"Mercenaries", "Standard"}));
-  EXPECT_EQ(service.requests().back().path, "/api/data/getindexstate");
+  test::TempDir empty;
+  priceCache fresh{&clock, empty.path()};
+  PriceClient cold{*http, fresh, endpoints, [](std::chrono::milliseconds) {}};
+  service.setDown(503);
+  EXPECT_EQ(errorOf([&] { cold.fetchLeagues(1); }),
+            "获取 赛季列表 数据失败: poe.ninja 返回 HTTP 503。请检查网络后重试，或先使用 Standard 赛季");
+}
+
+// An HTTP client that holds every request until the test lets one go, and
+// counts how many were out at once.
+class HeldHttp : public HttpClient {
+ public:
+  explicit HeldHttp(HttpClient& real) : real_(real) {}
+  HttpResponse get(const HttpRequest& req, const CancelToken* cancel) override {
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      ++arrived_;
+      ++waiting_;
+      maxOut_ = std::max(maxOut_, ++out_);
+      cv_.notify_all();
+      cv_.wait(lock, [&] { return permits_ > 0; });
+      --permits_;
+      --waiting_;
+    }
+    HttpResponse r = real_.get(req, cancel);
+    std::lock_guard<std::mutex> lock(mu_);
+    --out_;
+    cv_.notify_all();
+    return r;
+  }
+  // Lets one held request go once `n` are held (or a moment has passed with
+  // fewer: the last lists); false when nothing is held and `done`.
+  bool releaseOne(int n, const std::function<bool()>& done) {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait_for(lock, std::chrono::milliseconds(200), [&] { return waiting_ >= n || done(); });
+    if (waiting_ == 0) return !done();
+    ++permits_;
+    cv_.notify_all();
+    return true;
+  }
+  int maxOut() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return maxOut_;
+  }
+  int arrived() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return arrived_;
+  }
+
+ private:
+  HttpClient& real_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  int arrived_ = 0, waiting_ = 0, permits_ = 0, out_ = 0, maxOut_ = 0;
+};
+
+// However many callers ask at once, two requests at most are out, and a
+// list several callers want is asked for once.
+TEST_F(PriceClientTest, AtMostTwoRequestsInFlightAndOnePerList) {
+  const std::vector<std::string> types = {"Currency", "Fragment", "Scarab", "Essence", "Fossil", "Oil"};
+  for (const auto& t : types) service.setPrices(1, "Standard", t, {{"X " + t, 3}});
+  HeldHttp held(*http);
+  std::atomic<int> finished = 0;
+  std::vector<std::thread> callers;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& t : types) {
+      callers.emplace_back([&, t] {
+        PriceClient c{held, cache, endpoints, [](std::chrono::milliseconds) {}};
+        EXPECT_EQ(c.fetchNinjaData("Standard", {"exchange", t}, 1).size(), t == "Currency" ? 2u : 1u) << t;
+        ++finished;
+      });
+    }
+  }
+  const int callersCount = static_cast<int>(callers.size());
+  while (held.releaseOne(2, [&] { return finished == callersCount; })) {
+  }
+  for (auto& t : callers) t.join();
+  EXPECT_LE(held.maxOut(), 2);
+  EXPECT_EQ(held.arrived(), static_cast<int>(types.size()));
+  EXPECT_EQ(service.requests().size(), types.size());
 }
 
 TEST_F(PriceClientTest, LeagueTextIsEncodedAndControlCharactersEndTheFetch) {
   service.setPrices(1, "Settlers & Co/1", "Currency", {{"Divine Orb", 150}});
   EXPECT_EQ(client.fetchCategoryPrices("currency", "Settlers & Co/1", 1).size(), 2u);
-  EXPECT_EQ(client.currentUrl({"exchange", "Currency", "", ""}, "A b&c", 1),
+  EXPECT_EQ(client.currentUrl({"exchange", "Currency"}, "A b&c", 1),
             service.poe1Base() + "/poe1/api/economy/exchange/current/overview?league=A%20b%26c&type=Currency");
   EXPECT_EQ(errorOf([&] { client.fetchCategoryPrices("currency", "Bad\nLeague", 1); }),
             "获取 Currency 数据失败: 赛季名称含有控制字符");

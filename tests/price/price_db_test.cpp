@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "price_fixture.h"
+#include "common/files.h"
 #include "price/price_tables.h"
 
 namespace ls {
@@ -64,6 +65,20 @@ TEST_F(PriceDb, RefreshWritesTheCategoriesThatArrivedAndLogsTheOneThatFailed) {
   EXPECT_EQ((*db)["uniques"]["B UniqueMap"], 2.5);
   EXPECT_EQ((*db)["_meta"]["total_items"], 14);
   EXPECT_EQ((*db)["_meta"]["updated_at"].get<std::string>().size(), 19u);
+}
+
+// The refresh goes through the price panel's cache, kept in the work
+// folder: a second refresh within max-age asks the service nothing.
+TEST_F(PriceDb, RefreshUsesTheStoredLists) {
+  priceAll(1);
+  refresh(1);
+  EXPECT_EQ(outcome(), "success");
+  EXPECT_FALSE(service.requests().empty());
+  service.clearRequests();
+  refresh(1);
+  EXPECT_EQ(outcome(), "success");
+  EXPECT_TRUE(service.requests().empty());
+  EXPECT_TRUE(pathExists(work.file("prices/1/Standard/Currency.json")));
 }
 
 TEST_F(PriceDb, SecondGameWritesItsOwnFile) {

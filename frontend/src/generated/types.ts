@@ -262,6 +262,14 @@ export interface TierThreshold {
   minChaos: number;
 }
 
+/** A league the price service has prices for; the current challenge league first. */
+export interface PriceLeague {
+  /** What price operations take as their league. */
+  id: string;
+  /** The league's name as shown to the player. */
+  name: string;
+}
+
 /** One priced item of a category. */
 export interface PriceItem {
   /** Base type (or name) by which filters match the item. */

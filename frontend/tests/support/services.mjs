@@ -61,10 +61,13 @@ export async function startServices() {
     /** Prices of one list of the price service's current interface: [{name, chaos, baseType?}]; [] answers no lines. */
     setPrices: (game, league, type, rows) =>
       request('PUT', `/price/prices?game=${game}&league=${encodeURIComponent(league)}&type=${encodeURIComponent(type)}`, rows),
-    /** The next `times` requests of that list answer `status`. */
-    failPrices: (game, type, status = 500, times = 1) => request('POST', '/price/fail', { game, type, status, times }),
-    /** League display names of a game (1 or 2). */
-    setLeagues: (game, names) => request('PUT', `/price/leagues?game=${game}`, names),
+    /** The next `times` requests of that list answer `status`, with Retry-After when given. */
+    failPrices: (game, type, status = 500, times = 1, retryAfter = '') =>
+      request('POST', '/price/fail', { game, type, status, times, retryAfter }),
+    /** Every price request answers `status` (the service is down); 0: up again. */
+    priceDown: (status) => request('POST', '/price/down', { status }),
+    /** The leagues of a game (1 or 2), current first: [{id, name}]. The first game's are the real reply's. */
+    setLeagues: (game, leagues) => request('PUT', `/price/leagues?game=${game}`, leagues),
     /** The price service's requests: [{path, league, type, userAgent, ms}], ms since the first. */
     priceRequests: () => request('GET', '/price/requests'),
     async stop() {

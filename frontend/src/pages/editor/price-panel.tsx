@@ -3,13 +3,15 @@
 // open; the editor page mounts both and reloads after a sort.
 import { useEffect, useState } from 'preact/hooks';
 import * as B from '../../generated/backend';
-import type { PriceSortMove, PriceSortPreview, TierThreshold } from '../../generated/types';
+import type { PriceLeague, PriceSortMove, PriceSortPreview, TierThreshold } from '../../generated/types';
 import { store } from '../../store';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
 
 const SERVICE_NAME = 'poe.ninja';
-const LEAGUE_SUGGESTIONS = ['Standard', 'Hardcore'];
+// Offered when the service's leagues cannot be fetched: the permanent league
+// is always priced.
+const FALLBACK_LEAGUES: PriceLeague[] = [{ id: 'Standard', name: 'Standard' }];
 
 function leagueKey(): string {
   return 'price-league-' + (store.gameVersion.value === 'POE2' ? 'POE2' : 'POE1');
@@ -62,7 +64,9 @@ function tierText(n: number | null): string {
 }
 
 export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
-  const [league, setLeague] = useState(() => localStorage.getItem(leagueKey()) ?? '');
+  const [league, setLeague] = useState('');
+  const [leagues, setLeagues] = useState<PriceLeague[] | null>(null);
+  const [leagueError, setLeagueError] = useState('');
   const [thresholds, setThresholds] = useState<TierThreshold[] | null>(null);
   const [loaded, setLoaded] = useState(false);
   const [moves, setMoves] = useState<PriceSortMove[] | null>(null);
@@ -78,7 +82,6 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     setCanApply(false);
     setThresholds(null);
     setLoaded(false);
-    if (!league) setLeague(localStorage.getItem(leagueKey()) ?? '');
     if (category) {
       B.PriceGetDefaults(category).then(
         (t) => {
@@ -97,6 +100,33 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
       live = false;
     };
   }, [category]);
+
+  // The service's leagues of the game, the current challenge league first:
+  // the one the player chose before when it is still offered, else the
+  // current one is selected.
+  useEffect(() => {
+    let live = true;
+    setLeagues(null);
+    setLeagueError('');
+    B.PriceGetLeagues(gameNumber()).then(
+      (list) => {
+        if (!live) return;
+        const offered = list.length > 0 ? list : FALLBACK_LEAGUES;
+        const remembered = localStorage.getItem(leagueKey());
+        setLeagues(offered);
+        setLeague((offered.find((l) => l.id === remembered) ?? offered[0]).id);
+      },
+      (err) => {
+        if (!live) return;
+        setLeagues(FALLBACK_LEAGUES);
+        setLeague('Standard');
+        setLeagueError(errorText(err));
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [store.gameVersion.value]);
 
   const changeLeague = (value: string) => {
     setLeague(value);
@@ -185,20 +215,29 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
       <div class="price-panel-body">
         <label class="price-field">
           <span class="price-label">赛季</span>
-          <input
+          <select
             id="price-league"
             class="price-league"
-            list="price-league-suggestions"
-            placeholder="输入赛季名，如 Standard"
             value={league}
-            onInput={(e) => changeLeague((e.currentTarget as HTMLInputElement).value)}
-          />
-          <datalist id="price-league-suggestions">
-            {LEAGUE_SUGGESTIONS.map((l) => (
-              <option key={l} value={l} />
-            ))}
-          </datalist>
+            disabled={leagues === null}
+            onChange={(e) => changeLeague((e.currentTarget as HTMLSelectElement).value)}
+          >
+            {leagues === null ? (
+              <option value="">正在获取赛季列表...</option>
+            ) : (
+              leagues.map((l) => (
+                <option key={l.id} value={l.id}>
+                  {l.name}
+                </option>
+              ))
+            )}
+          </select>
         </label>
+        {leagueError && (
+          <div class="price-league-error" id="price-league-error">
+            {leagueError}
+          </div>
+        )}
 
         <div class="price-section-title">层级阈值 (混沌石)</div>
         <div class="price-thresholds" id="price-thresholds">
