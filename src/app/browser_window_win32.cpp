@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "app/win_text.h"
+#include "common/wide_win32.h"
 
 namespace ls::browser {
 namespace {
@@ -106,14 +106,14 @@ Started openAppWindow(const std::string& address, const std::vector<std::wstring
   // A profile of its own: the window is not handed to a browser the user
   // already runs, so the process started is the one showing the page.
   const std::wstring profile = localAppData() + L"\\Lootsmith\\browser";
-  std::wstring line = commandLine(exe, {L"--app=" + win::widen(address), L"--user-data-dir=" + profile,
+  std::wstring line = commandLine(exe, {L"--app=" + widen(address), L"--user-data-dir=" + profile,
                                         L"--no-first-run", L"--no-default-browser-check"});
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   // No handles inherited: the browser must not hold the server's sockets.
   if (!::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    throw BrowserError("无法启动浏览器：" + win::narrow(exe));
+    throw BrowserError("无法启动浏览器：" + narrow(exe));
   }
   ::CloseHandle(info.hThread);
   return {info.hProcess, info.dwProcessId};

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
-#include "app/win_text.h"
+#include "common/wide_win32.h"
 
 namespace ls {
 namespace {
@@ -38,7 +38,7 @@ class ComScope {
 std::string itemPath(IShellItem* item) {
   PWSTR path = nullptr;
   if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return {};
-  std::string out = win::narrow(path);
+  std::string out = narrow(path);
   ::CoTaskMemFree(path);
   return out;
 }
@@ -57,9 +57,9 @@ std::optional<std::vector<std::string>> runOpenDialog(HWND owner, const std::str
   dialog->GetOptions(&current);
   // Only real paths: the backend reads what it is given with file calls.
   dialog->SetOptions(current | options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  dialog->SetTitle(win::widen(title).c_str());
-  const std::wstring filterName = filter ? win::widen(filter->displayName) : std::wstring();
-  const std::wstring filterPattern = filter ? win::widen(filter->pattern) : std::wstring();
+  dialog->SetTitle(widen(title).c_str());
+  const std::wstring filterName = filter ? widen(filter->displayName) : std::wstring();
+  const std::wstring filterPattern = filter ? widen(filter->pattern) : std::wstring();
   if (filter) {
     const COMDLG_FILTERSPEC fileType{filterName.c_str(), filterPattern.c_str()};
     dialog->SetFileTypes(1, &fileType);
@@ -67,7 +67,7 @@ std::optional<std::vector<std::string>> runOpenDialog(HWND owner, const std::str
   if (!defaultDir.empty()) {
     // A folder that no longer exists leaves the dialog where it would open.
     Com<IShellItem> folder;
-    if (SUCCEEDED(::SHCreateItemFromParsingName(win::widen(defaultDir).c_str(), nullptr, IID_IShellItem,
+    if (SUCCEEDED(::SHCreateItemFromParsingName(widen(defaultDir).c_str(), nullptr, IID_IShellItem,
                                                 reinterpret_cast<void**>(&folder.p)))) {
       dialog->SetFolder(folder.p);
     }
@@ -133,7 +133,7 @@ std::optional<std::vector<std::string>> WinShell::openFiles(const std::string& t
 }
 
 bool WinShell::confirm(const std::string& title, const std::string& message) {
-  const int answer = ::MessageBoxW(browserWindow(), win::widen(message).c_str(), win::widen(title).c_str(),
+  const int answer = ::MessageBoxW(browserWindow(), widen(message).c_str(), widen(title).c_str(),
                                    MB_OKCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND);
   if (answer == 0) throw ShellError("无法弹出确认框");
   return answer == IDOK;
@@ -173,7 +173,7 @@ void WinShell::setAlwaysOnTop(bool on) {
 
 void WinShell::openWithDefault(const std::string& target) {
   // As on Linux, a target nothing handles is left alone.
-  ::ShellExecuteW(nullptr, L"open", win::widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ::ShellExecuteW(nullptr, L"open", widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace ls

@@ -12,7 +12,7 @@
 
 #include "app/browser_window_win32.h"
 #include "app/win_shell.h"
-#include "app/win_text.h"
+#include "common/wide_win32.h"
 
 namespace ls {
 namespace {
@@ -46,7 +46,7 @@ TEST(BrowserCommandLine, ArgumentsArriveAsGiven) {
       {L"--app=http://127.0.0.1:8123/?token=ab%20cd", L"--app=http://127.0.0.1:8123/?token=ab%20cd"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(win::narrow(c.arg));
+    SCOPED_TRACE(narrow(c.arg));
     if (!c.quoted.empty()) {
       EXPECT_EQ(browser::quoteArgument(c.arg), c.quoted);
     }

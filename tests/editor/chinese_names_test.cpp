@@ -38,10 +38,10 @@ TEST_F(ChineseNames, AFilterIsReadEditedSavedAndExported) {
   root.write("工作目录/output/poe1/我的.filter", kSmallFilter);
   EXPECT_EQ(app.editor().EditorAvailableFilters(), std::vector<std::string>{"我的"});
   app.editor().EditorLoadFilter("我的");
-  EXPECT_EQ(app.editor().EditorGetStats().fileName, "我的.filter");
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetStats).fileName, "我的.filter");
 
-  app.editor().EditorUpdateFontSize(kShowRule, 33);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 33);
+  app.editor().run(&EditorSession::EditorSave);
   const std::string saved = readOrFail(work + "/output/poe1/我的.filter");
   EXPECT_NE(saved.find("SetFontSize 33"), std::string::npos) << saved;
 
@@ -52,8 +52,8 @@ TEST_F(ChineseNames, AFilterIsReadEditedSavedAndExported) {
 
   // The next export replaces a file that differs: the old one is kept beside
   // it under its own name with a date.
-  app.editor().EditorUpdateFontSize(kShowRule, 34);
-  app.editor().EditorSave();
+  app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 34);
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(app.ExportToGame(), game);
   const std::vector<std::string> names = namesIn(game);
   ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
@@ -68,9 +68,9 @@ TEST_F(ChineseNames, AFilterChosenInADialogIsOpenedAndSavedWhereItIs) {
   const std::string chosen = root.path() + "/过滤器/我的.filter";
   shell.answerFiles(std::vector<std::string>{chosen});
   EXPECT_EQ(app.editor().EditorOpenFilterFile(), "我的.filter");
-  EXPECT_EQ(app.editor().EditorGetStats().fileName, "我的.filter");
-  app.editor().EditorUpdateFontSize(kShowRule, 30);
-  app.editor().EditorSave();
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetStats).fileName, "我的.filter");
+  app.editor().run(&EditorSession::EditorUpdateFontSize, kShowRule, 30);
+  app.editor().run(&EditorSession::EditorSave);
   EXPECT_NE(readOrFail(chosen).find("SetFontSize 30"), std::string::npos);
 }
 

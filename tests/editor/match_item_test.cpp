@@ -40,7 +40,7 @@ TEST_F(MatchItem, TheRuleItsRowAndItsLook) {
 
 TEST_F(MatchItem, UnsavedEditsCount) {
   loadText();
-  app.editor().EditorChangeState({test::kShowRule}, "hide");
+  app.editor().run(&EditorSession::EditorChangeState, {test::kShowRule}, "hide");
   const ItemMatchResult r = match(kChaosOrb);
   EXPECT_EQ(r.Index, test::kShowRule);
   EXPECT_EQ(r.State, "hide");
@@ -55,7 +55,7 @@ TEST_F(MatchItem, ADisabledRuleIsSkippedAndAContinueRuleCanDecide) {
   ASSERT_TRUE(rare.Matched);
   EXPECT_EQ(rare.Index, test::kContinueRule);
 
-  app.editor().EditorChangeState({test::kDisabledRule}, "show");
+  app.editor().run(&EditorSession::EditorChangeState, {test::kDisabledRule}, "show");
   EXPECT_EQ(match(kRareMap).Index, test::kDisabledRule) << "enabled, it comes first";
 }
 

@@ -71,11 +71,11 @@ TEST_F(PriceDb, RefreshWritesTheCategoriesThatArrivedAndLogsTheOneThatFailed) {
 // folder: a second refresh within max-age asks the service nothing.
 TEST_F(PriceDb, RefreshUsesTheStoredLists) {
   priceAll(1);
-  refresh(1);
+  refresh();
   EXPECT_EQ(outcome(), "success");
   EXPECT_FALSE(service.requests().empty());
   service.clearRequests();
-  refresh(1);
+  refresh();
   EXPECT_EQ(outcome(), "success");
   EXPECT_TRUE(service.requests().empty());
   EXPECT_TRUE(pathExists(work.file("prices/1/Standard/Currency.json")));

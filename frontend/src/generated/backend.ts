@@ -72,7 +72,7 @@ export const DeleteMappingItem = (category: string, en: string): Promise<null> =
 export const SearchMapping = (query: string): Promise<T.MappingItem[] | null> => call('SearchMapping', [query]);
 export const PriceIsSortable = (category: string): Promise<boolean> => call('PriceIsSortable', [category]);
 export const PriceGetDefaults = (category: string): Promise<T.TierThreshold[] | null> => call('PriceGetDefaults', [category]);
-export const PriceGetLeagues = (): Promise<string[]> => call('PriceGetLeagues', []);
+export const PriceGetLeagues = (): Promise<T.PriceLeague[]> => call('PriceGetLeagues', []);
 export const PriceFetchPrices = (category: string, league: string): Promise<T.PriceItem[]> => call('PriceFetchPrices', [category, league]);
 export const PriceGetPreview = (category: string, league: string, thresholds: T.TierThreshold[]): Promise<T.PriceSortPreview> => call('PriceGetPreview', [category, league, thresholds]);
 export const PriceApplySort = (category: string, league: string, thresholds: T.TierThreshold[]): Promise<number> => call('PriceApplySort', [category, league, thresholds]);

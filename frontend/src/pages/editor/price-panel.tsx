@@ -108,7 +108,7 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     let live = true;
     setLeagues(null);
     setLeagueError('');
-    B.PriceGetLeagues(gameNumber()).then(
+    B.PriceGetLeagues().then(
       (list) => {
         if (!live) return;
         const offered = list.length > 0 ? list : FALLBACK_LEAGUES;
