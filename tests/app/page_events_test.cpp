@@ -30,7 +30,7 @@ TEST(PageEvents, EachMemberRaisesTheEventItsTableRowNames) {
        R"({"name":"download","outcome":"failed","error":"断网"})"},
       {[&] { events.taskDone("download"); }, "done", R"("download")"},
       {[&] { events.overlayItem(lookup); }, "overlay-item",
-       R"({"item":{"baseType":"Silken Hood","itemClass":"","rarity":"","name":"","lang":""},"rules":[]})"},
+       R"({"item":{"baseType":"Silken Hood","itemClass":"","rarity":"","name":"","lang":""},"rules":[],"applied":null})"},
   };
   const std::string subscription = typescriptEvents();
   for (const Case& c : cases) {
