@@ -12,33 +12,6 @@ namespace {
 
 constexpr std::string_view kFullWidthColon = "\xEF\xBC\x9A";  // ：
 
-std::string_view trim(std::string_view s) {
-  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-  for (;;) {
-    if (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    else if (s.starts_with(kIdeographicSpace)) s.remove_prefix(kIdeographicSpace.size());
-    else break;
-  }
-  for (;;) {
-    if (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    else if (s.ends_with(kIdeographicSpace)) s.remove_suffix(kIdeographicSpace.size());
-    else break;
-  }
-  return s;
-}
-
-std::vector<std::string_view> linesOf(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = text.find('\n', start);
-    out.push_back(trim(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start)));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return out;
-}
-
 // A "label: value" line: the label without blanks, and the value trimmed.
 struct Labelled {
   std::string key;
@@ -58,7 +31,7 @@ std::optional<Labelled> labelled(std::string_view line) {
   for (char c : line.substr(0, colon)) {
     if (c != ' ') l.key += c;
   }
-  l.value = trim(line.substr(colon + len));
+  l.value = trimItemText(line.substr(colon + len));
   return l;
 }
 
@@ -106,7 +79,7 @@ std::string_view cutBracket(std::string_view name, std::optional<int>& tier, std
     if (at == std::string_view::npos) continue;
     const auto n = firstNumber(name.substr(at + f.open.size()));
     (f.isTier ? tier : level) = n;
-    return trim(name.substr(0, at));
+    return trimItemText(name.substr(0, at));
   }
   return name;
 }
@@ -184,7 +157,7 @@ CopiedItem readCopiedItem(std::string_view text) {
   const bool card = isOneOf(header.Rarity, {"Divination Card", "命运卡", "命運卡"});
   bool pastRequirements = false, advanced = false;
   std::vector<std::string> mods;
-  for (std::string_view line : linesOf(text)) {
+  for (std::string_view line : itemTextLines(text)) {
     if (line.empty() || line.starts_with("--------")) continue;
     if (card) {
       if (const auto l = labelled(line); l && isOneOf(l->key, {"StackSize", "堆叠数量", "堆疊數量"}))

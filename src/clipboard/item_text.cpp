@@ -31,7 +31,9 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
 // A label is short; a colon further in belongs to the line's text.
 constexpr size_t kMaxLabelBytes = 32;
 
-std::string_view trim(std::string_view s) {
+}  // namespace
+
+std::string_view trimItemText(std::string_view s) {
   for (;;) {
     if (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     else if (s.starts_with(kIdeographicSpace)) s.remove_prefix(kIdeographicSpace.size());
@@ -44,6 +46,8 @@ std::string_view trim(std::string_view s) {
   }
   return s;
 }
+
+namespace {
 
 struct LabelHit {
   const Label* label;
@@ -78,7 +82,7 @@ std::optional<LabelHit> labelOf(std::string_view line) {
     }
   }
   for (const Label& l : kLabels) {
-    if (key == l.key) return LabelHit{&l, trim(line.substr(colon + colonLen))};
+    if (key == l.key) return LabelHit{&l, trimItemText(line.substr(colon + colonLen))};
   }
   return std::nullopt;
 }
@@ -98,28 +102,22 @@ std::string withoutMarkup(std::string_view s) {
     out += s.front();
     s.remove_prefix(1);
   }
-  return std::string(trim(out));
+  return std::string(trimItemText(out));
 }
 
 bool isSeparator(std::string_view trimmed) { return trimmed.starts_with("--------"); }
 
-// The lines of the text with "\r\n" read as "\n", each trimmed.
-std::vector<std::string_view> trimmedLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = text.find('\n', start);
-    lines.push_back(trim(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start)));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return lines;
-}
 
 }  // namespace
 
+std::vector<std::string_view> itemTextLines(std::string_view text) {
+  std::vector<std::string_view> lines = splitLines(text);
+  for (std::string_view& line : lines) line = trimItemText(line);
+  return lines;
+}
+
 bool looksLikePoEItem(std::string_view text) {
-  for (std::string_view line : trimmedLines(text)) {
+  for (std::string_view line : itemTextLines(text)) {
     if (labelOf(line)) return true;
   }
   return false;
@@ -127,7 +125,7 @@ bool looksLikePoEItem(std::string_view text) {
 
 ClipboardItemInfo ParseClipboardItemFull(std::string_view text) {
   ClipboardItemInfo info;
-  const std::vector<std::string_view> lines = trimmedLines(text);
+  const std::vector<std::string_view> lines = itemTextLines(text);
 
   std::optional<size_t> separator, rarityLine;
   for (size_t i = 0; i < lines.size(); ++i) {

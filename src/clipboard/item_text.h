@@ -6,10 +6,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/search_records.h"
 
 namespace ls {
+
+// A line of item text without its spaces, tabs, "\r" and ideographic
+// spaces (U+3000) at either end.
+std::string_view trimItemText(std::string_view s);
+// The text's lines, "\r\n" read as "\n", each trimmed as above.
+std::vector<std::string_view> itemTextLines(std::string_view text);
 
 // Whether the text holds, anywhere, an item-class or rarity label.
 bool looksLikePoEItem(std::string_view text);

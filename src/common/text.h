@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ls {
 
@@ -36,6 +37,10 @@ inline std::string_view trimSpace(std::string_view s) {
   while (e > b && isSpace(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
+
+// The lines of `text` split at "\n" (a "\r" before it stays with its line);
+// a text without a final "\n" ends with its last line.
+std::vector<std::string_view> splitLines(std::string_view text);
 
 // ASCII case only: filter keywords, JSON member names and web addresses have
 // no other. For names shown to players see lowerCaseText.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "editor/category_records.h"
 #include "editor/editor_session.h"
 #include "editor/item_names.h"
@@ -18,18 +19,6 @@
 namespace ls {
 namespace {
 
-std::vector<std::string_view> linesOf(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = text.find('\n', start);
-    out.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return out;
-}
-
 // The document as the game reads it: raw blocks as they are, rules as the
 // next save writes them, so unsaved edits and disabled rules count.
 ItemMatcher matcherOf(const BlockList& blocks) {
@@ -40,7 +29,7 @@ ItemMatcher matcherOf(const BlockList& blocks) {
       m.addBlock(i, std::vector<std::string_view>(lines.begin(), lines.end()));
     } else {
       const std::string_view text = b.OriginalText;
-      m.addBlock(i, linesOf(text));
+      m.addBlock(i, splitLines(text));
     }
   });
   return m;
