@@ -59,6 +59,21 @@ std::wstring header(HINTERNET h, DWORD which) {
   return v;
 }
 
+// Every header line of the final reply as sent, "\r\n" between them.
+std::string rawHeaders(HINTERNET h) {
+  DWORD size = 0;
+  ::WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &size,
+                        WINHTTP_NO_HEADER_INDEX);
+  if (size == 0) return {};
+  std::wstring raw(size / sizeof(wchar_t) + 1, L'\0');
+  if (!::WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, raw.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX)) {
+    return {};
+  }
+  raw.resize(size / sizeof(wchar_t));
+  return narrow(raw);
+}
+
 // The body as it arrives, decompressed when the reply says so; it stops
 // growing at the cap. WinHTTP's own decompression is not there on every
 // system (Wine has none), and this keeps the cap on the decompressed size.
@@ -152,7 +167,7 @@ struct Transfer {
       return false;
     }
     got.status = static_cast<long>(status);
-    const std::string raw = narrow(header(request, WINHTTP_QUERY_RAW_HEADERS_CRLF));
+    const std::string raw = rawHeaders(request);
     for (size_t at = 0; at < raw.size();) {
       size_t end = raw.find('\n', at);
       if (end == std::string::npos) end = raw.size();

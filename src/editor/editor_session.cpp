@@ -37,10 +37,15 @@ void EditorSession::unloadAfter(const std::function<void()>& commit, const char*
   // A large document and journal are freed here, without the lock.
 }
 
-void EditorSession::load(const Config& config, const std::string& path) {
+bool EditorSession::load(const Config& config, const std::string& path, bool onlyIfNone) {
   std::shared_ptr<astEditorState> state = readEditorState(env_().workDir, config, path);
-  std::swap(access().loaded(), state);
+  {
+    const EditorAccess editor = access();
+    if (onlyIfNone && editor.state()) return false;
+    std::swap(editor.loaded(), state);
+  }
   // `state` now holds the previous document, freed here without the lock.
+  return true;
 }
 
 AltLanguageData EditorSession::loadAltLanguageData() const {

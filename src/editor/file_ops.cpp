@@ -55,20 +55,23 @@ std::optional<std::vector<std::string>> EditorSession::EditorAvailableFilters() 
   return out;
 }
 
-void EditorSession::EditorLoadFilter(const std::string& name) {
+std::string EditorSession::filterPathOf(const std::string& name, const Config& c) const {
   if (!plainFilterName(name)) {
     std::string shown = name;  // control characters would not survive the message
-    for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    for (char& ch : shown) ch = static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f ? '?' : ch;
     throw UserError("无效的过滤器名称: " + shown);
   }
-  const WorkEnv env = env_();
-  const Config c = env.config();
-  const std::string dir = outputFilterDir(env.workDir, c);
+  const std::string dir = outputFilterDir(env_().workDir, c);
   const int level = levelNamed(name);
   const std::string path = level >= 0 ? joinPath({dir, standardFilterName(c, level)})
                                       : joinPath({dir, name + std::string(kFilterExt)});
   if (!pathExists(path)) throw UserError("文件不存在: " + path);
-  load(c, path);
+  return path;
+}
+
+void EditorSession::EditorLoadFilter(const std::string& name) {
+  const Config c = env_().config();
+  load(c, filterPathOf(name, c));
 }
 
 std::string EditorSession::EditorOpenFilterFile() {
@@ -89,7 +92,9 @@ bool EditorSession::EditorLoadFirstFilterIfNone() {
   if (access().state()) return true;
   const auto names = EditorAvailableFilters();
   if (!names || names->empty()) return false;
-  EditorLoadFilter(names->front());
+  // A filter the player loads while this one is read wins.
+  const Config c = env_().config();
+  load(c, filterPathOf(names->front(), c), true);
   return true;
 }
 
