@@ -264,14 +264,15 @@ async function rankedRules(page, text) {
 
 async function expectItemShown(page, { base, status: expected, other }, ranked) {
   assert.ok(ranked.length > 0, `the filter has rules for ${base}`);
-  // The paste is parsed by the backend: wait until this item, not the one
-  // before, is shown (two items can list the same number of rules).
+  // The paste is parsed by the backend: wait until this item's rows, not the
+  // ones before, are shown. The item's header can arrive before its rows, and
+  // two items can list the same number of rules.
   await page.waitForFunction(
-    ([n, b]) =>
+    ([want, b]) =>
       document.querySelector('#overlay-input')?.value === b &&
       document.querySelector('#overlay-item .overlay-item-base')?.textContent === b &&
-      document.querySelectorAll('#overlay-results .overlay-row').length === n,
-    [ranked.length, base],
+      [...document.querySelectorAll('#overlay-results .overlay-row')].map((r) => r.dataset.index).join(',') === want,
+    [ranked.join(','), base],
   );
   assert.equal(await page.inputValue('#overlay-input'), base);
   const shown = await status(page);
