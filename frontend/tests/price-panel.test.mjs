@@ -28,6 +28,11 @@ function baseTypesOf(text, typePath) {
   return [...names];
 }
 
+/** The panel asks the backend for the leagues after it opens: wait until they are listed. */
+function waitForLeagues(page) {
+  return page.waitForFunction(() => document.querySelector('#price-league')?.disabled === false);
+}
+
 test('POE1 essences: fetch, preview, apply through the price panel', async () => {
   const essences = baseTypesOf(realFilter('poe1', POE1_FILE).toString('utf8'), 'currency->essence');
   assert.ok(essences.length > 20);
@@ -63,6 +68,7 @@ test('POE1 essences: fetch, preview, apply through the price panel', async () =>
         'Standard',
         'Hardcore',
       ]);
+      await waitForLeagues(page);
       assert.equal(await page.inputValue('#price-league'), 'Allflame');
       await page.locator('#price-thresholds .price-threshold').first().waitFor();
       assert.deepEqual(await page.locator('#price-thresholds .price-tier').allTextContents(), ['T1', 'T2', 'T3', 'T4']);
@@ -113,6 +119,7 @@ test('POE1 essences: fetch, preview, apply through the price panel', async () =>
       await pickCategory(page, '化石');
       await page.click('#price-sort-button');
       await page.locator('#price-thresholds .price-threshold').first().waitFor();
+      await waitForLeagues(page);
       assert.equal(await page.inputValue('#price-league'), 'Standard', 'the league chosen before');
       await page.click('#price-preview');
       assert.equal(await waitForToast(page, '预览失败: 价格服务没有返回 Fossil 的数据（赛季: Standard）'), 'error');
@@ -137,6 +144,7 @@ test('POE2 currency: letter tiers are sorted by the same thresholds', async () =
       await pickCategory(page, '通货');
       await page.click('#price-sort-button');
       await page.locator('#price-thresholds .price-threshold').first().waitFor();
+      await waitForLeagues(page);
       assert.equal(await page.inputValue('#price-league'), 'Standard', 'the league remembered for the game');
       await page.click('#price-preview');
       await page.locator('#price-moves tbody tr').first().waitFor();
@@ -172,6 +180,7 @@ test('leagues that cannot be fetched: the error and its next step, and Standard 
         '获取 赛季列表 数据失败: poe.ninja 返回 HTTP 503。请检查网络后重试，或先使用 Standard 赛季',
       );
       assert.deepEqual(await page.locator('#price-league option').allTextContents(), ['Standard']);
+      await waitForLeagues(page);
       assert.equal(await page.inputValue('#price-league'), 'Standard');
       const asked = (await services.priceRequests()).filter((r) => r.path.endsWith('/leagues'));
       assert.equal(asked.length, 3, 'a 503 is retried twice');
