@@ -110,11 +110,9 @@ PriceClient::Got PriceClient::fetchBody(const std::string& key, const std::strin
     try {
       reply = http_.get(req);
     } catch (const HttpError& e) {
-      if (e.unreachable()) {
-        cause = unreachableText(url);
-        break;  // a host that does not answer will not answer the next attempt either
-      }
-      cause = e.what();
+      // Time-outs and refused or dropped connections are often passing (a
+      // restarting service, a flaky line): worth the same retries as a 5xx.
+      cause = e.unreachable() ? unreachableText(url) : e.what();
       continue;
     }
     if (reply.status == 304 && stored) {

@@ -492,14 +492,44 @@ TEST_F(PriceClientTest, LeagueTextIsEncodedAndControlCharactersEndTheFetch) {
             "分类 \"fragments->scarabs\" 不支持价格排序");
 }
 
-TEST_F(PriceClientTest, UnreachableServiceFailsWithoutFurtherAttempts) {
+// An HTTP client whose first requests fail as a time-out or a dropped
+// connection would, before the real one answers.
+class FlakyHttp : public HttpClient {
+ public:
+  FlakyHttp(HttpClient& real, int failures, bool unreachable)
+      : real_(real), failures_(failures), unreachable_(unreachable) {}
+  HttpResponse get(const HttpRequest& req, const CancelToken* cancel) override {
+    if (failures_-- > 0) throw HttpError("请求超时", unreachable_);
+    return real_.get(req, cancel);
+  }
+
+ private:
+  HttpClient& real_;
+  int failures_;
+  bool unreachable_;
+};
+
+TEST_F(PriceClientTest, TimeOutsAndLostConnectionsAreRetried) {
+  service.setPrices(1, "Standard", "Oil", {{"Golden Oil", 20}});
+  for (bool unreachable : {false, true}) {
+    test::TempDir folder;
+    priceCache fresh{&clock, folder.path()};
+    FlakyHttp flaky(*http, 2, unreachable);
+    std::vector<std::chrono::milliseconds> waited;
+    PriceClient cl{flaky, fresh, endpoints, [&](std::chrono::milliseconds d) { waited.push_back(d); }};
+    EXPECT_EQ(cl.fetchCategoryPrices("currency->oil", "Standard", 1).size(), 1u) << unreachable;
+    EXPECT_EQ(waited, std::vector<std::chrono::milliseconds>(2, 500ms)) << unreachable;
+  }
+}
+
+TEST_F(PriceClientTest, UnreachableServiceIsTriedThreeTimesThenFails) {
   Endpoints dead;
   dead.pricePoe1 = "http://127.0.0.1:1";
-  PriceClient c{*http, cache, dead};
-  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::chrono::milliseconds> waited;
+  PriceClient c{*http, cache, dead, [&](std::chrono::milliseconds d) { waited.push_back(d); }};
   const std::string err = errorOf([&] { c.fetchCategoryPrices("currency", "Standard", 1); });
   EXPECT_EQ(err.rfind("获取 Currency 数据失败: 无法连接 127.0.0.1:1", 0), 0u) << err;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms) << "no retry pauses for a host that does not answer";
+  EXPECT_EQ(waited, std::vector<std::chrono::milliseconds>(2, 500ms)) << "two retries, paced";
 }
 
 }  // namespace
