@@ -26,15 +26,23 @@ failed=()
 for exe in "$BUILD_DIR"/tests/test_*.exe; do
   name=$(basename "$exe" .exe)
   filter=${EXCLUDE[$name]:-}
-  args=(--gtest_brief=1)
+  args=()
   [[ -n $filter ]] && args+=("--gtest_filter=-$filter")
   echo "== $name"
   start=$(date +%s)
+  # The whole output goes to a log, so that a program that hangs or fails
+  # shows the test it was in; the summary and failures are printed here.
+  log="$BUILD_DIR/test-logs/$name.log"
+  mkdir -p "$(dirname "$log")"
   # A hung program fails instead of holding the run.
-  if timeout 900 "$WINE" "$exe" "${args[@]}"; then
+  if timeout 900 "$WINE" "$exe" "${args[@]}" >"$log" 2>&1; then
+    grep -E '^\[  (PASSED|SKIPPED) |^\[==========\] .* ran' "$log" | sed 's/^/   /' || true
     echo "   passed in $(( $(date +%s) - start )) s"
   else
     failed+=("$name")
+    grep -E '^\[  FAILED  \]' "$log" | sed 's/^/   /' || true
+    echo "   last lines of $log:"
+    tail -n 40 "$log" | sed 's/^/   | /'
     echo "   FAILED after $(( $(date +%s) - start )) s"
   fi
 done

@@ -15,6 +15,9 @@ inline constexpr Socket kNoSocket = -1;
 Socket listenOnLoopback(int& port);
 // The next connection; kNoSocket once the listener is stopped.
 Socket acceptOne(Socket listener);
+// Makes receive and sendAll give up (as on an error) after waiting
+// `milliseconds` for the peer.
+void limitWaits(Socket s, int milliseconds);
 // Bytes read, 0 at the end of the stream, < 0 on an error.
 long receive(Socket s, char* data, std::size_t size);
 // False when the peer is gone.

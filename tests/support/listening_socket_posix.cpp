@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,12 @@ Socket acceptOne(Socket listener) {
     if (fd >= 0) return fd;
     if (errno != EINTR && errno != ECONNABORTED) return kNoSocket;
   }
+}
+
+void limitWaits(Socket s, int milliseconds) {
+  const timeval tv{milliseconds / 1000, (milliseconds % 1000) * 1000};
+  ::setsockopt(static_cast<int>(s), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  ::setsockopt(static_cast<int>(s), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
 long receive(Socket s, char* data, std::size_t size) {

@@ -41,6 +41,12 @@ Socket acceptOne(Socket listener) {
   }
 }
 
+void limitWaits(Socket s, int milliseconds) {
+  const DWORD ms = static_cast<DWORD>(milliseconds);
+  ::setsockopt(raw(s), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
+  ::setsockopt(raw(s), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
+}
+
 long receive(Socket s, char* data, std::size_t size) {
   return ::recv(raw(s), data, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
 }

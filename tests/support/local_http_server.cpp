@@ -9,6 +9,8 @@
 namespace ls::test {
 namespace {
 
+constexpr int kPeerWaitMs = 3000;
+
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -247,6 +249,11 @@ void LocalHttpServer::acceptLoop() {
       listening::closeSocket(s);
       return;
     }
+    // A client that keeps its connection open without reading or sending
+    // (a pooled keep-alive one, or one that stopped reading a reply past its
+    // cap) must not hold a connection thread, and with it stop(), for longer
+    // than this: under Wine a shutdown does not wake a blocked recv or send.
+    listening::limitWaits(s, kPeerWaitMs);
     Connection& c = connections_.emplace_back();
     c.socket = s;
     c.thread = std::thread([this, &c] { serve(c); });
