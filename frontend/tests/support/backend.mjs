@@ -100,16 +100,18 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
     workdir,
     home,
     /**
-     * A Unix path as the program names it: itself on Linux; under Wine its
-     * name on drive Z:, or, inside the home's Documents, on the profile's.
+     * A Unix path as the program writes it in the log and config.json:
+     * itself on Linux; under Wine its name on drive Z:, or, inside the
+     * home's Documents, under the profile's Documents — in both with the
+     * forward slashes the program joins paths with on Windows too.
      */
     shown(path) {
       if (!WINE) return path;
       const inDocuments = relative(join(home, 'Documents'), path);
       if (!inDocuments.startsWith('..')) {
-        return [`${wineProfile().windows}\\Documents`, ...inDocuments.split('/').filter(Boolean)].join('\\');
+        return [`${wineProfile().windows.replaceAll('\\', '/')}/Documents`, ...inDocuments.split('/').filter(Boolean)].join('/');
       }
-      return windowsPath(path);
+      return `Z:${path}`;
     },
     /** Ends the program (as Ctrl+C would) and keeps the work directory. */
     async kill() {
