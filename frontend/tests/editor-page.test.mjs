@@ -210,7 +210,8 @@ test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exact
     await t8.locator('.rule-menu-btn').click();
     await page.locator('#rule-menu .menu-row', { hasText: '复制规则' }).click();
     assert.equal(await waitForToast(page, '已复制规则 T8'), 'success');
-    assert.match(await t8.getAttribute('class'), /active/);
+    // The toast comes before the list is read again with the copy revealed.
+    await page.waitForFunction(() => document.querySelectorAll('#tier-list .tier-box')[7]?.classList.contains('active'));
 
     await page.click('#btn-changes');
     // The dialog opens once the changes are read from the backend.
