@@ -27,7 +27,7 @@ source ../scripts/xvfb-lib.sh
 TESTS=(
   "main-page.test.mjs"
   "one-click-pipeline.test.mjs"
-  "editor-page.test.mjs|^POE1: move"
+  "editor-page.test.mjs|^POE(1: move|2: item menu)"
   "inspector.test.mjs|the saved file holds exactly those edits"
   "price-panel.test.mjs"
 )
