@@ -318,9 +318,12 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     await page.waitForFunction(() => !document.querySelector('#inspector.open'));
     const top = tierBox(page, 0);
     const [split] = await chipsOf(top);
+    const leadsBefore = await page.locator('#tier-list .tier-box').evaluateAll((boxes) => boxes.map((b) => b.dataset.rule).join());
     await top.locator(`.item-chip[data-name="${split}"]`).click({ button: 'right' });
     await menu.locator('.menu-row', { hasText: '单独编辑' }).click();
     assert.equal(await waitForToast(page, `已提取「${split}」为独立规则`), 'success');
+    // The toast comes before the list is read again with the rules renumbered.
+    await page.waitForFunction((before) => [...document.querySelectorAll('#tier-list .tier-box')].map((b) => b.dataset.rule).join() !== before, leadsBefore);
     if (await page.locator('#inspector.open').count()) {
       await page.keyboard.press('Escape');
       await page.waitForFunction(() => !document.querySelector('#inspector.open'));
