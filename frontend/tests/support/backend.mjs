@@ -4,7 +4,7 @@
 // lootsmith.exe, run under Wine in the prefix WINEPREFIX names, on a work
 // directory with a Chinese name.
 import { spawn } from 'node:child_process';
-import { lstatSync, mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, unlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, unlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, relative } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -23,10 +23,11 @@ function wineProfile() {
   return { unix: join(users, names[0]), windows: `C:\\users\\${names[0]}` };
 }
 
-// Documents of the prefix's user point into this test's home, as HOME does
-// for the Linux program: a game folder a test makes there is the one
-// Windows names, and the real home's stay out of reach. Tests run one at a
-// time, so the one prefix serves them all.
+// Documents of the prefix's user point into the home of a test that made
+// files there, as HOME does for the Linux program: a game folder it makes is
+// the one Windows names. The prefix is shared and a file's tests may run side
+// by side, so a test with nothing there leaves the link alone (it points at
+// an earlier test's home, or at the prefix's empty one: never the real home).
 function pointDocumentsAt(home) {
   const documents = join(wineProfile().unix, 'Documents');
   if (lstatSync(documents, { throwIfNoEntry: false })?.isSymbolicLink()) unlinkSync(documents);
@@ -72,7 +73,7 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
   if (!program) throw new Error('LOOTSMITH_BIN is not set: run the tests through tests/run.sh <build-dir>');
   let child;
   if (WINE) {
-    pointDocumentsAt(home);
+    if (existsSync(join(home, 'Documents'))) pointDocumentsAt(home);
     // Its input is a pipe it serves until closed, so a killed test run leaves no program behind.
     child = spawn(WINE, [program, ...args], { env: { ...process.env, WINEDEBUG: '-all' }, stdio: ['pipe', 'pipe', 'inherit'] });
   } else {
