@@ -3,9 +3,10 @@
 #   tests/run-wine.sh <windows-build-dir> <linux-build-dir>
 # <windows-build-dir>/src/lootsmith.exe (scripts/build-windows.sh) serves the
 # page under wine64; the outside services are the Linux build's fakes, which
-# the Windows program reaches on 127.0.0.1 through Wine. The tests are those
-# whose paths differ on Windows: the main page, the one-click run, the
-# editor's save read back from disk, and the price panel.
+# the Windows program reaches on 127.0.0.1 through Wine. The tests chosen
+# cover what goes through the Windows code: the main page, the one-click run
+# (WinHTTP, files, the export into Documents), the editor's edits saved and
+# read back from disk, and the price panel; about three minutes in all.
 set -euo pipefail
 if [[ $# -ne 2 ]]; then
   echo "usage: $0 <windows-build-dir> <linux-build-dir>   (e.g. build-win build)" >&2
