@@ -29,6 +29,11 @@ win_built=$(date +%s)
 scripts/test-windows.sh
 echo "Windows: build $(( win_built - win_start )) s, Wine tests $(( $(date +%s) - win_built )) s"
 
+echo "== browser tests against the Windows program under Wine =="
+wine_start=$(date +%s)
+frontend/tests/run-wine.sh build-win build
+echo "Windows browser tests: $(( $(date +%s) - wine_start )) s"
+
 echo "== window test =="
 tests/window/run.sh build
 tests/window/editor.sh build

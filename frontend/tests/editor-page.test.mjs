@@ -210,7 +210,8 @@ test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exact
     await t8.locator('.rule-menu-btn').click();
     await page.locator('#rule-menu .menu-row', { hasText: '复制规则' }).click();
     assert.equal(await waitForToast(page, '已复制规则 T8'), 'success');
-    assert.match(await t8.getAttribute('class'), /active/);
+    // The toast comes before the list is read again with the copy revealed.
+    await page.waitForFunction(() => document.querySelectorAll('#tier-list .tier-box')[7]?.classList.contains('active'));
 
     await page.click('#btn-changes');
     // The dialog opens once the changes are read from the backend.
@@ -317,9 +318,12 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     await page.waitForFunction(() => !document.querySelector('#inspector.open'));
     const top = tierBox(page, 0);
     const [split] = await chipsOf(top);
+    const leadsBefore = await page.locator('#tier-list .tier-box').evaluateAll((boxes) => boxes.map((b) => b.dataset.rule).join());
     await top.locator(`.item-chip[data-name="${split}"]`).click({ button: 'right' });
     await menu.locator('.menu-row', { hasText: '单独编辑' }).click();
     assert.equal(await waitForToast(page, `已提取「${split}」为独立规则`), 'success');
+    // The toast comes before the list is read again with the rules renumbered.
+    await page.waitForFunction((before) => [...document.querySelectorAll('#tier-list .tier-box')].map((b) => b.dataset.rule).join() !== before, leadsBefore);
     if (await page.locator('#inspector.open').count()) {
       await page.keyboard.press('Escape');
       await page.waitForFunction(() => !document.querySelector('#inspector.open'));

@@ -226,14 +226,14 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
         '  [Divination_Cards/CN] 新增 1 条',
         '  [Amulets/CN] 无变化 (0 条)',
         '  [Amulets] 警告: 未从 EN 页面提取到任何条目，可能正则不匹配',
-        `已生成: ${join(mappings, 'cn', 'mapping.json')}`,
-        `已生成: ${join(mappings, 'tw', 'mapping.json')}`,
+        `已生成: ${backend.shown(join(mappings, 'cn', 'mapping.json'))}`,
+        `已生成: ${backend.shown(join(mappings, 'tw', 'mapping.json'))}`,
         `版本: ${TAG}`,
         `  [下载] ${FILE_NAMES[0]} ...`,
         `    -> 完成 (${Math.floor(REAL_FILTERS[FILE_NAMES[0]].length / 1024)} KB)`,
         '完成。共处理 7/7 个文件。',
         `已加载映射: ${mappingCount} 条`,
-        `输出目录: ${join(backend.workdir, 'output', 'poe1')}`,
+        `输出目录: ${backend.shown(join(backend.workdir, 'output', 'poe1'))}`,
       ]) {
         at(line);
       }
@@ -310,24 +310,24 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       await clearLog(page);
       // From the next-step panel the successful run left.
       await page.click('#next-export');
-      await waitForLog(page, `已导出 7 个过滤器到: ${dir}`);
+      await waitForLog(page, `已导出 7 个过滤器到: ${backend.shown(dir)}`);
       assert.equal(await waitForToast(page, '已导出到游戏目录'), 'success');
       assert.deepEqual(readdirSync(dir).sort(), [...FILE_NAMES].sort());
       for (const name of FILE_NAMES) assert.ok(readFileSync(join(dir, name)).equals(readFileSync(join(outputDir, name))), `${name} exported whole`);
-      assert.equal(readJson(join(backend.workdir, 'config.json')).game_dirs.poe1, dir);
+      assert.equal(readJson(join(backend.workdir, 'config.json')).game_dirs.poe1, backend.shown(dir));
 
       // The remembered folder is used even when it no longer exists: the export names it.
       rmSync(dir, { recursive: true });
       await clearLog(page);
       await openDrawer(page);
       await drawerButton(page, '导出到游戏').click();
-      const failure = `导出失败: 游戏目录不存在: ${dir}`;
+      const failure = `导出失败: 游戏目录不存在: ${backend.shown(dir)}`;
       await waitForLog(page, failure);
       assert.equal(await colourOf(logLine(page, failure)), COLOURS.red);
       assert.equal(await waitForToast(page, failure), 'error');
       assert.deepEqual((await logLines(page)).filter((l) => l.text.startsWith('复制失败: ')), [], 'nothing is copied');
       assert.equal(existsSync(dir), false, 'the game folder is not created');
-      assert.equal(readJson(join(backend.workdir, 'config.json')).game_dirs.poe1, dir, 'still remembered');
+      assert.equal(readJson(join(backend.workdir, 'config.json')).game_dirs.poe1, backend.shown(dir), 'still remembered');
     });
   });
 

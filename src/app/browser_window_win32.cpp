@@ -104,8 +104,9 @@ Started openAppWindow(const std::string& address, const std::vector<std::wstring
   const std::wstring exe = firstExisting(browsers);
   if (exe.empty()) throw BrowserError("未找到 Microsoft Edge 或 Google Chrome，请安装其一后重试");
   // A profile of its own: the window is not handed to a browser the user
-  // already runs, so the process started is the one showing the page.
-  const std::wstring profile = localAppData() + L"\\Lootsmith\\browser";
+  // already runs, so the process started is the one showing the page. Under
+  // the data folder settings_win32.cpp names, spelt as there.
+  const std::wstring profile = localAppData() + L"\\lootsmith\\browser";
   std::wstring line = commandLine(exe, {L"--app=" + widen(address), L"--user-data-dir=" + profile,
                                         L"--no-first-run", L"--no-default-browser-check"});
   STARTUPINFOW startup{};

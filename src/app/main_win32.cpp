@@ -1,12 +1,14 @@
 // Program entry on Windows: the backend (app/program.h) and the page in a
 // browser's app window, living as long as that browser process; or serve
-// mode, which ends on Ctrl+C. Built for the GUI subsystem, so no console
+// mode, which ends on Ctrl+C or when the standard input its parent piped in
+// is closed. Built for the GUI subsystem, so no console
 // window stays open behind the page.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include "app/browser_window_win32.h"
 #include "app/program.h"
@@ -47,6 +49,23 @@ void useParentConsole() {
   if (!err && std::freopen("CONOUT$", "w", stderr)) std::cerr.clear();
 }
 
+// A program without a console gets no Ctrl+C: started with its output
+// redirected, or by a program that supervises it (and under Wine, whose
+// SIGINT does not reach a GUI program). Such a parent ends serve mode by
+// closing the pipe it gave as standard input, and the program still shuts
+// down in order. A console, a file or no input at all never stops it.
+void stopWhenInputCloses(HANDLE stop) {
+  const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (!usableHandle(in) || ::GetFileType(in) != FILE_TYPE_PIPE) return;
+  std::thread([in, stop] {
+    char buffer[256];
+    DWORD got = 0;
+    while (::ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    }
+    ::SetEvent(stop);
+  }).detach();
+}
+
 // The command line as the system has it, in UTF-16, turned into UTF-8.
 std::vector<std::string> arguments() {
   int n = 0;
@@ -79,6 +98,7 @@ int main() {
   if (invocation.cl.serve) {
     std::cout << program.address() << std::endl;
     program.overlayAtStart();
+    stopWhenInputCloses(gStopEvent);
     ::WaitForSingleObject(gStopEvent, INFINITE);
     return program.finish();
   }
