@@ -59,7 +59,8 @@ std::string_view lastToken(std::string_view path) {
   return arrow == std::string_view::npos ? path : path.substr(arrow + kArrow.size());
 }
 
-void nameRows(std::vector<catDef>& rows, const std::vector<catDef>& table, const TagMap& vocabulary) {
+void nameRows(std::vector<catDef>& rows, const std::vector<catDef>& table, const TagMap& vocabulary,
+              const TagMap* more) {
   std::set<std::string, std::less<>> names;
   for (const catDef& c : table) names.insert(c.Name);
   // Top-level rows first: a whole type (all of "leveling") has a better
@@ -77,8 +78,14 @@ void nameRows(std::vector<catDef>& rows, const std::vector<catDef>& table, const
     if (row.Path.empty()) {
       row.Name = kUntypedName;
     } else {
-      auto it = vocabulary.find(token);
-      row.Name = it != vocabulary.end() && !it->second.empty() ? it->second : std::string(token);
+      row.Name = std::string(token);
+      for (const TagMap* labels : {&vocabulary, more}) {
+        if (!labels) continue;
+        auto it = labels->find(token);
+        if (it == labels->end() || it->second.empty()) continue;
+        row.Name = it->second;
+        break;
+      }
     }
     const std::string label = row.Name;
     if (names.contains(row.Name)) row.Name = label + " (" + std::string(token) + ")";
@@ -102,7 +109,7 @@ TagMap decodeTags(std::string_view text) {
 }  // namespace
 
 std::vector<catDef> derivedCategories(const BlockList& blocks, const std::vector<catDef>& table,
-                                      const TagMap& vocabulary) {
+                                      const TagMap& vocabulary, const TagMap* more) {
   std::vector<catDef> rows;
   std::unordered_set<std::string_view> seen;  // views into the nodes, alive for the call
   forEachViewRule(blocks, [&](size_t, const RuleNode& node) {
@@ -110,7 +117,7 @@ std::vector<catDef> derivedCategories(const BlockList& blocks, const std::vector
     if (taken(table, node) || taken(rows, node)) return;
     rows.push_back(rowFor(node.Meta.TypePath.view(), table));
   });
-  nameRows(rows, table, vocabulary);
+  nameRows(rows, table, vocabulary, more);
   return rows;
 }
 

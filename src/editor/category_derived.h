@@ -21,12 +21,12 @@ namespace ls {
 //   is a table row already);
 // - otherwise the top-level type token, not exact;
 // - a rule without a type path: an exact row for the empty path.
-// A row is named by `vocabulary`'s label of its last token, else the token
-// itself; a name that a table row or an earlier named row has gets
+// A row is named by `vocabulary`'s label of its last token, else by
+// `more`'s (when given), else the token itself; a name that a table row or an earlier named row has gets
 // " (<token>)", and when that is taken too, " (<path>)". Top-level rows are
 // named before sub-type rows. Every row has Derived set.
 std::vector<catDef> derivedCategories(const BlockList& blocks, const std::vector<catDef>& table,
-                                      const TagMap& vocabulary);
+                                      const TagMap& vocabulary, const TagMap* more = nullptr);
 
 // The tag labels of the annotation vocabulary shipped with the program for a
 // game and script; decoded once.

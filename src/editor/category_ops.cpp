@@ -30,8 +30,11 @@ std::vector<catDef> EditorSession::getActiveCategories(const EditorAccess& edito
   const Config config = env_().config();
   std::vector<catDef> rows = categoryTable(config.gameVersion);
   if (const astEditorState* st = editor.state()) {
+    // The configured script's shipped labels first, so that switching the
+    // script renames the rows at once; then the loaded filter's own (the
+    // user's entries and those composed for tokens of another release).
     const TagMap& vocabulary = categoryVocabulary(isPoe2(config), languageOf(config) == "tw");
-    std::vector<catDef> derived = derivedCategories(st->Blocks, rows, vocabulary);
+    std::vector<catDef> derived = derivedCategories(st->Blocks, rows, vocabulary, &st->tagsMap);
     rows.insert(rows.end(), std::make_move_iterator(derived.begin()), std::make_move_iterator(derived.end()));
   }
   return rows;

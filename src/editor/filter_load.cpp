@@ -7,6 +7,7 @@
 #include "editor/state.h"
 #include "editor/table_cache.h"
 #include "filter/parser.h"
+#include "translate/token_labels.h"
 #include "translate/translation_tables.h"
 #include "workspace/paths.h"
 
@@ -20,9 +21,15 @@ std::string readFilterText(const std::string& path) {
 
 std::shared_ptr<astEditorState> readEditorState(const std::string& workDir, const Config& config,
                                                 const std::string& path) {
-  const NameTable tags = cachedAnnotationTags(annotationFilePath(workDir, config), isPoe2(config), languageOf(config) == "tw");
+  const bool poe2 = isPoe2(config), traditional = languageOf(config) == "tw";
+  const NameTable tags = cachedAnnotationTags(annotationFilePath(workDir, config), poe2, traditional);
+  std::string text = readFilterText(path);
   auto state = std::make_shared<astEditorState>();
   state->tagsMap = TagMap(tags.begin(), tags.end());
+  // Tokens of another release compose as the translation composes them.
+  for (auto& [token, label] : composedTokenLabels(text, tags, poe2, traditional)) {
+    state->tagsMap.emplace(token, std::move(label));
+  }
   state->mapping = cachedTable("mapping", FileKind::Mapping, translationMappingPath(workDir, config),
                                [&] { return loadMapping(workDir, config); });
   AltLanguageData alt = loadAltLanguageData(workDir, config);
@@ -30,7 +37,7 @@ std::shared_ptr<astEditorState> readEditorState(const std::string& workDir, cons
   state->altTagsMap = std::move(alt.altTagsMap);
 
   state->filepath = path;
-  state->Blocks = BlockList(parseFilterText(readFilterText(path), state->tagsMap));
+  state->Blocks = BlockList(parseFilterText(std::move(text), state->tagsMap));
   state->originalBlks = state->Blocks;  // shares every block until one is edited
   return state;
 }

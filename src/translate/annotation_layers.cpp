@@ -19,7 +19,33 @@ size_t fillGaps(NameTable& to, const std::optional<NameTable>& from) {
   return added;
 }
 
+// The string members of a JSON object text's `member` object (of the whole
+// object when `member` is empty).
+NameTable stringsOf(std::string_view text, const char* member) {
+  NameTable out;
+  const std::optional<JsonTree> doc = parseJsonTree(text);
+  if (!doc || !doc->is_object()) return out;
+  const JsonTree* table = &*doc;
+  if (*member) {
+    auto it = doc->find(member);
+    if (it == doc->end() || !it->is_object()) return out;
+    table = &*it;
+  }
+  for (auto it = table->begin(); it != table->end(); ++it) {
+    if (it->is_string()) out.emplace(it.key(), it->get<std::string>());
+  }
+  return out;
+}
+
 }  // namespace
+
+NameTable shippedGlossary(bool poe2, bool traditional) {
+  return stringsOf(shippedGlossaryText(poe2, traditional), "terms");
+}
+
+NameTable shippedCommonWords(bool poe2, bool traditional) {
+  return stringsOf(shippedCommonWordsText(poe2, traditional), "");
+}
 
 AnnotationVocabulary loadAnnotationVocabulary(const WorkEnv& env, const Config& c) {
   AnnotationVocabulary v;
@@ -47,12 +73,8 @@ AnnotationVocabulary loadAnnotationVocabulary(const WorkEnv& env, const Config& 
     env.logf("已补充内置注释: %zu 章节, %zu 标签", addedSections, addedTags);
   }
 
-  const std::optional<JsonTree> words = parseJsonTree(shippedCommonWordsText(poe2, traditional));
-  if (words && words->is_object()) {
-    for (auto it = words->begin(); it != words->end(); ++it) {
-      if (it->is_string()) v.words.emplace(it.key(), it->get<std::string>());
-    }
-  }
+  v.glossary = shippedGlossary(poe2, traditional);
+  v.words = shippedCommonWords(poe2, traditional);
   return v;
 }
 

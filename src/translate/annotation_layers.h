@@ -4,7 +4,8 @@
 // annotation file from an older one: the work directory's file is the
 // user's (its entries win, and it is never written here); a label it lacks
 // comes from the vocabulary shipped in the running program; the shipped word
-// list is what labels neither has are composed from (see LabelComposer).
+// glossary and word list are what labels neither has are composed from (see
+// LabelComposer).
 
 #include <string>
 
@@ -16,8 +17,14 @@ namespace ls {
 
 struct AnnotationVocabulary {
   NameTable sections, tags;  // the user's entries over the shipped ones
+  NameTable glossary;        // the shipped game terms, taken before the words
   NameTable words;           // the shipped common words and abbreviations
 };
+
+// The shipped game glossary ("terms") and common word list of a game and
+// script; empty when a text does not decode (a test keeps them decoding).
+NameTable shippedGlossary(bool poe2, bool traditional);
+NameTable shippedCommonWords(bool poe2, bool traditional);
 
 // Logs "已加载注释: %d 章节, %d 标签" for a work-directory file that reads and
 // decodes (its own entries), a warning naming a file that is there but

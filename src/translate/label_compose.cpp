@@ -37,10 +37,47 @@ std::string tidyDots(std::string s) {
   return s;
 }
 
+// Resolves the order rules of a run of pieces: a piece with "{<}" takes the
+// pieces before it in that place, one with "{>}" those after it.
+std::string arrange(const std::vector<std::string>& pieces, size_t from = 0) {
+  static constexpr std::string_view kBefore = "{<}", kAfter = "{>}", kOf = "的";
+  std::string out;
+  for (size_t i = from; i < pieces.size(); ++i) {
+    const std::string& piece = pieces[i];
+    const bool takesBefore = piece.find(kBefore) != std::string::npos;
+    const bool takesAfter = piece.find(kAfter) != std::string::npos;
+    if (!takesBefore && !takesAfter) {
+      out += piece;
+      continue;
+    }
+    std::string framed = piece;
+    // An empty place drops its "的" too: "only" alone reads 仅限, not 仅限的.
+    auto fill = [&framed](std::string_view mark, const std::string& with) {
+      const size_t at = framed.find(mark);
+      framed.replace(at, mark.size(), with);
+      if (with.empty() && framed.compare(at, kOf.size(), kOf) == 0) framed.erase(at, kOf.size());
+    };
+    const std::string rest = takesAfter ? arrange(pieces, i + 1) : std::string();
+    if (takesBefore) fill(kBefore, out);
+    else framed = out + framed;
+    if (takesAfter) return fill(kAfter, rest), framed;
+    return framed + arrange(pieces, i + 1);
+  }
+  return out;
+}
+
+// A composed label does not end in "的" (a frame at the end of a token).
+std::string tidyEnd(std::string s) {
+  static constexpr std::string_view kOf = "的";
+  if (s.size() > kOf.size() && s.compare(s.size() - kOf.size(), kOf.size(), kOf) == 0) s.erase(s.size() - kOf.size());
+  return s;
+}
+
 }  // namespace
 
-LabelComposer::LabelComposer(const NameTable& sections, const NameTable& tokens, const NameTable& words) {
-  for (const NameTable* table : {&tokens, &words}) {
+LabelComposer::LabelComposer(const NameTable& sections, const NameTable& tokens, const NameTable& glossary,
+                             const NameTable& words) {
+  for (const NameTable* table : {&tokens, &glossary, &words}) {
     for (const auto& [key, zh] : *table) {
       const std::string lower = lowerAscii(key);
       if (lower.empty() || zh.empty()) continue;
@@ -61,14 +98,14 @@ LabelComposer::LabelComposer(const NameTable& sections, const NameTable& tokens,
   }
 }
 
-std::optional<std::string> LabelComposer::segment(std::string_view s) const {
-  // best[i]: the Chinese of s[i..], once known; tried[i]: whether s[i..] was tried.
-  std::vector<std::optional<std::string>> best(s.size() + 1);
+std::optional<LabelComposer::Pieces> LabelComposer::segment(std::string_view s) const {
+  // best[i]: the pieces of s[i..], once known; tried[i]: whether s[i..] was tried.
+  std::vector<std::optional<Pieces>> best(s.size() + 1);
   std::vector<bool> tried(s.size() + 1, false);
-  best[s.size()] = std::string();
+  best[s.size()] = Pieces();
   tried[s.size()] = true;
 
-  auto from = [&](auto&& self, size_t i) -> const std::optional<std::string>& {
+  auto from = [&](auto&& self, size_t i) -> const std::optional<Pieces>& {
     if (tried[i]) return best[i];
     tried[i] = true;
     struct Candidate {
@@ -90,11 +127,15 @@ std::optional<std::string> LabelComposer::segment(std::string_view s) const {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.length > b.length; });
     for (Candidate& c : candidates) {
-      const std::optional<std::string>& rest = self(self, i + c.length);
+      const std::optional<Pieces>& rest = self(self, i + c.length);
       if (!rest) continue;
       // Two numbers side by side would read as one.
-      if (!rest->empty() && isDigit(c.text.back()) && isDigit(rest->front())) c.text += kDot;
-      best[i] = c.text + *rest;
+      if (!rest->empty() && !rest->front().empty() && isDigit(c.text.back()) && isDigit(rest->front().front())) {
+        c.text += kDot;
+      }
+      Pieces out{std::move(c.text)};
+      out.insert(out.end(), rest->begin(), rest->end());
+      best[i] = std::move(out);
       break;
     }
     return best[i];
@@ -114,11 +155,11 @@ std::optional<std::string> LabelComposer::token(std::string_view token) const {
   while (true) {
     const size_t cut = lower.find_first_of("_-", start);
     const std::string_view seg = std::string_view(lower).substr(start, cut == std::string::npos ? cut : cut - start);
-    std::optional<std::string> zh = segment(seg);
+    std::optional<Pieces> zh = segment(seg);
     if (!zh) return std::nullopt;
     if (!first) out += kDot;
     first = false;
-    out += *zh;
+    out += tidyEnd(arrange(*zh));
     if (cut == std::string::npos) break;
     start = cut + 1;
   }
@@ -130,23 +171,29 @@ std::optional<std::string> LabelComposer::token(std::string_view token) const {
 std::optional<std::string> LabelComposer::part(std::string_view text) const {
   auto it = parts_.find(lowerAscii(text));
   if (it != parts_.end()) return it->second;
-  std::string out;
-  bool any = false;
+  Pieces pieces;
   for (std::string_view word : splitAt(text, " ")) {
     if (word.empty()) continue;
     const bool listed = word.size() > 1 && word.back() == ',';
     if (listed) word.remove_suffix(1);
-    auto piece = pieces_.find(lowerAscii(word));
-    std::optional<std::string> zh;
-    if (piece != pieces_.end()) zh = piece->second;
-    else zh = token(word);
-    if (!zh) return std::nullopt;
-    out += *zh;
-    if (listed) out += "、";
-    any = true;
+    const std::string lower = lowerAscii(word);
+    auto piece = pieces_.find(lower);
+    if (piece != pieces_.end()) {
+      pieces.push_back(piece->second);
+    } else if (lower.find_first_of("_-") == std::string::npos) {
+      // A run-together word joins the order rules of the whole part.
+      std::optional<Pieces> zh = segment(lower);
+      if (!zh) return std::nullopt;
+      pieces.insert(pieces.end(), zh->begin(), zh->end());
+    } else {
+      std::optional<std::string> zh = token(word);
+      if (!zh) return std::nullopt;
+      pieces.push_back(std::move(*zh));
+    }
+    if (listed) pieces.emplace_back("、");
   }
-  if (!any) return std::nullopt;
-  return tidyDots(std::move(out));
+  if (pieces.empty()) return std::nullopt;
+  return tidyDots(tidyEnd(arrange(pieces)));
 }
 
 std::optional<std::string> LabelComposer::section(std::string_view title) const {

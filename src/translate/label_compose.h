@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "translate/name_table.h"
 
@@ -15,11 +16,22 @@ namespace ls {
 
 class LabelComposer {
  public:
-  // `tokens`: the tag vocabulary; `words`: the common word list (lower case);
-  // `sections`: the section vocabulary, whose titles lend their " - " parts.
-  // Pieces match without regard to ASCII letter case; where the vocabulary
-  // and the word list both know a piece, the vocabulary wins.
-  LabelComposer(const NameTable& sections, const NameTable& tokens, const NameTable& words);
+  // `tokens`: the tag vocabulary; `glossary`: the game's terms (item
+  // classes, influences, leagues, abbreviations; lower case); `words`: the
+  // common word list (lower case); `sections`: the section vocabulary, whose
+  // titles lend their " - " parts. Pieces match without regard to ASCII
+  // letter case; a piece known to several takes the first one's label in
+  // the order vocabulary, glossary, word list.
+  //
+  // Order rules: a label may hold "{<}", standing for the pieces before it
+  // in the same segment or title part, and "{>}", for the pieces after it,
+  // so that a modifier lands where Chinese puts it ("only" -> "仅限{<}的":
+  // "campaign only currency" reads 仅限剧情的通货). A label ending in "的"
+  // loses it.
+  LabelComposer(const NameTable& sections, const NameTable& tokens, const NameTable& glossary,
+                const NameTable& words);
+  LabelComposer(const NameTable& sections, const NameTable& tokens, const NameTable& words)
+      : LabelComposer(sections, tokens, NameTable(), words) {}
 
   // The token cut at "_" and "-" into segments, each segment split into
   // known pieces: the longest piece first, backing off to a shorter one when
@@ -35,7 +47,8 @@ class LabelComposer {
   std::optional<std::string> section(std::string_view title) const;
 
  private:
-  std::optional<std::string> segment(std::string_view lower) const;
+  using Pieces = std::vector<std::string>;
+  std::optional<Pieces> segment(std::string_view lower) const;
   std::optional<std::string> part(std::string_view text) const;
 
   NameTable pieces_;  // lower-case piece -> Chinese

@@ -108,7 +108,7 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   env.logf("已加载映射: %zu 条", mapping.table.size());
 
   const AnnotationVocabulary vocabulary = loadAnnotationVocabulary(env, c);
-  const LabelComposer composer(vocabulary.sections, vocabulary.tags, vocabulary.words);
+  const LabelComposer composer(vocabulary.sections, vocabulary.tags, vocabulary.glossary, vocabulary.words);
   AnnotationLabels labels(&vocabulary.sections, &vocabulary.tags, &composer);
 
   const std::string sourceDir = sourceFilterDir(env.workDir, c);

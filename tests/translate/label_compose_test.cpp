@@ -100,6 +100,42 @@ TEST(LabelCompose, SectionTitlesFromKnownWords) {
   }
 }
 
+// A glossary between the vocabulary and the word list, with the order rules.
+const NameTable kGlossary = {
+    {"only", "仅限{<}的"},  {"except", "{>}除外"}, {"with", "带{>}的{<}"}, {"campaign", "剧情"},
+    {"shaper", "塑界者"},   {"influence", "势力"}, {"rare", "稀有物品"},  {"slow", "慢速"},
+};
+const NameTable kOrderWords = {{"only", "仅限"}, {"slow", "缓慢"}, {"divine", "神圣石"}, {"all", "全部"},
+                                  {"rares", "稀有"}};
+
+TEST(LabelCompose, GlossaryPiecesAndChineseWordOrder) {
+  const LabelComposer c(kSections, kTags, kGlossary, kOrderWords);
+  struct Case {
+    const char* token;
+    std::optional<std::string> label;
+  } cases[] = {
+      // The glossary's piece wins over the word list's, the vocabulary's over both.
+      {"slow", "慢速"},
+      {"rareshaper", "稀有塑界者"},
+      // "only" takes what it follows, and what comes after reads as the noun.
+      {"campaignonlycurrency", "仅限剧情的通货"},
+      {"levelingonly", "仅限练级"},
+      {"onlycurrency", "仅限通货"},
+      {"leveling_only_currency", "练级·仅限·通货"},  // segments keep their own order
+      // "except" follows what it excludes, "with" puts its object first.
+      {"allexceptdivine", "全部神圣石除外"},
+      {"rareswithinfluence", "带势力的稀有"},
+      {"withinfluence", "带势力"},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(c.token(k.token), k.label) << k.token;
+  }
+  // Titles follow the same rules across their words.
+  EXPECT_EQ(c.section("Campaign Only Currency"), "仅限剧情的通货");
+  EXPECT_EQ(c.section("Currency - Campaign Only"), "通货 - 仅限剧情");
+  EXPECT_EQ(c.section("Rares With Influence, Shaper"), "带势力、塑界者的稀有");
+}
+
 TEST(AnnotationLabels, LookUpFirstThenCompositionAndARecordOfBoth) {
   AnnotationLabels labels(&kSections, &kTags, &composer());
   AnnotationCounts counts;

@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "common/files.h"
+#include "translate/annotation_labels.h"
+#include "translate/annotation_layers.h"
 #include "translate/filter_annotator.h"
 #include "translate/label_compose.h"
 #include "translate/line_patterns.h"
@@ -82,14 +86,41 @@ bool hasLowerAsciiLetter(const std::string& s) {
   return false;
 }
 
-// An earlier release has tokens and titles the vocabulary lacks; all of
+// The real filters of a release folder ("poe1", "older/poe1"), sorted.
+std::vector<std::string> filtersIn(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(test::realdataDir() + "/" + folder)) {
+    if (e.path().extension() == ".filter") out.push_back(e.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Rule labels ("# >>> ..." lines) of an output, and how many of them keep an
+// English word (a lower-case letter: tokens are lower case, tiers "T2").
+struct LabelFigures {
+  int labels = 0, english = 0;
+};
+LabelFigures figuresOf(const std::string& out) {
+  LabelFigures f;
+  size_t pos = 0;
+  while ((pos = out.find("# >>> ", pos)) != std::string::npos) {
+    const size_t end = out.find('\n', pos);
+    ++f.labels;
+    f.english += hasLowerAsciiLetter(out.substr(pos, end - pos)) ? 1 : 0;
+    pos = end;
+  }
+  return f;
+}
+
+// Every earlier release has tokens and titles the vocabulary lacks; all of
 // them are made of known words, so none stays English, and every composed
 // label is Chinese but for tier numbers.
 TEST_P(GameAndScript, EarlierReleaseLeavesNothingInEnglish) {
   RealRun run(GetParam().first, GetParam().second);
-  const std::string name = run.game == "poe2" ? "Quellmark's filter 2 - 3-STRICT.filter"
-                                              : "Quellmark's filter - 3-STRICT.filter";
-  run.addSource(test::realdataDir() + "/older/" + run.game + "/" + name);
+  const std::vector<std::string> older = filtersIn("older/" + run.game);
+  ASSERT_FALSE(older.empty());
+  for (const std::string& path : older) run.addSource(path);
   ASSERT_TRUE(doTranslateFilters(run.env, CancelToken(), false).ok());
 
   const json report = run.report();
@@ -101,6 +132,13 @@ TEST_P(GameAndScript, EarlierReleaseLeavesNothingInEnglish) {
     }
   }
   EXPECT_EQ(run.log.lines().back(), "无中文注释: 章节 0, 标签 0");
+  for (const std::string& path : older) {
+    const std::string name = fs::path(path).filename().string();
+    const LabelFigures f = figuresOf(run.output(name));
+    EXPECT_GT(f.labels, 100) << name;
+    EXPECT_EQ(f.english, 0) << name;
+  }
+  const std::string name = fs::path(older.front()).filename().string();
   const std::string out = run.output(name);
   const bool tw = run.lang == "tw";
   if (run.game == "poe1") {
@@ -108,12 +146,46 @@ TEST_P(GameAndScript, EarlierReleaseLeavesNothingInEnglish) {
     EXPECT_EQ(report["composed"]["tags"]["chance"], tw ? "機會石" : "机会石");
     EXPECT_EQ(report["composed"]["sections"]["Currency - Exceptions - Leveling Currencies"],
               tw ? "通貨 - 例外 - 練等通貨" : "通货 - 例外 - 练级通货");
+    // "only" reads in Chinese order.
+    EXPECT_EQ(report["composed"]["tags"]["campaignonlycurrency"], tw ? "僅限劇情的通貨" : "仅限剧情的通货");
     // Added lines end with a bare line feed, above the header they label.
     const std::string header = "\nShow # %D4 $type->currency->levelingstacked $tier->chance\r\n";
     EXPECT_NE(out.find((tw ? "# >>> 通貨/練等堆疊 - 機會石" : "# >>> 通货/练级堆叠 - 机会石") + header),
               std::string::npos);
   } else {
     EXPECT_EQ(report["composed"]["tags"]["exraretablets"], "例外·稀有石板");
+  }
+}
+
+// The figures of the report: rule labels keeping an English word, on the
+// earlier and the current release, composed from the vocabulary and word
+// list alone and with the game glossary too. Printed; the assertions are
+// the tests above.
+TEST_P(GameAndScript, FiguresOfLabelsLeftEnglish) {
+  const std::string game = GetParam().first;
+  const bool poe2 = game == "poe2", tw = std::string(GetParam().second) == "tw";
+  const auto shipped = decodeAnnotations(shippedAnnotationText(poe2, tw));
+  ASSERT_TRUE(shipped && shipped->sections && shipped->tags);
+  const NameTable glossary = shippedGlossary(poe2, tw), words = shippedCommonWords(poe2, tw), none;
+  ASSERT_GT(glossary.size(), 300u);
+  const LabelComposer without(*shipped->sections, *shipped->tags, none, words);
+  const LabelComposer with(*shipped->sections, *shipped->tags, glossary, words);
+  for (const char* release : {"older", "current"}) {
+    const std::string folder = std::string(release) == "older" ? "older/" + game : game;
+    LabelFigures before, after;
+    for (const std::string& path : filtersIn(folder)) {
+      const std::string text = test::readOrFail(path);
+      for (auto [composer, figures] : {std::pair{&without, &before}, std::pair{&with, &after}}) {
+        AnnotationLabels labels(&*shipped->sections, &*shipped->tags, composer);
+        AnnotationCounts counts;
+        const LabelFigures f = figuresOf(annotateFilterText(text, kMapping, labels, counts));
+        figures->labels += f.labels;
+        figures->english += f.english;
+      }
+    }
+    std::printf("[figures] %s %s %-7s rule labels %5d, with an English word: %d before, %d with the glossary\n",
+                game.c_str(), tw ? "tw" : "cn", release, after.labels, before.english, after.english);
+    EXPECT_EQ(after.english, 0) << release;
   }
 }
 
@@ -128,7 +200,7 @@ TEST_P(GameAndScript, EveryTokenOfAnEarlierReleaseHasALabel) {
   NameTable words;
   const json list = json::parse(shippedCommonWordsText(poe2, tw));
   for (const auto& [en, zh] : list.items()) words.emplace(en, zh.get<std::string>());
-  const LabelComposer composer(*shipped->sections, *shipped->tags, words);
+  const LabelComposer composer(*shipped->sections, *shipped->tags, shippedGlossary(poe2, tw), words);
 
   const std::string name = poe2 ? "Quellmark's filter 2 - 3-STRICT.filter" : "Quellmark's filter - 3-STRICT.filter";
   const std::string text = test::readOrFail(test::realdataDir() + "/older/" + game + "/" + name);
