@@ -44,13 +44,19 @@ void parseValuesInto(std::string_view text, std::vector<std::string_view>& value
 }
 
 std::string_view cutLineComment(std::string_view text) {
+  // Body lines rarely hold a "#", and BaseType lines run to kilobytes: look
+  // for the "#" with memchr and only then count the quotes before it.
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* from = begin;
   bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') {
+  while (const char* hash = static_cast<const char*>(std::memchr(from, '#', static_cast<size_t>(end - from)))) {
+    for (const char* q = from; (q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(hash - q))));
+         ++q) {
       quoted = !quoted;
-    } else if (text[i] == '#' && !quoted) {
-      return trimSpace(text.substr(0, i));
     }
+    if (!quoted) return trimSpace(text.substr(0, static_cast<size_t>(hash - begin)));
+    from = hash + 1;
   }
   return text;
 }
