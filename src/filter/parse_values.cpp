@@ -8,17 +8,18 @@
 namespace ls {
 
 std::string_view parseConditionRestInto(std::string_view text, std::vector<std::string_view>& values) {
-  static constexpr std::array<std::string_view, 7> kOperators = {"==", ">=", "<=", "!=", ">", "<", "="};
+  // The operators are "==", ">=", "<=", "!=", ">", "<" and "=": one or two
+  // bytes, told apart without a comparison call per operator.
   text = trimSpace(text);
   if (text.empty()) return {};
-  for (std::string_view op : kOperators) {
-    if (text.starts_with(op)) {
-      parseValuesInto(text.substr(op.size()), values);
-      return op;
-    }
+  size_t len = 0;
+  const char c = text[0];
+  if (c == '=' || c == '>' || c == '<' || c == '!') {
+    const bool equalsNext = text.size() > 1 && text[1] == '=';
+    len = equalsNext ? 2 : c == '!' ? 0 : 1;
   }
-  parseValuesInto(text, values);
-  return {};
+  parseValuesInto(text.substr(len), values);
+  return text.substr(0, len);
 }
 
 void parseValuesInto(std::string_view text, std::vector<std::string_view>& values) {
