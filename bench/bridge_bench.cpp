@@ -9,8 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/app.h"
 #include "app/dispatcher.h"
@@ -94,6 +97,34 @@ void BM_BridgeEditAndUndo(benchmark::State& state) {
   state.counters["target_ms"] = 2 * 2;  // two calls, each under 2 ms
 }
 BENCHMARK(BM_BridgeEditAndUndo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The clipboard lookup's first row for a copied 6-link unique: the same
+// document each time (argument 0), or edited between lookups (1), which
+// makes the lookup prepare the document's game-side reading anew. Before
+// that reading was kept, every lookup cost what the edited one does.
+void BM_BridgeEditorMatchItem(benchmark::State& state) {
+  Loaded& l = loaded();
+  l.call("EditorLoadFilter", R"(["0-SOFT"])");
+  std::ifstream in(std::string(LS_REALDATA_DIR) + "/item-text/poe1_en_unique_body-armour_carcass-jack.txt");
+  const std::string item((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string args = nlohmann::json::array({item}).dump();
+  const bool edited = state.range(0) == 1;
+  state.SetLabel(edited ? "after_an_edit" : "same_document");
+  const std::string edit = l.fontSizeArgs();
+  const size_t at = edit.find("{}");
+  int size = 30;
+  for (auto _ : state) {
+    if (edited) {
+      state.PauseTiming();
+      size = size == 30 ? 31 : 30;  // an undo would bring the very same rule back
+      l.call("EditorUpdateFontSize", edit.substr(0, at) + std::to_string(size) + edit.substr(at + 2));
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(l.call("EditorMatchItem", args));
+  }
+  state.counters["target_ms"] = 2;
+}
+BENCHMARK(BM_BridgeEditorMatchItem)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident set size of this process in MB, from the kernel's own account.
 double residentMB() {
