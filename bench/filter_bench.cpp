@@ -1,9 +1,11 @@
 // Reading and writing the largest real filter (POE1 "0-SOFT", about 495 KB).
-// The memchr line split is the yardstick: reading should stay within 15
-// times of it; compare the bytes_per_second columns.
+// The memchr line split is the yardstick: reading should stay within 8 times
+// of it. BM_FilterParseVsLineSplit prints the ratio beside that target.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -26,26 +28,60 @@ const std::string& largestFilter() {
   return text;
 }
 
+std::vector<std::string_view> splitLines(const std::string& text) {
+  std::vector<std::string_view> lines;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (true) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!nl) {
+      lines.emplace_back(p, static_cast<size_t>(end - p));
+      break;
+    }
+    lines.emplace_back(p, static_cast<size_t>(nl - p));
+    p = nl + 1;
+  }
+  return lines;
+}
+
 void BM_FilterLineSplitMemchr(benchmark::State& state) {
   const std::string& text = largestFilter();
   for (auto _ : state) {
-    std::vector<std::string_view> lines;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (true) {
-      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-      if (!nl) {
-        lines.emplace_back(p, static_cast<size_t>(end - p));
-        break;
-      }
-      lines.emplace_back(p, static_cast<size_t>(nl - p));
-      p = nl + 1;
-    }
+    auto lines = splitLines(text);
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FilterLineSplitMemchr);
+
+// The split and a read (blocks freed included) timed side by side in every
+// iteration; the fastest of each is kept, so that a busy machine slows
+// neither alone. "ratio" is read / split; the target is 8.
+void BM_FilterParseVsLineSplit(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string& text = largestFilter();
+  const auto shared = std::make_shared<const std::string>(text);
+  const ls::TagMap tags;
+  double split = 1e18, read = 1e18;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    auto lines = splitLines(text);
+    benchmark::DoNotOptimize(lines.data());
+    const auto t1 = Clock::now();
+    {
+      auto blocks = ls::parseFilterText(shared, tags);
+      benchmark::DoNotOptimize(blocks.data());
+    }
+    const auto t2 = Clock::now();
+    split = std::min(split, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    read = std::min(read, std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["split_us"] = split;
+  state.counters["read_us"] = read;
+  state.counters["ratio"] = read / split;
+  state.counters["target_ratio"] = 8;
+}
+BENCHMARK(BM_FilterParseVsLineSplit)->Unit(benchmark::kMillisecond);
 
 // The reader gets the text shared, as a loader that has just read the file
 // hands it over; freeing the blocks is included.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Lootsmith into build/ (or the folder given as $BUILD_DIR).
+# Builds Lootsmith into build/ (or the folder given as $BUILD_DIR): every
+# target, or only $BUILD_TARGET when set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -10,4 +11,4 @@ if [[ -f frontend/package.json ]]; then
   (cd frontend && npm run --silent build)
 fi
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+cmake --build "$BUILD_DIR" -j "$JOBS" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

@@ -4,5 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+# Only the program: the tests, fake services and benchmarks are for
+# scripts/test.sh and would triple a first build.
+BUILD_TARGET=lootsmith scripts/build.sh
 exec build/src/lootsmith "$@"

@@ -26,6 +26,7 @@
 namespace ls {
 
 struct astEditorState;
+class BlockList;
 struct AltLanguageData;
 struct catDef;
 struct CategoryInfo;
@@ -184,6 +185,15 @@ class EditorSession {
   std::mutex searchMu_;  // one search at a time uses the index
   std::shared_ptr<SearchIndex> searchIndex_;  // shared: its type stays incomplete here
   std::weak_ptr<astEditorState> searchIndexState_;  // the state it was made for
+
+  // ---- Item lookup ----
+  // The game-side reading of the document a lookup last matched against,
+  // kept while the document stays the same block for block: preparing it
+  // costs far more than one match.
+  struct PreparedMatcher;
+  std::shared_ptr<const PreparedMatcher> preparedMatcher(const BlockList& blocks);
+  std::mutex matcherMu_;
+  std::shared_ptr<const PreparedMatcher> matcher_;
 };
 
 // The editor lock, held from the guard's making to its end (on every way out

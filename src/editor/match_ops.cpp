@@ -35,9 +35,44 @@ ItemMatcher matcherOf(const BlockList& blocks) {
   return m;
 }
 
+// The same document: every block the same node or the same text as read.
+// The prepared matcher keeps its blocks, so no address can be reused by a
+// later node while it is compared against.
+bool sameBlocks(const BlockList& a, const BlockList& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const FilterBlock& x = a[i];
+    const FilterBlock& y = b[i];
+    if (x.RuleData != y.RuleData || x.Type != y.Type || x.OriginalText.data() != y.OriginalText.data() ||
+        x.OriginalText.view().size() != y.OriginalText.view().size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string colorText(const std::optional<std::array<int, 4>>& c) { return c ? previewColorText(*c) : ""; }
 
 }  // namespace
+
+struct EditorSession::PreparedMatcher {
+  BlockList blocks;
+  ItemMatcher matcher;
+  std::vector<std::string> baseTypes;
+};
+
+std::shared_ptr<const EditorSession::PreparedMatcher> EditorSession::preparedMatcher(const BlockList& blocks) {
+  {
+    const std::lock_guard lock(matcherMu_);
+    if (matcher_ && sameBlocks(matcher_->blocks, blocks)) return matcher_;
+  }
+  // Prepared without the lock: two lookups at once may both prepare.
+  auto made = std::make_shared<PreparedMatcher>(PreparedMatcher{blocks, matcherOf(blocks), {}});
+  made->baseTypes = made->matcher.baseTypeNames();
+  const std::lock_guard lock(matcherMu_);
+  matcher_ = made;
+  return made;
+}
 
 std::optional<ItemMatchResult> EditorSession::EditorMatchItem(const CopiedItem& copied) {
   // A copy of the blocks, so that matching runs without holding the editor.
@@ -49,8 +84,9 @@ std::optional<ItemMatchResult> EditorSession::EditorMatchItem(const CopiedItem& 
     state = editor.loaded();
     blocks = state->Blocks;
   }
-  const ItemMatcher matcher = matcherOf(blocks);
-  const std::vector<std::string> baseTypes = matcher.baseTypeNames();
+  const std::shared_ptr<const PreparedMatcher> prepared = preparedMatcher(blocks);
+  const ItemMatcher& matcher = prepared->matcher;
+  const std::vector<std::string>& baseTypes = prepared->baseTypes;
   const Config config = env_().config();
   const bool tw = languageOf(config) == "tw";
   const ItemNameTables tables{state->mapping, state->altMapping, builtinClassNames(isPoe2(config), tw),

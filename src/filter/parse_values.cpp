@@ -8,17 +8,18 @@
 namespace ls {
 
 std::string_view parseConditionRestInto(std::string_view text, std::vector<std::string_view>& values) {
-  static constexpr std::array<std::string_view, 7> kOperators = {"==", ">=", "<=", "!=", ">", "<", "="};
+  // The operators are "==", ">=", "<=", "!=", ">", "<" and "=": one or two
+  // bytes, told apart without a comparison call per operator.
   text = trimSpace(text);
   if (text.empty()) return {};
-  for (std::string_view op : kOperators) {
-    if (text.starts_with(op)) {
-      parseValuesInto(text.substr(op.size()), values);
-      return op;
-    }
+  size_t len = 0;
+  const char c = text[0];
+  if (c == '=' || c == '>' || c == '<' || c == '!') {
+    const bool equalsNext = text.size() > 1 && text[1] == '=';
+    len = equalsNext ? 2 : c == '!' ? 0 : 1;
   }
-  parseValuesInto(text, values);
-  return {};
+  parseValuesInto(text.substr(len), values);
+  return text.substr(0, len);
 }
 
 void parseValuesInto(std::string_view text, std::vector<std::string_view>& values) {
@@ -44,13 +45,19 @@ void parseValuesInto(std::string_view text, std::vector<std::string_view>& value
 }
 
 std::string_view cutLineComment(std::string_view text) {
+  // Body lines rarely hold a "#", and BaseType lines run to kilobytes: look
+  // for the "#" with memchr and only then count the quotes before it.
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* from = begin;
   bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') {
+  while (const char* hash = static_cast<const char*>(std::memchr(from, '#', static_cast<size_t>(end - from)))) {
+    for (const char* q = from; (q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(hash - q))));
+         ++q) {
       quoted = !quoted;
-    } else if (text[i] == '#' && !quoted) {
-      return trimSpace(text.substr(0, i));
     }
+    if (!quoted) return trimSpace(text.substr(0, static_cast<size_t>(hash - begin)));
+    from = hash + 1;
   }
   return text;
 }

@@ -157,6 +157,22 @@ TEST_F(ServerTest, RangeRequestsForPageFiles) {
   EXPECT_LT(r->body.size(), 100u);
 }
 
+// The page's files go out as they are whatever the browser accepts: on
+// loopback compressing them only costs time (seconds for a script at
+// Brotli's best level).
+TEST_F(ServerTest, PageFilesAreNotCompressed) {
+  for (const char* accepted : {"gzip", "br", "gzip, deflate, br", "*"}) {
+    SCOPED_TRACE(accepted);
+    for (const char* path : {"/", "/assets/app.js"}) {
+      auto r = client().get(path, withToken({{"Accept-Encoding", accepted}}));
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->status, 200);
+      EXPECT_EQ(r->header("Content-Encoding"), "");
+      EXPECT_EQ(r->body, path == std::string("/") ? std::string(kIndex) : "console.log(1)");
+    }
+  }
+}
+
 // A call stuck in its operation (a read of a pipe nobody writes to, a
 // dialog nobody answers; here: a wait the test ends) must not keep the
 // server from ending.

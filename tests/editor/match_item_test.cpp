@@ -47,6 +47,22 @@ TEST_F(MatchItem, UnsavedEditsCount) {
   EXPECT_FALSE(r.Shown);
 }
 
+// Lookups of one document share its preparation; an edit, an undo or
+// another file must still show in the next answer.
+TEST_F(MatchItem, EachLookupReadsTheDocumentOfItsMoment) {
+  loadText();
+  EXPECT_TRUE(match(kChaosOrb).Shown);
+  EXPECT_TRUE(match(kChaosOrb).Shown) << "the same document again";
+  app.editor().run(&EditorSession::EditorChangeState, {test::kShowRule}, "hide");
+  EXPECT_FALSE(match(kChaosOrb).Shown) << "edited";
+  app.editor().run(&EditorSession::EditorUndo);
+  EXPECT_TRUE(match(kChaosOrb).Shown) << "undone";
+  loadText("Hide # $type->currency $tier->a\n\tBaseType == \"Chaos Orb\"\n");
+  const ItemMatchResult other = match(kChaosOrb);
+  EXPECT_EQ(other.Index, 0) << "another file";
+  EXPECT_FALSE(other.Shown);
+}
+
 TEST_F(MatchItem, ADisabledRuleIsSkippedAndAContinueRuleCanDecide) {
   loadText();
   // The disabled rule asks "MapTier >= 14"; only the Continue rule (Rarity

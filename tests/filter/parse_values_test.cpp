@@ -69,6 +69,8 @@ TEST(ParseValues, ValuesEndAtACommentOutsideQuotes) {
       {"20 110 220#x", "20 110 220"},
       {"== \"A # B\" \"C\" # tail", "== \"A # B\" \"C\""},  // "#" inside quotes is text
       {"\"open # quote", "\"open # quote"},                  // an unterminated quote runs to the end
+      {"\"A\" \"B # C\" \"D#E\" # x \"F\"", "\"A\" \"B # C\" \"D#E\""},  // quotes counted past each quoted "#"
+      {"\"A#\"#", "\"A#\""},
       {"# only a comment", ""},
       {"40", "40"},
       {"", ""},

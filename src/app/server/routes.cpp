@@ -133,6 +133,10 @@ LoopAnswer Routes::answer(const LoopCall& call) {
   try {
     MemoryStream strm(call.request, out.bytes, call.peerIp, call.peerPort, port_);
     ok = router_->process_request(strm, closeConnection, connectionClosed, [&](httplib::Request& req) {
+      // Everything goes over loopback: httplib would otherwise compress the
+      // page's files on every request (Brotli's best level takes seconds for
+      // the script) to save a copy that costs nothing.
+      req.headers.erase("Accept-Encoding");
       if (!http::acceptableRanges(req.ranges)) {
         exchange.rangesRefused = true;
         req.ranges.clear();
