@@ -1,8 +1,7 @@
 // Bound operations of rule states: the S/H/D buttons, the strictness control
 // and the presets. Each but the preset list runs under the editor lock.
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <vector>
 #include <optional>
 
 #include "common/files.h"
@@ -22,16 +21,17 @@ namespace {
 
 // The set's own file of `level` in the output folder, when it is there, of
 // the loaded filter's release (another release's rules pair wrongly), and
-// not the loaded file itself: a save has made that one the player's.
+// still at its level: one the player saved at another level is the
+// player's, no longer the set's.
 std::optional<LevelFile> levelFileOf(const WorkEnv& env, const astEditorState& st, int level) {
   if (level < 0 || level >= kLevelCount) return std::nullopt;
   const Config c = env.config();
   const std::string path = joinPath({outputFilterDir(env.workDir, c), standardFilterName(c, level)});
   if (!isRegularFile(path)) return std::nullopt;
-  std::error_code ec;
-  if (std::filesystem::equivalent(pathFromUtf8(path), pathFromUtf8(st.filepath), ec)) return std::nullopt;
-  LevelFile file(parseFilterText(readFilterText(path), st.tagsMap));
+  std::vector<FilterBlock> blocks = parseFilterText(readFilterText(path), st.tagsMap);
+  LevelFile file(blocks);
   if (file.version() != releaseVersion(st.Blocks)) return std::nullopt;
+  if (inferStrictnessLevel(BlockList(std::move(blocks))) != level) return std::nullopt;
   return file;
 }
 

@@ -127,18 +127,21 @@ StrictnessPlan planStrictness(const astEditorState& st, int level, const LevelFi
     const TaggedRule* tagged = next < rules.size() && rules[next].index == i ? &rules[next++] : nullptr;
     const RuleNode& n = *b.RuleData;
     if (n.EmptiedOfBaseTypes || byHand(n)) return;  // emptied: it would catch every item of its class
+    bool held = !n.ID.empty() && st.heldDisabled.count(n.ID);
+    if (tagged && !held && !n.ID.empty() && n.State == kStateDisabled && tagged->tokens.activeAt(current)) {
+      // Off where the tokens would have it on: turned off on purpose.
+      plan.held.push_back(n.ID);
+      held = true;
+    }
     if (!paired.empty() && paired[i]) {
       consider(i, n, paired[i]->state, paired[i]->action);
       return;
     }
     if (!tagged) return;
-    if (n.State == kStateDisabled) {
-      if (!n.ID.empty() && st.heldDisabled.count(n.ID)) return;
-      if (tagged->tokens.activeAt(current)) {
-        // Off where the tokens would have it on: turned off on purpose.
-        if (!n.ID.empty()) plan.held.push_back(n.ID);
-        return;
-      }
+    if (held) {
+      // Only a set's file turns such a rule on; the tokens know it as off.
+      consider(i, n, kStateDisabled, n.Action);
+      return;
     }
     const auto [state, action] = targetAt(n, tagged->tokens, level);
     consider(i, n, state, action);
@@ -159,7 +162,8 @@ int astApplyStrictness(astEditorState& st, int level, const LevelFile* file) {
       n.State = c.state;
       n.Action = c.action;
       if (n.State == kStateDisabled) keepCommentsCommented(n);
-      if (!n.ID.empty()) st.heldDisabled.erase(n.ID);
+      // The level set this state, not the player.
+      if (!n.ID.empty()) st.playerStates.erase(n.ID);
     });
   }
   return static_cast<int>(plan.changes.size());

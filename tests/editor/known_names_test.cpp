@@ -23,7 +23,7 @@ using nlohmann::json;
 // parser: the names the POE1 item data holds, as far as the set uses them.
 std::set<std::string> realPoe1Names() {
   static const std::regex line(R"(^#?\s*BaseType\s*(==)?\s*(.*)$)");
-  static const std::regex quoted(R"("([^"]+)")");
+  static const std::regex quoted(R"re("([^"]+)")re");
   std::set<std::string> out;
   for (const std::string& path : test::realFilterFiles()) {
     if (path.find("/poe1/") == std::string::npos) continue;

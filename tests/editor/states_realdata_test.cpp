@@ -157,8 +157,7 @@ TEST_F(StrictnessLevels, WithoutTheSetsFilesTheTokensDecide) {
 }
 
 // With the seven files downloaded, every level applied to every level file
-// gives the set's own file of that level, state for state (its own level
-// from the tokens: the loaded file is the one a save writes).
+// gives the set's own file of that level, state for state.
 TEST_F(StrictnessLevels, WithTheSetsFilesEveryLevelIsTheSetsOwn) {
   for (const bool poe2 : {false, true}) {
     const auto files = test::levelFiles(poe2);
@@ -174,7 +173,7 @@ TEST_F(StrictnessLevels, WithTheSetsFilesEveryLevelIsTheSetsOwn) {
         SCOPED_TRACE(testing::Message() << (poe2 ? "POE2 " : "POE1 ") << "level " << l << " applied to file " << k);
         const auto& level = info.levels[static_cast<size_t>(l)];
         EXPECT_EQ(level.name, files[static_cast<size_t>(l)].name);
-        EXPECT_EQ(level.fromFile, l != k) << "the loaded file is the player's, not the set's";
+        EXPECT_TRUE(level.fromFile);
         const int changed = app.editor().run(&EditorSession::EditorApplyStrictness, l);
         EXPECT_EQ(changed, level.changes) << "the count shown before is the count applied";
         const std::vector<size_t> wrong = differing(levels[static_cast<size_t>(l)]);
@@ -234,7 +233,8 @@ TEST_F(StrictnessLevels, ThePlayersStatesAreKept) {
   }
 }
 
-// A level file of another release pairs wrongly: the tokens decide instead.
+// A level file of another release pairs wrongly, and one saved at another
+// level is the player's: the tokens decide instead.
 TEST_F(StrictnessLevels, AnotherReleasesFilesAreNotUsed) {
   keepOnly(false, {0, 1, 2, 3, 4, 5, 6});
   int loaded = 0;
@@ -242,10 +242,17 @@ TEST_F(StrictnessLevels, AnotherReleasesFilesAreNotUsed) {
     if (f.poe2 || f.source.find("/older/") == std::string::npos) continue;
     load(f);  // over the current release's 3-STRICT file
     const auto info = app.editor().run(&EditorSession::EditorGetStrictness);
-    for (const auto& level : info.levels) EXPECT_FALSE(level.fromFile) << level.name;
+    for (const auto& level : info.levels) EXPECT_EQ(level.fromFile, level.level == 3) << level.name;
     ++loaded;
   }
   EXPECT_EQ(loaded, 1);
+
+  keepOnly(false, {0, 1, 2, 3, 4, 5, 6});
+  load(test::levelFiles(false)[3]);
+  app.editor().run(&EditorSession::EditorApplyStrictness, 1);
+  app.editor().run(&EditorSession::EditorSave);  // the 3-STRICT file now holds level 1
+  const auto info = app.editor().run(&EditorSession::EditorGetStrictness);
+  for (const auto& level : info.levels) EXPECT_EQ(level.fromFile, level.level != 3) << level.name;
 }
 
 // Every file, the custom-sound one and the older releases included, through
