@@ -51,7 +51,7 @@ test('dragging a threshold line changes the threshold and the preview follows', 
         if (fillOf.has(m.tier)) assert.equal(fillOf.get(m.tier), m.fill, 'one colour per tier');
         fillOf.set(m.tier, m.fill);
       }
-      assert.ok(fillOf.size > 1, 'the essences sit in several tiers');
+      assert.ok(fillOf.size > 1, `the essences sit in several tiers: ${JSON.stringify(marked.slice(0, 6))}`);
       const before = await thresholdsOf(page);
       assert.equal(await page.locator('#price-chart .chart-threshold').count(), before.filter((t) => t.minChaos > 0).length);
 

@@ -84,7 +84,13 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
   const entries = editor.entries.value;
   const tierOf = useMemo(() => {
     const m = new Map<string, number | null>();
-    for (const e of entries) for (const it of e.items) m.set((it.en || it.name).toLowerCase(), e.tierNum);
+    // A catch-all rule without a tier number ("restex") lists the items again: the numbered tier wins.
+    for (const e of entries) {
+      for (const it of e.items) {
+        const key = (it.en || it.name).toLowerCase();
+        if (m.get(key) == null) m.set(key, e.tierNum);
+      }
+    }
     return m;
   }, [entries]);
 
