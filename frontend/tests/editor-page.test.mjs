@@ -275,7 +275,7 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
   await withPage(browser, { files: editorFiles('poe2', [SOFT, POE2_FILE]) }, async (page, backend) => {
     const onDisk = (name) => readFileSync(join(backend.workdir, 'output', 'poe2', name));
     await openEditor(page);
-    assert.deepEqual(await page.locator('#editor-filter option').allTextContents(), ['0-SOFT', '3-STRICT']);
+    assert.deepEqual(await page.locator('#editor-filter option').allTextContents(), ['0-SOFT', '3-STRICT', '打开其他过滤器文件…']);
     await page.selectOption('#editor-filter', '3-STRICT');
     await page.waitForFunction((f) => document.getElementById('editor-title').textContent === f, POE2_FILE);
     await pickCategory(page, '通货');

@@ -70,6 +70,8 @@ class App {
   std::string GetLanguage();
   void SetLanguage(const std::string& language);
   std::string SetGameDir();
+  // The game folder of the configured game that export writes to; "" when none is set.
+  std::string GetGameDir();
 
   // ---- Background tasks that ask first ----
   // A run that ends in the translation asks before it replaces outputs the

@@ -13,9 +13,11 @@
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
 #include "editor/match_records.h"
+#include "editor/name_check_records.h"
 #include "editor/rule_patch.h"
 #include "editor/rule_state_names.h"
 #include "editor/rule_structure.h"
+#include "editor/state_records.h"
 #include "editor/search_records.h"
 #include "editor/style_view.h"
 #include "editor/tier_list.h"
@@ -61,6 +63,7 @@ const Dispatcher& appDispatcher() {
       bind("GetLanguage", &App::GetLanguage),
       bind("SetLanguage", &App::SetLanguage, {"language"}),
       bind("SetGameDir", &App::SetGameDir),
+      bind("GetGameDir", &App::GetGameDir),
       // Rule style view
       bind("EditorGetRuleStyle", &EditorSession::EditorGetRuleStyle, {"index"}),
 
@@ -111,7 +114,11 @@ const Dispatcher& appDispatcher() {
       // Editor: rule states, strictness, presets, redo
       bind("EditorChangeState", &EditorSession::EditorChangeState, {"indices", "state"}),
       bind("EditorApplyStrictness", &EditorSession::EditorApplyStrictness, {"level"}),
+      bind("EditorGetStrictness", &EditorSession::EditorGetStrictness),
       bind("EditorGetPresets", &EditorSession::EditorGetPresets),
+      bind("EditorGetPresetInfo", &EditorSession::EditorGetPresetInfo),
+      bind("EditorCheckNames", &EditorSession::EditorCheckNames),
+      bind("EditorRemoveUnknownNames", &EditorSession::EditorRemoveUnknownNames),
       bind("EditorApplyPreset", &EditorSession::EditorApplyPreset, {"name"}),
       bind("EditorRedo", &EditorSession::EditorRedo),
       bind("QuickFilterAction", &App::QuickFilterAction, {"indices", "state"}),

@@ -103,6 +103,8 @@ std::string App::SetGameDir() {
   return *chosen;
 }
 
+std::string App::GetGameDir() { return getGameDir(loadConfig(baseDir())); }
+
 std::string App::GetBaseDir() { return baseDir(); }
 
 std::string App::SelectWorkDir() {

@@ -39,7 +39,10 @@ struct EditorRule;
 struct EditItemResult;
 struct NewRuleResult;
 struct EditorStats;
+struct NameCheck;
 struct PatchResult;
+struct PresetInfo;
+struct StrictnessInfo;
 struct RuleStyle;
 class SearchIndex;
 struct TierListTier;
@@ -140,11 +143,21 @@ class EditorSession {
   // ---- Rule states, strictness, presets, redo ----
   // Each returns the number of rules changed ("回归默认": rule blocks replaced).
   int EditorChangeState(const EditorAccess& editor, const RulesAt& indices, const std::string& state);
+  // The set's own file of the level in the output folder, when it is of
+  // the loaded filter's release, gives the states (see strictness.h).
   int EditorApplyStrictness(const EditorAccess& editor, int level);
+  StrictnessInfo EditorGetStrictness(const EditorAccess& editor);
   std::vector<std::string> EditorGetPresets();
+  std::vector<PresetInfo> EditorGetPresetInfo(const EditorAccess& editor);
   int EditorApplyPreset(const EditorAccess& editor, const std::string& name);
   // The redone entry's description.
   std::string EditorRedo(const EditorAccess& editor);
+
+  // ---- Item names the game knows (known_names.h) ----
+  NameCheck EditorCheckNames(const EditorAccess& editor);
+  // Takes every unknown BaseType value out of its rule, one undo step;
+  // returns how many.
+  int EditorRemoveUnknownNames(const EditorAccess& editor);
 
   // ---- Rule search: read only; null when no filter is loaded or nothing
   // matches ----

@@ -1,4 +1,5 @@
 // The four fixed presets of the editor page.
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -40,24 +41,53 @@ std::vector<int> ruleIndices(const BlockList& blocks) {
   return out;
 }
 
-int applyStates(astEditorState& st, const std::string& name, const StateRule& rule) {
-  const std::vector<int> rules = ruleIndices(st.Blocks);
-  // Recorded over every rule, even when the preset then changes nothing.
-  st.saveBlockUndo("应用预设「" + name + "」", rules);
-  int changed = 0;
+// Calls `visit(index, target)` for every rule the preset changes.
+template <class F>
+void forEachChange(const astEditorState& st, const std::vector<int>& rules, const StateRule& rule, F&& visit) {
   for (int i : rules) {
     const RuleNode& n = st.getRuleNode(i);
     // An emptied rule stays off: it would catch every item of its class.
     if (n.HasContinue || n.EmptiedOfBaseTypes) continue;
     const std::string_view target = rule(n);
     if (target.empty() || n.State == target) continue;
+    visit(i, target);
+  }
+}
+
+int applyStates(astEditorState& st, const std::string& name, const StateRule& rule) {
+  const std::vector<int> rules = ruleIndices(st.Blocks);
+  // Recorded over every rule, even when the preset then changes nothing.
+  st.saveBlockUndo("应用预设「" + name + "」", rules);
+  int changed = 0;
+  forEachChange(st, rules, rule, [&](int i, std::string_view target) {
     st.editRule(i, [&](RuleNode& edit) {
       edit.State = target;
       edit.Action = target;
     });
     ++changed;
-  }
+  });
   return changed;
+}
+
+const StateRule* stateRuleOf(std::string_view name) {
+  static const StateRule high = highMaps, cheap = cheapCurrency, all = showAll;
+  if (name == kHighMaps) return &high;
+  if (name == kHideCheapCurrency) return &cheap;
+  if (name == kShowAll) return &all;
+  return nullptr;
+}
+
+// Rule blocks that differ from the baseline, place by place.
+int rulesOffBaseline(const astEditorState& st) {
+  const size_t n = std::max(st.Blocks.size(), st.originalBlks.size());
+  int count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const FilterBlock* now = i < st.Blocks.size() ? &st.Blocks[i] : nullptr;
+    const FilterBlock* then = i < st.originalBlks.size() ? &st.originalBlks[i] : nullptr;
+    const bool rule = (now && now->isRule()) || (then && then->isRule());
+    if (rule && (!now || !then || !(*now == *then))) ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -68,10 +98,26 @@ const std::vector<std::string>& presetNames() {
   return names;
 }
 
+std::string presetExplanation(const std::string& name) {
+  if (name == kHighMaps) return "地图规则只显示 1–3 阶，其余地图隐藏（已禁用的不变）";
+  if (name == kHideCheapCurrency) return "隐藏 4 阶及以下的通货规则";
+  if (name == kShowAll) return "所有规则都设为显示（带 Continue 的和已清空的除外）";
+  if (name == kDefaults) return "撤回自上次载入或保存以来的全部修改";
+  throw UserError("未找到预设: " + name);
+}
+
+int presetChangeCount(const astEditorState& st, const std::string& name) {
+  if (const StateRule* rule = stateRuleOf(name)) {
+    int count = 0;
+    forEachChange(st, ruleIndices(st.Blocks), *rule, [&](int, std::string_view) { ++count; });
+    return count;
+  }
+  if (name != kDefaults) throw UserError("未找到预设: " + name);
+  return rulesOffBaseline(st);
+}
+
 int astApplyPreset(astEditorState& st, const std::string& name) {
-  if (name == kHighMaps) return applyStates(st, name, highMaps);
-  if (name == kHideCheapCurrency) return applyStates(st, name, cheapCurrency);
-  if (name == kShowAll) return applyStates(st, name, showAll);
+  if (const StateRule* rule = stateRuleOf(name)) return applyStates(st, name, *rule);
   if (name != kDefaults) throw UserError("未找到预设: " + name);
 
   // A full snapshot: rules created or removed since the last load or save

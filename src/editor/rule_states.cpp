@@ -38,6 +38,7 @@ int astChangeState(astEditorState& st, const std::vector<int>& indices, const st
       n.State = state;
       if (state != kStateDisabled) n.Action = state;
       if (state == kStateDisabled) keepCommentsCommented(n);
+      if (!n.ID.empty()) st.playerStates[n.ID] = state;
     });
   }
   return static_cast<int>(kept.size());

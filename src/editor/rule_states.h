@@ -29,6 +29,12 @@ int astChangeState(astEditorState& st, const std::vector<int>& indices, const st
 // The preset names, in the order the page shows them.
 const std::vector<std::string>& presetNames();
 
+// A preset's one-line explanation, and the rules applying it would change
+// now ("回归默认": rule blocks that differ from the loaded or saved file);
+// both UserError "未找到预设: <name>" for another name.
+std::string presetExplanation(const std::string& name);
+int presetChangeCount(const astEditorState& st, const std::string& name);
+
 // Applies a preset by name; UserError "未找到预设: <name>" for another name.
 // Returns the number of rules changed, or for "回归默认" the number of rule
 // blocks it replaced.

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct astEditorState {
   // show them: the filter's author (or the user) turned them off, and no
   // level brings them back. Kept across levels, saves and undo.
   std::unordered_set<std::string> heldDisabled;
+  // ID -> the state the player last gave the rule with the state switches.
+  // While the rule is still in it, strictness leaves the rule alone; once
+  // undo or another edit moved it on, the entry no longer counts.
+  std::unordered_map<std::string, std::string> playerStates;
   TagMap tagsMap;         // tag translations of the current language
   NameTable mapping;      // item names of the current language
   TagMap altTagsMap;      // the other language's tag translations

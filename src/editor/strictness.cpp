@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
+#include "editor/level_file.h"
 #include "editor/rule_states.h"
 #include "editor/state.h"
 
@@ -101,44 +103,70 @@ StrictnessTokens strictnessTokensOf(std::string_view h) {
 
 int inferStrictnessLevel(const BlockList& blocks) { return inferLevel(taggedRules(blocks)); }
 
-int astApplyStrictness(astEditorState& st, int level) {
+StrictnessPlan planStrictness(const astEditorState& st, int level, const LevelFile* file) {
+  if (level < 0 || level > 6) throw UserError("无效的严格度: " + std::to_string(level));
   const std::vector<TaggedRule> rules = taggedRules(st.Blocks);
   const int current = inferLevel(rules);
+  std::vector<std::optional<LevelRuleState>> paired;
+  if (file) paired = file->pair(st.Blocks);
 
-  struct Change {
-    int index;
-    std::string state, action;  // copies: a view may point into the node replaced
+  StrictnessPlan plan;
+  auto consider = [&](size_t index, const RuleNode& n, std::string_view state, std::string_view action) {
+    if (n.State == state && n.Action == action) return;
+    plan.changes.push_back({static_cast<int>(index), std::string(state), std::string(action)});
   };
-  std::vector<Change> changes;
-  std::vector<int> indices;
-  for (const auto& r : rules) {
-    const RuleNode& n = *r.node;
-    if (n.EmptiedOfBaseTypes) continue;  // it would catch every item of its class
-    if (n.State == kStateDisabled) {
-      if (!n.ID.empty() && st.heldDisabled.count(n.ID)) continue;
-      if (r.tokens.activeAt(current)) {
-        // Off where the tokens would have it on: turned off on purpose.
-        if (!n.ID.empty()) st.heldDisabled.insert(n.ID);
-        continue;
-      }
-    }
-    const auto [state, action] = targetAt(n, r.tokens, level);
-    if (n.State == state && n.Action == action) continue;
-    changes.push_back({static_cast<int>(r.index), std::string(state), std::string(action)});
-    indices.push_back(static_cast<int>(r.index));
-  }
-  if (changes.empty()) return 0;
+  auto byHand = [&](const RuleNode& n) {
+    if (n.ID.empty()) return false;
+    const auto it = st.playerStates.find(n.ID);
+    return it != st.playerStates.end() && it->second == n.State;
+  };
 
-  st.saveBlockUndo(description(level, changes.size()), indices);
-  for (const Change& c : changes) {
+  size_t next = 0;  // the next tagged rule
+  st.Blocks.forEach([&](size_t i, const FilterBlock& b) {
+    if (!b.isRule()) return;
+    const TaggedRule* tagged = next < rules.size() && rules[next].index == i ? &rules[next++] : nullptr;
+    const RuleNode& n = *b.RuleData;
+    if (n.EmptiedOfBaseTypes || byHand(n)) return;  // emptied: it would catch every item of its class
+    bool held = !n.ID.empty() && st.heldDisabled.count(n.ID);
+    if (tagged && !held && !n.ID.empty() && n.State == kStateDisabled && tagged->tokens.activeAt(current)) {
+      // Off where the tokens would have it on: turned off on purpose.
+      plan.held.push_back(n.ID);
+      held = true;
+    }
+    if (!paired.empty() && paired[i]) {
+      consider(i, n, paired[i]->state, paired[i]->action);
+      return;
+    }
+    if (!tagged) return;
+    if (held) {
+      // Only a set's file turns such a rule on; the tokens know it as off.
+      consider(i, n, kStateDisabled, n.Action);
+      return;
+    }
+    const auto [state, action] = targetAt(n, tagged->tokens, level);
+    consider(i, n, state, action);
+  });
+  return plan;
+}
+
+int astApplyStrictness(astEditorState& st, int level, const LevelFile* file) {
+  StrictnessPlan plan = planStrictness(st, level, file);
+  st.heldDisabled.insert(plan.held.begin(), plan.held.end());
+  if (plan.changes.empty()) return 0;
+
+  std::vector<int> indices;
+  for (const StrictnessChange& c : plan.changes) indices.push_back(c.index);
+  st.saveBlockUndo(description(level, plan.changes.size()), indices);
+  for (const StrictnessChange& c : plan.changes) {
     st.editRule(c.index, [&](RuleNode& n) {
       n.State = c.state;
       n.Action = c.action;
       if (n.State == kStateDisabled) keepCommentsCommented(n);
-      if (!n.ID.empty()) st.heldDisabled.erase(n.ID);
+      // The level set this state, not the player.
+      if (!n.ID.empty()) st.playerStates.erase(n.ID);
     });
   }
-  return static_cast<int>(changes.size());
+  return static_cast<int>(plan.changes.size());
 }
 
 }  // namespace ls

@@ -148,17 +148,23 @@ TEST_F(RuleStates, StrictnessLevels) {
   app.editor().run(&EditorSession::EditorSave);
   EXPECT_EQ(test::readOrFail(outputFile(test::kLevelFile)), text);
 
-  // A rule turned off by hand stays off at every level; one turned on by
-  // hand follows the levels again.
+  // A rule the player switched keeps the player's state at every level, off
+  // or on; once the switch is undone, the rule follows the levels again.
   app.editor().run(&EditorSession::EditorChangeState, {0}, "disabled");
   app.editor().run(&EditorSession::EditorChangeState, {10}, "show");
-  app.editor().run(&EditorSession::EditorApplyStrictness, 0);
-  EXPECT_EQ(node(0).State, "disabled");
-  EXPECT_EQ(node(10).State, "show");
+  for (const int level : {0, 6, 3, 0}) {
+    SCOPED_TRACE(level);
+    app.editor().run(&EditorSession::EditorApplyStrictness, level);
+    EXPECT_EQ(node(0).State, "disabled");
+    EXPECT_EQ(node(10).State, "show");
+  }
+  while (!state().undoStack.empty()) app.editor().run(&EditorSession::EditorUndo);
   app.editor().run(&EditorSession::EditorApplyStrictness, 6);
+  EXPECT_EQ(node(0).State, "disabled");
   EXPECT_EQ(node(10).State, "disabled");
   app.editor().run(&EditorSession::EditorApplyStrictness, 0);
-  EXPECT_EQ(node(10).State, "show");
+  EXPECT_EQ(node(0).State, "show");
+  EXPECT_EQ(node(10).State, "disabled") << "the author's rule stays off";
 }
 
 const std::string kPresetFilter =

@@ -15,6 +15,7 @@ export const SetGameVersion = (version: string): Promise<null> => call('SetGameV
 export const GetLanguage = (): Promise<string> => call('GetLanguage', []);
 export const SetLanguage = (language: string): Promise<null> => call('SetLanguage', [language]);
 export const SetGameDir = (): Promise<string> => call('SetGameDir', []);
+export const GetGameDir = (): Promise<string> => call('GetGameDir', []);
 export const EditorGetRuleStyle = (index: number): Promise<T.RuleStyle> => call('EditorGetRuleStyle', [index]);
 export const RunAll = (): Promise<null> => call('RunAll', []);
 export const IsRunning = (): Promise<boolean> => call('IsRunning', []);
@@ -57,7 +58,11 @@ export const EditorExtractBaseType = (name: string, index: number, id: string): 
 export const EditorEditItem = (name: string, index: number, id: string): Promise<T.EditItemResult> => call('EditorEditItem', [name, index, id]);
 export const EditorChangeState = (indices: number[], state: string, ids: string[]): Promise<number> => call('EditorChangeState', [indices, state, ids]);
 export const EditorApplyStrictness = (level: number): Promise<number> => call('EditorApplyStrictness', [level]);
+export const EditorGetStrictness = (): Promise<T.StrictnessInfo> => call('EditorGetStrictness', []);
 export const EditorGetPresets = (): Promise<string[]> => call('EditorGetPresets', []);
+export const EditorGetPresetInfo = (): Promise<T.PresetInfo[]> => call('EditorGetPresetInfo', []);
+export const EditorCheckNames = (): Promise<T.NameCheck> => call('EditorCheckNames', []);
+export const EditorRemoveUnknownNames = (): Promise<number> => call('EditorRemoveUnknownNames', []);
 export const EditorApplyPreset = (name: string): Promise<number> => call('EditorApplyPreset', [name]);
 export const EditorRedo = (): Promise<string> => call('EditorRedo', []);
 export const QuickFilterAction = (indices: number[], state: string, ids: string[]): Promise<null> => call('QuickFilterAction', [indices, state, ids]);

@@ -6,6 +6,7 @@ import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
 import { closeInspector, inspectorTarget, openInspector } from './editor-bus';
 import { editor, type TierEntry } from './editor-state';
+import { forgetNameCheck, refreshNameCheck } from './name-check';
 import { searchEntries } from './search';
 
 /** Entries that start expanded when a category is shown, and in search results. */
@@ -21,6 +22,7 @@ export async function refreshHeader(): Promise<void> {
   } catch (err) {
     toast(errorText(err), 'error');
   }
+  await refreshNameCheck();
 }
 
 export async function refreshTree(): Promise<void> {
@@ -113,6 +115,34 @@ export async function loadFilter(name: string): Promise<void> {
     return;
   }
   editor.filter.value = name;
+  await showLoaded();
+}
+
+/**
+ * Lets the player choose a filter file anywhere; it is edited and saved where
+ * it lies. False when the dialog was cancelled or the file not loaded.
+ */
+export async function openOtherFilterFile(): Promise<boolean> {
+  let name: string;
+  try {
+    name = await backend.EditorOpenFilterFile();
+  } catch (err) {
+    toast(`加载失败: ${errorText(err)}`, 'error');
+    return false;
+  }
+  if (!name) return false;
+  editor.otherFile.value = name;
+  editor.filter.value = OTHER_FILE;
+  await showLoaded();
+  toast(`已打开 ${name}`, 'success');
+  return true;
+}
+
+/** The selector's value while a file from outside the output folder is loaded. */
+export const OTHER_FILE = '/other';
+
+async function showLoaded(): Promise<void> {
+  forgetNameCheck();
   closeInspector();
   editor.priceOpen.value = false;
   editor.category.value = '';

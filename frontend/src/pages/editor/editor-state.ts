@@ -27,6 +27,8 @@ export interface MenuAt extends ItemRef {
 export const editor = {
   /** Names of the translated filters the selector offers. */
   filters: signal<readonly string[]>([]),
+  /** File name of the filter opened from outside the output folder, "" for none. */
+  otherFile: signal(''),
   /** The filter the backend has loaded (the selector's value). */
   filter: signal(''),
   stats: signal<EditorStats | null>(null),

@@ -3,6 +3,7 @@
 import { navigate } from '../../router';
 import { PageHeader } from '../../ui/page';
 import { editor } from './editor-state';
+import { NameCheckNote } from './name-check-note';
 
 export function EditorHeader() {
   const stats = editor.stats.value;
@@ -21,6 +22,7 @@ export function EditorHeader() {
             {stats.dirty && <span class="unsaved"> [未保存]</span>}
           </div>
         )}
+        <NameCheckNote />
       </div>
     </PageHeader>
   );

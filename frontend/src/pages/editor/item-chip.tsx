@@ -9,12 +9,15 @@ import { editor, type ItemRef } from './editor-state';
 import { editItem } from './edit-actions';
 import { moveByKey } from './keyboard-move';
 import { chipMatches } from './search';
+import { unknownKey } from './name-check';
 
 interface ChipListProps {
   readonly entryId: string;
   readonly items: readonly TierListItem[];
   /** Lower-cased search text; matching chips are highlighted. */
   readonly match: string;
+  /** "ruleIndex|name" of the values the game's data lacks (see name-check.ts). */
+  readonly unknown: ReadonlySet<string>;
 }
 
 function chipOf(e: Event): { el: HTMLElement; item: ItemRef } | null {
@@ -24,7 +27,7 @@ function chipOf(e: Event): { el: HTMLElement; item: ItemRef } | null {
 }
 
 /** Memoised on the read items: a drag's highlight redraws boxes, never their chips. */
-export const ChipList = memo(function ChipList({ entryId, items, match }: ChipListProps) {
+export const ChipList = memo(function ChipList({ entryId, items, match, unknown }: ChipListProps) {
   if (items.length === 0) return <div class="tier-empty">无物品</div>;
   return (
     <div
@@ -61,19 +64,23 @@ export const ChipList = memo(function ChipList({ entryId, items, match }: ChipLi
         }
       }}
     >
-      {items.map((item) => (
-        <span
-          key={item.name}
-          class={chipMatches(item.name, match) ? 'item-chip match' : 'item-chip'}
-          tabIndex={0}
-          data-name={item.name}
-          data-rule={item.ruleIndex}
-          data-rule-id={item.ruleId}
-          title={item.en || item.name}
-        >
-          {item.name}
-        </span>
-      ))}
+      {items.map((item) => {
+        const wrong = unknown.has(unknownKey(item.ruleIndex, item.en || item.name));
+        const cls = `item-chip${chipMatches(item.name, match) ? ' match' : ''}${wrong ? ' unknown-name' : ''}`;
+        return (
+          <span
+            key={item.name}
+            class={cls}
+            tabIndex={0}
+            data-name={item.name}
+            data-rule={item.ruleIndex}
+            data-rule-id={item.ruleId}
+            title={wrong ? `${item.en || item.name}：游戏数据中没有这个物品名，游戏会拒绝加载此过滤器` : item.en || item.name}
+          >
+            {item.name}
+          </span>
+        );
+      })}
     </div>
   );
 });

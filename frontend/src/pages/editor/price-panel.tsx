@@ -1,12 +1,14 @@
 // The price panel of the tier pane: the "价格排序" button and the panel that
 // re-tiers a category by market prices. The panel covers the tier pane while
 // open; the editor page mounts both and reloads after a sort.
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import * as B from '../../generated/backend';
-import type { PriceLeague, PriceSortMove, PriceSortPreview, TierThreshold } from '../../generated/types';
+import type { PriceItem, PriceLeague, PriceSortMove, PriceSortPreview, TierThreshold } from '../../generated/types';
 import { store } from '../../store';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
+import { editor } from './editor-state';
+import { chartItems, PriceChart } from './price-chart';
 
 const SERVICE_NAME = 'poe.ninja';
 // Offered when the service's leagues cannot be fetched: the permanent league
@@ -73,6 +75,24 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
   const [status, setStatus] = useState('');
   const [canApply, setCanApply] = useState(false);
   const [busy, setBusy] = useState(false);
+  const [prices, setPrices] = useState<PriceItem[] | null>(null);
+  // The thresholds as last set: a drag's end previews them before a redraw.
+  const latest = useRef<TierThreshold[] | null>(null);
+  latest.current = thresholds;
+
+  // Each item of the category's tier list with the tier it is in now.
+  const entries = editor.entries.value;
+  const tierOf = useMemo(() => {
+    const m = new Map<string, number | null>();
+    // A catch-all rule without a tier number ("restex") lists the items again: the numbered tier wins.
+    for (const e of entries) {
+      for (const it of e.items) {
+        const key = (it.en || it.name).toLowerCase();
+        if (m.get(key) == null) m.set(key, e.tierNum);
+      }
+    }
+    return m;
+  }, [entries]);
 
   // Opening, or another category: fresh thresholds, no preview, no status.
   useEffect(() => {
@@ -82,6 +102,7 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     setCanApply(false);
     setThresholds(null);
     setLoaded(false);
+    setPrices(null);
     if (category) {
       B.PriceGetDefaults(category).then(
         (t) => {
@@ -154,6 +175,7 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     setBusy(true);
     try {
       const items = await B.PriceFetchPrices(category, league);
+      setPrices(items);
       const text = '已获取 ' + items.length + ' 个物品价格';
       setStatus(text);
       toast(text, 'success', 2000);
@@ -165,13 +187,21 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
     }
   };
 
+  const dragThreshold = (i: number, minChaos: number) => {
+    const next = (latest.current ?? []).map((t, k) => (k === i ? { ...t, minChaos } : t));
+    latest.current = next;
+    setThresholds(next);
+    setMoves(null);
+    setCanApply(false);
+  };
+
   const preview = async () => {
     if (!ready()) return;
     setStatus('正在计算预览...');
     setCanApply(false);
     setBusy(true);
     try {
-      const p: PriceSortPreview = await B.PriceGetPreview(category, league, thresholds ?? []);
+      const p: PriceSortPreview = await B.PriceGetPreview(category, league, latest.current ?? []);
       const list = [...(p.moves ?? [])].sort((a, b) => b.chaosValue - a.chaosValue);
       setMoves(list);
       const why = p.notes?.length ? '（' + p.notes.join('；') + '）' : '';
@@ -279,6 +309,9 @@ export function PricePanel({ category, onClose, onApplied }: PricePanelProps) {
             应用排序
           </button>
         </div>
+        {prices !== null && thresholds && (
+          <PriceChart items={chartItems(prices, tierOf)} thresholds={thresholds} onDrag={dragThreshold} onDragEnd={() => void preview()} />
+        )}
         <div class="price-status" id="price-status">
           {status}
         </div>

@@ -8,6 +8,7 @@ import { badgesOf, sampleFontPx } from './badges';
 import { RULE_STATE_LABELS, type RuleState } from '../../generated/types';
 import { changeState, tierLabel } from './edit-actions';
 import { ChipList } from './item-chip';
+import { unknownKeys, unknownRules } from './name-check';
 import { RuleMenuButton } from './rule-menu';
 
 const DEFAULT_BG = 'rgba(0,0,0,0.7)';
@@ -47,7 +48,8 @@ export function TierBox({ entry, expanded, match }: Props) {
   const text = live?.text || entry.previewText || DEFAULT_TEXT;
   const { icon, beam } = badgesOf(entry.style);
   const name = tierName(entry);
-  const classes = ['tier-box', `state-${entry.state}`, active && 'active', dropping && 'drop-target'].filter(Boolean).join(' ');
+  const wrongNames = entry.ruleIndices.some((i) => unknownRules.value.has(i));
+  const classes = ['tier-box', `state-${entry.state}`, active && 'active', dropping && 'drop-target', wrongNames && 'has-unknown-name'].filter(Boolean).join(' ');
 
   const toggle = () => {
     setExpanded(entry.id, !expanded);
@@ -97,6 +99,11 @@ export function TierBox({ entry, expanded, match }: Props) {
           {name.secondary && <span class="tier-secondary">{name.secondary}</span>}
         </span>
         <span class="tier-count">({entry.itemCount})</span>
+        {wrongNames && (
+          <span class="unknown-name-mark" title="此规则含有游戏数据中不存在的物品名，游戏会拒绝加载此过滤器">
+            名称无效
+          </span>
+        )}
         <span class={`state-tag state-tag-${entry.state}`}>{RULE_STATE_LABELS[entry.state as RuleState] ?? entry.state}</span>
         {entry.hideTier !== null && (
           <span class="hide-tier" title={`严格度 ≥${entry.hideTier} 时隐藏`}>
@@ -124,7 +131,7 @@ export function TierBox({ entry, expanded, match }: Props) {
       </div>
       {expanded && (
         <div class="tier-body">
-          <ChipList entryId={entry.id} items={entry.items} match={match} />
+          <ChipList entryId={entry.id} items={entry.items} match={match} unknown={unknownKeys.value} />
         </div>
       )}
     </div>

@@ -1,9 +1,11 @@
-// The toolbar: filter selector, search box, undo, redo, save and changes.
+// The toolbar: filter selector, search box, strictness, presets, undo, redo,
+// save and changes.
 import { useRef } from 'preact/hooks';
 import { editor } from './editor-state';
-import { loadFilter, refreshList } from './editor-actions';
+import { loadFilter, openOtherFilterFile, OTHER_FILE, refreshList } from './editor-actions';
 import { showChanges } from './changes-dialog';
 import { mayDropEdits, redo, save, undo } from './journal-actions';
+import { PresetsMenu, StrictnessControl } from './state-controls';
 
 const SEARCH_DELAY_MS = 300;
 let searchTimer = 0;
@@ -24,10 +26,19 @@ export function focusEditorSearch(): void {
   box?.select();
 }
 
+/** The selector's item that opens a filter file from another folder. */
+const OPEN_OTHER = '/open';
+
 async function onFilterChange(select: HTMLSelectElement): Promise<void> {
   const name = select.value;
+  if (name === OTHER_FILE) return;
   if (!(await mayDropEdits())) {
     select.value = editor.filter.value;
+    return;
+  }
+  if (name === OPEN_OTHER) {
+    select.value = editor.filter.value;
+    await openOtherFilterFile();
     return;
   }
   await loadFilter(name);
@@ -44,6 +55,8 @@ export function Toolbar() {
             {name}
           </option>
         ))}
+        {editor.otherFile.value && <option value={OTHER_FILE}>{`${editor.otherFile.value}（其他目录）`}</option>}
+        <option value={OPEN_OTHER}>打开其他过滤器文件…</option>
       </select>
       <input
         id="editor-search"
@@ -58,6 +71,8 @@ export function Toolbar() {
         }}
       />
       <span class="toolbar-gap" />
+      <StrictnessControl />
+      <PresetsMenu />
       <button id="btn-undo" type="button" class="btn" title="撤销 (Ctrl+Z)" onClick={() => void undo()}>
         撤销
       </button>

@@ -10,6 +10,10 @@ import { Icon, type IconName } from '../../ui/icon';
 import { appendLog } from '../../ui/log-panel';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
+import { refreshAll } from '../editor/editor-actions';
+import { mayExportNames } from '../editor/name-check';
+import { GameDirRow } from './game-dir-row';
+import { PriceDbRow } from './price-db-row';
 import { refreshStatus } from './status-refresh';
 import { startTask } from './task-runner';
 
@@ -42,6 +46,7 @@ async function selectWorkDir(): Promise<void> {
 
 /** The backend logs the count and the folder; the page only confirms. */
 export async function exportToGame(): Promise<void> {
+  if (!(await mayExportNames(refreshAll))) return;
   try {
     const dir = await backend.ExportToGame();
     if (!dir) return;
@@ -185,6 +190,8 @@ export function SettingsDrawer() {
           <Action action="mapping" icon="mapping" label="编辑映射表" run={openMapping} />
           <Action action="import" icon="import" label="导入本地过滤器" run={importLocalFilters} />
 
+          <GameDirRow />
+
           <h3 class="drawer-section">覆盖模式</h3>
           <Action
             id="btn-overlay"
@@ -202,6 +209,8 @@ export function SettingsDrawer() {
           <Action action="fetch" icon="fetch" label="拉取映射" run={fetchMapping} />
           <Action action="download" icon="download" label="下载官方过滤器" run={downloadFilters} />
           <Action action="translate" icon="translate" label="翻译词缀" run={translateFilters} />
+
+          <PriceDbRow />
         </div>
       </aside>
     </>
