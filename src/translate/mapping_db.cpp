@@ -37,7 +37,7 @@ const std::vector<std::string> kPoe1Categories = {
     "Utility_Flasks", "Jewels", "Abyss_Jewels", "Maps", "Map_Fragments", "Divination_Cards",
     "Stackable_Currency", "Skill_Gems", "Support_Gems", "Tinctures", "Idols", "Grafts", "Wombgifts",
     "Corpses", "Sanctum_Research", "Relics", "Contracts", "Blueprints", "Incubators", "Tattoo", "Omen",
-    "Ultimatum", "Expedition_Logbook", "Breachstones", "Essences", "Fossil", "Resonator", "Scarab", "Oil",
+    "Ultimatum", "Expedition_Logbook", "Breachstones", "Essence", "Fossil", "Resonator", "Scarab", "Oil",
     "Heist_Brooches", "Heist_Cloaks", "Heist_Tools", "Heist_Gear",
 };
 
