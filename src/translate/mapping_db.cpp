@@ -1,12 +1,14 @@
 #include "translate/mapping_db.h"
 
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "workspace/paths.h"
+#include "common/clock.h"
 #include "common/damaged_file.h"
 #include "common/files.h"
 #include "common/json_form.h"
@@ -170,6 +172,20 @@ std::string mappingTextDamage(const std::string& text) {
 
 const std::vector<std::string>& fetchCategoriesForVersion(const Config& c) {
   return isPoe2(c) ? kPoe2Categories : kPoe1Categories;
+}
+
+std::optional<int> mappingAgeDays(const std::string& workDir, const Config& c, const std::string& today) {
+  std::optional<int> oldest;
+  for (const char* language : {"cn", "tw"}) {
+    const json db = loadMappingDbForLang(workDir, c, language);
+    const json* meta = objectMember(db, "meta");
+    const json* stored = meta ? objectMember(*meta, "last_updated") : nullptr;
+    if (!stored || !stored->is_string()) return std::nullopt;
+    const std::optional<int> age = daysBetween(stored->get_ref<const std::string&>(), today);
+    if (!age) return std::nullopt;
+    oldest = std::max(oldest.value_or(*age), *age);
+  }
+  return oldest;
 }
 
 json loadMappingDbForLang(const std::string& workDir, const Config& c, const std::string& language) {
