@@ -6,7 +6,8 @@
 namespace ls {
 namespace {
 
-std::string agoText(int days) { return days == 0 ? "今天" : " " + std::to_string(days) + " 天前"; }
+// "今天" or "3 天前".
+std::string agoText(int days) { return days == 0 ? "今天" : std::to_string(days) + " 天前"; }
 
 }  // namespace
 
@@ -15,7 +16,7 @@ std::string mappingReuseLine(const WorkEnv& env, const Config& c) {
   const std::optional<int> age = mappingAgeDays(env.workDir, c, env.today());
   // A date ahead of today (a clock set back) is no proof of a recent crawl.
   if (!age || *age < 0 || *age >= c.mappingMaxAgeDays) return "";
-  return "物品名映射" + agoText(*age) + "已更新，跳过爬取";
+  return std::string("物品名映射") + (*age == 0 ? "" : " ") + agoText(*age) + "已更新，跳过爬取";
 }
 
 std::string filtersReuseLine(const WorkEnv& env, const Config& c) {

@@ -179,8 +179,9 @@ std::optional<int> mappingAgeDays(const std::string& workDir, const Config& c, c
   for (const char* language : {"cn", "tw"}) {
     const json db = loadMappingDbForLang(workDir, c, language);
     const json* meta = objectMember(db, "meta");
-    const json* stored = meta ? objectMember(*meta, "last_updated") : nullptr;
-    if (!stored || !stored->is_string()) return std::nullopt;
+    if (!meta) return std::nullopt;
+    auto stored = meta->find("last_updated");
+    if (stored == meta->end() || !stored->is_string()) return std::nullopt;
     const std::optional<int> age = daysBetween(stored->get_ref<const std::string&>(), today);
     if (!age) return std::nullopt;
     oldest = std::max(oldest.value_or(*age), *age);
