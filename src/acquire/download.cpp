@@ -175,3 +175,34 @@ Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force
 }
 
 }  // namespace ls
+
+namespace ls {
+
+std::optional<FiltersOnDisk> recentFiltersOnDisk(const WorkEnv& env, int maxAgeDays) {
+  const Config c = env.config();
+  const GameProfile profile = activeProfile(c);
+  const std::string dir = sourceFilterDir(env.workDir, c);
+  std::string text;
+  if (!readWholeFile(joinPath({dir, ".version.json"}), text, FileKind::Config).ok()) return std::nullopt;
+  const std::optional<JsonTree> record = parseJsonTree(text);
+  if (!record || !record->is_object()) return std::nullopt;
+  auto textOf = [&](const char* key) -> std::string {
+    auto it = record->find(key);
+    return it != record->end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  const std::string tag = textOf("tag");
+  const bool anyRelease = profile.tag.empty() || profile.tag == "latest";
+  if (tag.empty() || (!anyRelease && tag != profile.tag) || textOf("repo") != profile.repo) return std::nullopt;
+  const std::optional<int> age = daysBetween(textOf("downloaded_at"), utcTimestamp(env.now()));
+  if (!age || *age < 0 || *age >= maxAgeDays) return std::nullopt;
+  auto files = record->find("files");
+  if (files == record->end() || !files->is_array()) return std::nullopt;
+  for (const std::string& name : standardNames(c, profile)) {
+    bool recorded = false;
+    for (const auto& f : *files) recorded = recorded || (f.is_string() && f.get<std::string>() == name);
+    if (!recorded || !presentAndKept(joinPath({dir, name}))) return std::nullopt;
+  }
+  return FiltersOnDisk{tag, *age};
+}
+
+}  // namespace ls

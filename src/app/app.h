@@ -69,6 +69,10 @@ class App {
   void SetGameVersion(const std::string& version);
   std::string GetLanguage();
   void SetLanguage(const std::string& language);
+  // "强制更新": the one-click run goes to the sites even when what it would
+  // fetch is recent on disk.
+  bool GetForceUpdate();
+  void SetForceUpdate(bool on);
   std::string SetGameDir();
   // The game folder of the configured game that export writes to; "" when none is set.
   std::string GetGameDir();

@@ -62,6 +62,8 @@ const Dispatcher& appDispatcher() {
       bind("SetGameVersion", &App::SetGameVersion, {"version"}),
       bind("GetLanguage", &App::GetLanguage),
       bind("SetLanguage", &App::SetLanguage, {"language"}),
+      bind("GetForceUpdate", &App::GetForceUpdate),
+      bind("SetForceUpdate", &App::SetForceUpdate, {"on"}),
       bind("SetGameDir", &App::SetGameDir),
       bind("GetGameDir", &App::GetGameDir),
       // Rule style view

@@ -1,5 +1,7 @@
 #include "app/task_runner.h"
 
+#include "app/reuse_on_disk.h"
+
 
 namespace ls {
 
@@ -157,11 +159,24 @@ void TaskRunner::RunAll() {
       env.logf("%s: %s", what, s.error.c_str());
       return Status::failure(std::string(what) + ": " + s.error);
     };
+    // What is recent on disk is used as it is: the sites are not asked
+    // again, and the run works without a network.
+    const Config c = env.config();
     env.log("═══ 步骤 1/3: 爬取映射 ═══");
-    if (Status s = failed(taskBodies.fetchMapping(inStep(env, "步骤 1/3"), cancel, false), "爬取失败"); !s.ok()) return s;
+    if (const std::string reuse = mappingReuseLine(env, c); !reuse.empty()) {
+      env.log(reuse);
+    } else if (Status s = failed(taskBodies.fetchMapping(inStep(env, "步骤 1/3"), cancel, c.forceUpdate), "爬取失败");
+               !s.ok()) {
+      return s;
+    }
     env.log("");
     env.log("═══ 步骤 2/3: 下载过滤器 ═══");
-    if (Status s = failed(taskBodies.download(inStep(env, "步骤 2/3"), cancel, false, ""), "下载失败"); !s.ok()) return s;
+    if (const std::string reuse = filtersReuseLine(env, c); !reuse.empty()) {
+      env.log(reuse);
+    } else if (Status s = failed(taskBodies.download(inStep(env, "步骤 2/3"), cancel, c.forceUpdate, ""), "下载失败");
+               !s.ok()) {
+      return s;
+    }
     env.log("");
     env.log("═══ 步骤 3/3: 翻译过滤器 ═══");
     if (Status s = failed(taskBodies.translate(inStep(env, "步骤 3/3"), cancel, false), "翻译失败"); !s.ok()) return s;

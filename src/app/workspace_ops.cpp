@@ -94,6 +94,15 @@ void App::SetLanguage(const std::string& language) {
   if (Status s = saveConfig(dir, c, env().log); !s.ok()) throw UserError(s.error);
 }
 
+bool App::GetForceUpdate() { return loadConfig(baseDir()).forceUpdate; }
+
+void App::SetForceUpdate(bool on) {
+  const std::string dir = baseDir();
+  Config c = loadConfig(dir);
+  c.forceUpdate = on;
+  if (Status s = saveConfig(dir, c, env().log); !s.ok()) throw UserError(s.error);
+}
+
 std::string App::SetGameDir() {
   auto chosen = pickFolder("选择游戏过滤器目录");
   if (!chosen) return "";

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ls {
 
@@ -64,5 +66,9 @@ class ManualTickClock final : public TickClock {
 std::string localDate(std::chrono::system_clock::time_point t);       // YYYY-MM-DD
 std::string utcTimestamp(std::chrono::system_clock::time_point t);    // YYYY-MM-DDTHH:MM:SS
 std::string localStamp(std::chrono::system_clock::time_point t);      // YYYYMMDD-HHMMSS, for file names
+
+// Whole days from the date that `from` starts with ("YYYY-MM-DD…") to the
+// one `to` starts with; nullopt when either is no such date.
+std::optional<int> daysBetween(std::string_view from, std::string_view to);
 
 }  // namespace ls

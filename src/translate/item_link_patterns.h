@@ -7,19 +7,21 @@
 
 namespace ls {
 
-enum class LinkPattern { Item, Currency, Divination, Gem };
+// The site writes a link's attributes in no fixed order (class, data-hover
+// and href come either way round), so a pattern takes the whole attribute
+// text and item_links.cpp reads the class and the target from it.
+enum class LinkPattern {
+  Plain,      // <a …>text</a>
+  WithImage,  // <a …><img …>text</a>, the image optional
+};
 
-// Group 1: link target; group 2: link text.
+// Group 1: the attributes; group 2: link text.
 inline const char* linkPatternText(LinkPattern p) {
   switch (p) {
-    case LinkPattern::Item:
-      return R"re(<a [^>]*class="[^"]*(?:whiteitem|itemclass_map|Map|WorldAreas|MapFragment)[^"]*"[^>]*href="([^"]+)">([^<]+)</a>)re";
-    case LinkPattern::Currency:
-      return R"re(<a [^>]*class="[^"]*item_currency[^"]*"[^>]*href="([^"]+)"[^>]*>(?:<img[^>]*>)?([^<]+)</a>)re";
-    case LinkPattern::Divination:
-      return R"re(<a [^>]*class="[^"]*divination[^"]*"[^>]*href="([^"]+)">([^<]+)</a>)re";
-    case LinkPattern::Gem:
-      return R"re(<a [^>]*class="[^"]*gem_(?:blue|green|red)[^"]*"[^>]*href="([^"]+)">([^<]+)</a>)re";
+    case LinkPattern::Plain:
+      return R"re(<a ([^>]*)>([^<]+)</a>)re";
+    case LinkPattern::WithImage:
+      return R"re(<a ([^>]*)>(?:<img[^>]*>)?([^<]+)</a>)re";
   }
   return "";
 }
@@ -27,6 +29,6 @@ inline const char* linkPatternText(LinkPattern p) {
 // Every match of `pattern` in `html`, left to right, until `fn` returns
 // false; false then.
 bool forEachLink(std::string_view html, LinkPattern pattern,
-                 const std::function<bool(std::string_view target, std::string_view text)>& fn);
+                 const std::function<bool(std::string_view attributes, std::string_view text)>& fn);
 
 }  // namespace ls

@@ -5,14 +5,13 @@
 namespace ls {
 
 bool forEachLink(std::string_view html, LinkPattern pattern,
-                 const std::function<bool(std::string_view target, std::string_view text)>& fn) {
-  static const RE2 compiled[] = {RE2(linkPatternText(LinkPattern::Item)), RE2(linkPatternText(LinkPattern::Currency)),
-                                 RE2(linkPatternText(LinkPattern::Divination)), RE2(linkPatternText(LinkPattern::Gem))};
+                 const std::function<bool(std::string_view attributes, std::string_view text)>& fn) {
+  static const RE2 compiled[] = {RE2(linkPatternText(LinkPattern::Plain)), RE2(linkPatternText(LinkPattern::WithImage))};
   const RE2& re = compiled[static_cast<int>(pattern)];
   re2::StringPiece input(html.data(), html.size());
-  re2::StringPiece target, text;
-  while (RE2::FindAndConsume(&input, re, &target, &text)) {
-    if (!fn(std::string_view(target.data(), target.size()), std::string_view(text.data(), text.size()))) return false;
+  re2::StringPiece attributes, text;
+  while (RE2::FindAndConsume(&input, re, &attributes, &text)) {
+    if (!fn(std::string_view(attributes.data(), attributes.size()), std::string_view(text.data(), text.size()))) return false;
   }
   return true;
 }

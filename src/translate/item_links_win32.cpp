@@ -7,10 +7,9 @@ namespace ls {
 // The patterns hold no "." and no case folding, so matching bytes finds
 // what RE2 finds in the well-formed UTF-8 the sites send.
 bool forEachLink(std::string_view html, LinkPattern pattern,
-                 const std::function<bool(std::string_view target, std::string_view text)>& fn) {
-  static const std::regex compiled[] = {
-      std::regex(linkPatternText(LinkPattern::Item)), std::regex(linkPatternText(LinkPattern::Currency)),
-      std::regex(linkPatternText(LinkPattern::Divination)), std::regex(linkPatternText(LinkPattern::Gem))};
+                 const std::function<bool(std::string_view attributes, std::string_view text)>& fn) {
+  static const std::regex compiled[] = {std::regex(linkPatternText(LinkPattern::Plain)),
+                                        std::regex(linkPatternText(LinkPattern::WithImage))};
   const std::regex& re = compiled[static_cast<int>(pattern)];
   using It = std::string_view::const_iterator;
   for (std::regex_iterator<It> m(html.begin(), html.end(), re), end; m != end; ++m) {

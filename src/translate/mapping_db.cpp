@@ -1,12 +1,14 @@
 #include "translate/mapping_db.h"
 
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "workspace/paths.h"
+#include "common/clock.h"
 #include "common/damaged_file.h"
 #include "common/files.h"
 #include "common/json_form.h"
@@ -37,7 +39,7 @@ const std::vector<std::string> kPoe1Categories = {
     "Utility_Flasks", "Jewels", "Abyss_Jewels", "Maps", "Map_Fragments", "Divination_Cards",
     "Stackable_Currency", "Skill_Gems", "Support_Gems", "Tinctures", "Idols", "Grafts", "Wombgifts",
     "Corpses", "Sanctum_Research", "Relics", "Contracts", "Blueprints", "Incubators", "Tattoo", "Omen",
-    "Ultimatum", "Expedition_Logbook", "Breachstones", "Essences", "Fossil", "Resonator", "Scarab", "Oil",
+    "Ultimatum", "Expedition_Logbook", "Breachstones", "Essence", "Fossil", "Resonator", "Scarab", "Oil",
     "Heist_Brooches", "Heist_Cloaks", "Heist_Tools", "Heist_Gear",
 };
 
@@ -170,6 +172,21 @@ std::string mappingTextDamage(const std::string& text) {
 
 const std::vector<std::string>& fetchCategoriesForVersion(const Config& c) {
   return isPoe2(c) ? kPoe2Categories : kPoe1Categories;
+}
+
+std::optional<int> mappingAgeDays(const std::string& workDir, const Config& c, const std::string& today) {
+  std::optional<int> oldest;
+  for (const char* language : {"cn", "tw"}) {
+    const json db = loadMappingDbForLang(workDir, c, language);
+    const json* meta = objectMember(db, "meta");
+    if (!meta) return std::nullopt;
+    auto stored = meta->find("last_updated");
+    if (stored == meta->end() || !stored->is_string()) return std::nullopt;
+    const std::optional<int> age = daysBetween(stored->get_ref<const std::string&>(), today);
+    if (!age) return std::nullopt;
+    oldest = std::max(oldest.value_or(*age), *age);
+  }
+  return oldest;
 }
 
 json loadMappingDbForLang(const std::string& workDir, const Config& c, const std::string& language) {

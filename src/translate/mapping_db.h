@@ -5,6 +5,7 @@
 // The files are generic JSON trees; members of an unexpected shape are
 // skipped by readers and survive a write-back.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace ls {
 // Category page names of the item database site for the configured game, in
 // the order the scraper starts them.
 const std::vector<std::string>& fetchCategoriesForVersion(const Config& c);
+
+// Days since the item-site mapping of the configured game was last stored:
+// the older of the two scripts' "meta.last_updated" (local dates), counted
+// to `today`. nullopt when either script has none.
+std::optional<int> mappingAgeDays(const std::string& workDir, const Config& c, const std::string& today);
 
 // Why a mapping file's text cannot be read as expected: it does not parse,
 // nests deeper than kJsonMaxDepth, is not an object, or its "categories" is

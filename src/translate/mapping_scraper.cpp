@@ -1,10 +1,5 @@
 #include "translate/mapping_scraper.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <future>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,41 +25,11 @@ struct catResult {
   json twItems;
   bool twChanged = false;
   std::string err;  // when set, the other fields are empty
-  bool skipped = false;  // not tried: the site was found unreachable first
   size_t named = 0;      // English-Chinese pairs the pages gave, both scripts
 };
 
-// At most `n` categories in progress; a waiter gives up on cancellation.
-class SlotPool {
- public:
-  explicit SlotPool(int n) : free_(n) {}
-  bool acquire(const CancelToken& cancel) {
-    std::unique_lock<std::mutex> lock(mu_);
-    while (free_ == 0) {
-      if (cancel.cancelled()) return false;
-      // The token has its own condition variable, so look at it often.
-      cv_.wait_for(lock, std::chrono::milliseconds(20));
-    }
-    if (cancel.cancelled()) return false;
-    --free_;
-    return true;
-  }
-  void release() {
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      ++free_;
-    }
-    cv_.notify_one();
-  }
-
- private:
-  std::mutex mu_;
-  std::condition_variable cv_;
-  int free_;
-};
-
-// Everything one run shares between its category tasks; read-only while
-// they run, except the result slots, each written by its own task.
+// Everything one run shares between its categories, which it takes one
+// after the other.
 struct Run {
   const WorkEnv& env;
   const CancelToken& cancel;
@@ -75,12 +40,9 @@ struct Run {
   std::string today;
   bool force;
   FetchTimings timings;
-  // Set by the first category that gets no answer at all from the site:
-  // the categories after it would wait out the same time-outs for nothing.
-  std::atomic<bool> unreachable{false};
-  std::mutex progressMu{};// keeps the counts the page sees in order
   int finished = 0;
   int total = 0;
+  bool requested = false;  // a request went out: the next one pauses first
 };
 
 // Compares the new pairs of one script with what its database holds. Returns
@@ -144,38 +106,44 @@ json pairUp(const NameTable& en, const NameTable& zh) {
   return pairs;
 }
 
-// Scrapes one category in English and both Chinese scripts.
-void fetchCategoryAllLangs(Run& run, catResult& out) {
+// One page, after the pause the site is owed since the previous request;
+// the wait for a silent site is shown in the step's progress.
+PageResult fetchPaced(Run& run, const char* language, const std::string& category) {
+  const FetchTimings& t = run.timings;
+  if (run.requested && pauseFor(t, t.requestGap, run.cancel)) return {"", kCancelledError};
+  run.requested = true;
+  const std::string host = siteHost(run.site);
+  bool shown = false;
+  PageResult page = fetchPage(run.http, run.site, language, category, t, run.cancel, [&](int seconds) {
+    shown = true;
+    run.env.reportProgress("等待 " + host + " 响应… " + std::to_string(seconds) + " 秒", run.finished, 0);
+  });
+  if (shown) run.env.reportProgress("爬取", run.finished, run.total);
+  return page;
+}
+
+// Scrapes one category in English and both Chinese scripts. Sets
+// `unreachable` when the site gave no answer at all.
+void fetchCategoryAllLangs(Run& run, catResult& out, bool& unreachable) {
   const std::string& category = out.category;
   const char* cat = category.c_str();
-  const auto& t = run.timings;
-  if (run.unreachable) {
-    out.skipped = true;
-    return;
-  }
   run.env.logf("[%s] 爬取中 ...", cat);
-  PageResult us = fetchPage(run.http, run.site, "us", category, t.retryPause, run.cancel, t.requestTimeout);
+  PageResult us = fetchPaced(run, "us", category);
   if (!us.err.empty()) {
-    out.err = "EN 网络错误: " + us.err;
-    if (us.unreachable) run.unreachable = true;
+    out.err = us.missing ? us.err : "EN 网络错误: " + us.err;
+    unreachable = us.unreachable;
     return;
   }
-  if (run.cancel.waitFor(t.langPause)) {
-    out.err = kCancelledError;
-    return;
-  }
-  auto fetchLang = [&run, &category, &t](const char* lang) {
-    return fetchPage(run.http, run.site, lang, category, t.retryPause, run.cancel, t.requestTimeout);
-  };
-  auto twFuture = std::async(std::launch::async, fetchLang, "tw");
-  PageResult cn = fetchLang("cn");
-  PageResult tw = twFuture.get();
+  PageResult cn = fetchPaced(run, "cn", category);
   if (!cn.err.empty()) {
     out.err = "CN 网络错误: " + cn.err;
+    unreachable = cn.unreachable;
     return;
   }
+  PageResult tw = fetchPaced(run, "tw", category);
   if (!tw.err.empty()) {
     out.err = "TW 网络错误: " + tw.err;
+    unreachable = tw.unreachable;
     return;
   }
   bool enTooMany = false, cnTooMany = false, twTooMany = false;
@@ -221,36 +189,19 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   Run run{env, cancel, *http, cnDb, twDb, itemDbSite(c), env.today(), force, timings};
   run.total = static_cast<int>(categories.size());
   env.reportProgress("爬取", 0, run.total);
-  SlotPool slots(5);
   std::vector<catResult> results(categories.size());
-  std::vector<std::thread> tasks;
-  tasks.reserve(categories.size());
   for (size_t i = 0; i < categories.size(); ++i) {
-    if (cancel.cancelled() || run.unreachable) break;
     results[i].category = categories[i];
-    tasks.emplace_back([&run, &slots, &slot = results[i]] {
-      if (!slots.acquire(run.cancel)) {
-        slot.err = kCancelledError;
-        return;
-      }
-      fetchCategoryAllLangs(run, slot);
-      slots.release();
-      std::lock_guard<std::mutex> lock(run.progressMu);
-      run.env.reportProgress("爬取", ++run.finished, run.total);
-    });
-    cancel.waitFor(timings.startGap);
-  }
-  for (std::thread& t : tasks) t.join();
-  if (cancel.cancelled()) return Status::failure(kCancelledError);
-  if (run.unreachable) {
-    // One line for the cause, not one per category; nothing is stored.
-    for (const catResult& r : results) {
-      if (!r.err.empty()) {
-        env.logf("  [%s] 错误: %s", r.category.c_str(), r.err.c_str());
-        break;
-      }
+    bool unreachable = false;
+    fetchCategoryAllLangs(run, results[i], unreachable);
+    if (cancel.cancelled()) return Status::failure(kCancelledError);
+    if (unreachable) {
+      // The categories after it would wait out the same time-outs for
+      // nothing; one line for the cause, and nothing is stored.
+      env.logf("  [%s] 错误: %s", results[i].category.c_str(), results[i].err.c_str());
+      return Status::failure(unreachableText(run.site));
     }
-    return Status::failure(unreachableText(run.site));
+    env.reportProgress("爬取", ++run.finished, run.total);
   }
 
   json& cnCats = cnDb["categories"];
@@ -278,11 +229,10 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   if (!results.empty() && failedCount == results.size()) {
     return Status::failure("物品数据库网站的所有分类都未能爬取，请稍后重试");
   }
-  // Pages that answer but hold no item names (a changed layout, an error
-  // page served as a success) are no mapping: nothing is stored.
-  if (named == 0) {
-    return Status::failure("物品数据库网站的页面中没有找到任何物品名称（网站可能已改版或返回了错误页面），映射未更新");
-  }
+  // Pages that answer but hold no item names (a changed layout, a page that
+  // tells a blocked client off with a success status) are no mapping:
+  // nothing is stored, and the run does not go on as if it had one.
+  if (named == 0) return Status::failure(kNoItemNamesText);
   // Each script is stored on its own: a failure of one does not hold back the other.
   Status cnSaved = Status::success(), twSaved = Status::success();
   if (cnStored || force) cnSaved = saveMappingDbForLang(env, c, "cn", cnDb);

@@ -56,6 +56,20 @@ std::function<void(const J&)> into(std::optional<std::vector<int>>& out) {
   };
 }
 
+template <class J = OJson>
+std::function<void(const J&)> into(int& out) {
+  return [&out](const J& j) {
+    if (std::optional<int> v = jsonInt(j)) out = *v;
+  };
+}
+
+template <class J = OJson>
+std::function<void(const J&)> into(bool& out) {
+  return [&out](const J& j) {
+    if (j.is_boolean()) out = j.template get<bool>();
+  };
+}
+
 std::function<void(const OJson&)> into(GameProfile& p) {
   return [&p](const OJson& j) { page::decode(j, p); };
 }
@@ -127,6 +141,8 @@ Config decodeConfig(const std::string& text, std::string* damage) {
        }},
       {"game_directory", into(c.gameDirectory)},
       {"game_version", into(c.gameVersion)},
+      {"mapping_max_age_days", into(c.mappingMaxAgeDays)},
+      {"force_update", into(c.forceUpdate)},
       {"profiles",
        [&](const OJson& j) {
          if (j.is_null()) {
@@ -211,6 +227,8 @@ std::string encodeConfig(const Config& c) {
   root["game_dirs"]["poe2"] = c.gameDirs.poe2;
   root["game_directory"] = c.gameDirectory;
   root["game_version"] = c.gameVersion;
+  root["mapping_max_age_days"] = c.mappingMaxAgeDays;
+  root["force_update"] = c.forceUpdate;
   OJson profiles = OJson::object();  // std::map iterates in key byte order
   for (const auto& [key, p] : c.profiles) {
     profiles[key] = p;

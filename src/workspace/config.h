@@ -63,6 +63,11 @@ struct Config {
   std::string gameVersion = "POE1";
   std::map<std::string, GameProfile> profiles;  // keys "poe1", "poe2"
   Endpoints endpoints;
+  // The one-click run reuses a name mapping younger than this many days, and
+  // source filters of the same release downloaded within it, instead of
+  // going to the sites again; forceUpdate ("强制更新") makes it go anyway.
+  int mappingMaxAgeDays = 7;
+  bool forceUpdate = false;
 };
 
 // The profile as the page sends and receives it, and as config.json holds it.

@@ -3,9 +3,13 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "common/clock.h"
 #include "common/status.h"
+#include "workspace/config.h"
+#include "workspace/paths.h"
 #include "support/fake_platform.h"
 #include "support/test_support.h"
 
@@ -103,6 +107,72 @@ TEST_F(TaskRunner, RunAllRunsThreeStepsWithBanners) {
                                       "download", "", "═══ 步骤 3/3: 翻译过滤器 ═══", "translate", "",
                                       "✓ 全部完成！"}));
   EXPECT_EQ(doneNames(), std::vector<std::string>{"\"all\""});
+}
+
+// The one-click run takes a recent mapping and recent filters of the same
+// release from disk: it works without a network and spares the sites.
+TEST_F(TaskRunner, RunAllReusesWhatIsRecentOnDisk) {
+  using nlohmann::json;
+  const auto now = std::chrono::system_clock::now();
+  const std::string skipFetch = "物品名映射 3 天前已更新，跳过爬取";
+  const std::string skipDownload = "源过滤器（版本 v9）2 天前已下载，跳过下载";
+  struct Case {
+    const char* name;
+    int mappingDays;       // age of the stored mapping
+    json config;           // merged into config.json
+    std::string recordTag; // release the filters on disk came from
+    bool fetchRuns, downloadRuns, forced;
+  } cases[] = {
+      {"both recent", 3, json::object(), "v9", false, false, false},
+      {"mapping a week old", 7, json::object(), "v9", true, false, false},
+      {"longer age allowed", 7, {{"mapping_max_age_days", 10}}, "v9", false, false, false},
+      {"forced", 3, {{"force_update", true}}, "v9", true, true, true},
+      {"filters of another release", 3, {{"profiles", {{"poe1", {{"repo", "QuellmarkDev/Quellmark-Filter"}, {"tag", "v8"}, {"strictness", {0}}}}}}}, "v9", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    json config = {{"profiles", {{"poe1", {{"repo", "QuellmarkDev/Quellmark-Filter"}, {"tag", "latest"}, {"strictness", {0}}}}}}};
+    config.merge_patch(c.config);
+    work.write("config.json", config.dump());
+    const Config cfg = loadConfig(work.path());
+    const std::string stored = localDate(now - std::chrono::hours(24 * c.mappingDays));
+    for (const char* lang : {"cn", "tw"}) {
+      work.write(std::string("mappings/poe1/") + lang + "/mapping_db.json",
+                 json{{"meta", {{"last_updated", stored}}}, {"categories", json::object()}}.dump());
+    }
+    std::string filter = "Show # a rule\n";
+    while (filter.size() < 2000) filter += "Show\n    BaseType \"Chaos Orb\"\n";
+    const std::string dir = sourceFilterDir(work.path(), cfg);
+    work.write(dir.substr(work.path().size() + 1) + "/" + standardFilterName(cfg, 0), filter);
+    work.write(dir.substr(work.path().size() + 1) + "/.version.json",
+               json{{"downloaded_at", utcTimestamp(now - std::chrono::hours(48))}, {"files", {standardFilterName(cfg, 0)}},
+                    {"repo", "QuellmarkDev/Quellmark-Filter"}, {"source", "github"}, {"tag", c.recordTag}}.dump());
+    bool fetchForced = false, downloadForced = false;
+    app.tasks().taskBodies.fetchMapping = [&](const WorkEnv& a, const CancelToken&, bool force) {
+      fetchForced = force;
+      a.log("fetch");
+      return Status::success();
+    };
+    app.tasks().taskBodies.download = [&](const WorkEnv& a, const CancelToken&, bool force, const std::string&) {
+      downloadForced = force;
+      a.log("download");
+      return Status::success();
+    };
+    translate.released = true;
+    app.RunAll();
+    ASSERT_TRUE(events.waitFor("done"));
+    app.tasks().joinTask();
+    const auto lines = events.logLines();
+    auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_EQ(has("fetch"), c.fetchRuns);
+    EXPECT_EQ(has(skipFetch) || has("物品名映射 7 天前已更新，跳过爬取"), !c.fetchRuns);
+    EXPECT_EQ(has("download"), c.downloadRuns);
+    EXPECT_EQ(has(skipDownload), !c.downloadRuns);
+    EXPECT_EQ(fetchForced, c.forced);
+    EXPECT_EQ(downloadForced, c.forced);
+    EXPECT_TRUE(has("✓ 全部完成！"));
+  }
 }
 
 TEST_F(TaskRunner, RunAllStopsOnFailureOrCancel) {

@@ -2,6 +2,8 @@
 // A stand-in for the item database site, served on 127.0.0.1 so that the
 // scraper goes through real HTTP and the platform's client.
 
+#include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,19 +22,42 @@ class FakeItemSite {
 
   FakeItemSite() {
     server_.get(R"(/([a-z]+)/([A-Za-z_]+))", [this](const ServerRequest& req, ServerResponse& res) {
-      std::lock_guard<std::mutex> lock(mu_);
+      std::unique_lock<std::mutex> lock(mu_);
+      ++inFlight_;
+      maxInFlight_ = std::max(maxInFlight_, inFlight_);
       const std::string path = req.path;
+      if (silent_) {
+        // Takes the connection and says nothing until the test ends.
+        requests_.push_back(path);
+        quiet_.wait(lock, [this] { return stopping_; });
+        --inFlight_;
+        return;
+      }
       requests_.push_back(path);
       userAgents_.push_back(req.header("User-Agent"));
       auto it = pages_.find(path);
       const Page page = it == pages_.end() ? Page{200, "<html><body>nothing here</body></html>"} : it->second;
       res.status = page.status;
       res.setContent(page.body, "text/html; charset=utf-8");
+      --inFlight_;
     });
     server_.start();
   }
   // The handler uses the members below the server: it stops first.
-  ~FakeItemSite() { server_.stop(); }
+  ~FakeItemSite() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      stopping_ = true;
+    }
+    quiet_.notify_all();
+    server_.stop();
+  }
+
+  // From now on every request is taken and never answered.
+  void beSilent() {
+    std::lock_guard<std::mutex> lock(mu_);
+    silent_ = true;
+  }
 
   std::string base() const { return server_.base(); }
 
@@ -55,6 +80,11 @@ class FakeItemSite {
     std::lock_guard<std::mutex> lock(mu_);
     return requests_.size();
   }
+  // The most requests the site was serving at one time.
+  int maxInFlight() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return maxInFlight_;
+  }
   std::vector<std::string> userAgents() const {
     std::lock_guard<std::mutex> lock(mu_);
     return userAgents_;
@@ -66,6 +96,11 @@ class FakeItemSite {
   std::map<std::string, Page> pages_;
   std::vector<std::string> requests_;
   std::vector<std::string> userAgents_;
+  int inFlight_ = 0;
+  int maxInFlight_ = 0;
+  bool silent_ = false;
+  bool stopping_ = false;
+  std::condition_variable quiet_;
 };
 
 }  // namespace ls::test

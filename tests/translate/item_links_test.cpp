@@ -1,4 +1,8 @@
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "support/test_support.h"
 
 #include "translate/item_links.h"
 
@@ -31,6 +35,32 @@ TEST(ExtractBaseTypes, EachCategoryUsesItsPatterns) {
       {"Scarab", {{"Onyx_Amulet", "Onyx Amulet"}, {"Strand_Map", "Strand"}, {"Chaos_Orb", "Chaos Orb"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(sorted(extractBaseTypes(page, c.category, "cn")), c.want) << c.category;
+}
+
+// The site writes data-hover, class and href in either order, with relative
+// targets: both pages give the same names.
+TEST(ExtractBaseTypes, AttributesInAnyOrder) {
+  struct Case {
+    const char* category;
+    std::map<std::string, std::string> want;
+  } cases[] = {
+      {"Amulets", {{"Onyx_Amulet", "Onyx Amulet"}, {"Coral_Amulet", "Coral Amulet"}}},
+      {"Divination_Cards", {{"The_Doctor", "The Doctor"}}},
+      {"Skill_Gems", {{"Cleave", "Cleave"}}},
+      {"Stackable_Currency", {{"Chaos_Orb", "Chaos Orb"}}},
+  };
+  for (const char* name : {"links_href_last.html", "links_href_first.html"}) {
+    const std::string page = test::readOrFail(std::string(LS_SOURCE_DIR) + "/tests/translate/fixtures/" + name);
+    for (const auto& c : cases) EXPECT_EQ(sorted(extractBaseTypes(page, c.category, "us")), c.want) << name << " " << c.category;
+  }
+}
+
+// Only the attribute itself names the target or the class.
+TEST(ExtractBaseTypes, LookalikeAttributesAreNotTheTargetOrClass) {
+  const std::string page = R"(<a data-href="/us/Wrong" class="whiteitem" href="/us/Right">Right</a>)"
+                           R"(<a data-class="whiteitem" class="other" href="/us/Other">Other</a>)"
+                           R"(<a class="whiteitem" data-href="/us/Nowhere">No Target</a>)";
+  EXPECT_EQ(sorted(extractBaseTypes(page, "Rings", "us")), (std::map<std::string, std::string>{{"Right", "Right"}}));
 }
 
 // Reading stops at the cap: a page of a million links costs no more than

@@ -1,5 +1,7 @@
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/http.h"
+#include "common/version.h"
 #include "translate/fake_item_site.h"
 #include "translate/item_links.h"
 #include "translate/log_recorder.h"
@@ -24,8 +27,8 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-const FetchTimings kFast{1ms, 1ms, 10ms, 5000ms};
-const char* const kUserAgent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36";
+const FetchTimings kFast{1ms, 10ms, 5000ms};
+const std::string kUserAgent = std::string("Lootsmith/") + kLootsmithVersion + " (desktop filter editor)";
 
 std::string links(const std::string& cls, std::vector<std::pair<std::string, std::string>> items) {
   std::string html = "<html><body><table>";
@@ -175,7 +178,7 @@ TEST_F(Scraper, StoresChangedCategoriesOfBothScripts) {
   EXPECT_EQ(flatCn["Amulets"], "项链") << "built-in layer";
   EXPECT_EQ(json::parse(*readFile(file("tw", "mapping.json")))["Amulets"], "護身符");
 
-  // Log lines of the Part, in their order where it is fixed.
+  // Log lines, in their order where it is fixed.
   EXPECT_TRUE(log.has("[Amulets] 爬取中 ..."));
   EXPECT_TRUE(log.has("  [Amulets/CN] 新增 2 条"));
   EXPECT_LT(log.index("  [Belts/CN] 新增 1 条"), log.index("  [Belts/CN] 移除 1 条"));
@@ -196,7 +199,7 @@ TEST_F(Scraper, StoresChangedCategoriesOfBothScripts) {
                       "已保存: " + file("tw", "mapping_db.json") + " (9 条)", "已生成: " + file("tw", "mapping.json")}));
   EXPECT_FALSE(log.has("  [Rings/CN] 新增 1 条")) << "a failed category is not compared";
 
-  // Three attempts at the failing page; every request carries the one header.
+  // Three attempts at the failing page; every request introduces the program.
   EXPECT_EQ(site.requestsFor("/tw/Rings"), 3);
   EXPECT_EQ(site.requestsFor("/cn/Rings"), 1);
   EXPECT_EQ(site.requestsFor("/us/Wombgifts"), 1);
@@ -294,7 +297,7 @@ TEST_F(Scraper, PagesWithoutAnyNamesFailTheRun) {
   const std::string cnBefore = *readFile(file("cn", "mapping_db.json"));
   for (bool force : {false, true}) {
     Status s = doFetchMapping(env, CancelToken(), force, kFast);
-    EXPECT_EQ(s.error, "物品数据库网站的页面中没有找到任何物品名称（网站可能已改版或返回了错误页面），映射未更新")
+    EXPECT_EQ(s.error, "物品网站的页面格式已变化或访问被拦截，未能提取任何物品名；可在 config.json 的 endpoints 中改用镜像")
         << "force " << force;
     EXPECT_EQ(*readFile(file("cn", "mapping_db.json")), cnBefore);
     EXPECT_FALSE(pathExists(file("cn", "mapping.json")));
@@ -318,19 +321,17 @@ TEST_F(Scraper, CancellationLeavesEveryFileAsItWas) {
   const std::string cnBefore = *readFile(file("cn", "mapping_db.json"));
   const std::string twBefore = *readFile(file("tw", "mapping_db.json"));
   CancelToken cancel;
-  FetchTimings slow = kFast;
-  slow.startGap = 100ms;
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(250ms);
-    cancel.cancel();
-  });
-  const auto start = std::chrono::steady_clock::now();
-  Status s = doFetchMapping(env, cancel, true, slow);
-  const auto took = std::chrono::steady_clock::now() - start;
-  stopper.join();
+  FetchTimings t = kFast;
+  int pauses = 0;
+  // Cancelled during the tenth pause between two requests.
+  t.pause = [&](std::chrono::milliseconds, const CancelToken& c) {
+    if (++pauses == 10) cancel.cancel();
+    return c.cancelled();
+  };
+  Status s = doFetchMapping(env, cancel, true, t);
   EXPECT_EQ(s.error, kCancelledError);
-  EXPECT_LT(took, 2s) << "the 500 ms gap (here 100 ms) is cut short";
-  EXPECT_LT(site.requestCount(), 61u) << "no further category starts";
+  EXPECT_EQ(pauses, 10) << "nothing waits after the cancellation";
+  EXPECT_EQ(site.requestCount(), 10u) << "no request after the cancellation";
   EXPECT_EQ(*readFile(file("cn", "mapping_db.json")), cnBefore);
   EXPECT_EQ(*readFile(file("tw", "mapping_db.json")), twBefore);
   EXPECT_FALSE(pathExists(file("cn", "mapping.json")));
@@ -338,7 +339,7 @@ TEST_F(Scraper, CancellationLeavesEveryFileAsItWas) {
   EXPECT_EQ(log.countContaining("已保存"), 0);
 }
 
-TEST_F(Scraper, UnreachableSiteStopsTheRunAfterTheCategoriesInFlight) {
+TEST_F(Scraper, UnreachableSiteStopsTheRunAtTheFirstCategory) {
   // POE2 uses its own endpoint; a port where nothing listens.
   work.write("config.json", json{{"game_version", "POE2"}, {"endpoints", {{"itemdb_poe2", "http://127.0.0.1:1"}}}}.dump());
   Status s = doFetchMapping(env, CancelToken(), false, kFast);
@@ -346,8 +347,7 @@ TEST_F(Scraper, UnreachableSiteStopsTheRunAfterTheCategoriesInFlight) {
   EXPECT_EQ(site.requestCount(), 0u);
   const auto lines = log.lines();
   const auto started = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("爬取中") != std::string::npos; });
-  EXPECT_GE(started, 1);
-  EXPECT_LE(started, 5) << "only the categories already in flight (five at a time) are tried";
+  EXPECT_EQ(started, 1) << "no category after the one that found the site unreachable";
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "  [Crossbows] 错误: EN 网络错误: Get \"http://127.0.0.1:1/us/Crossbows\": Couldn't connect to server")
       << "one line with the cause, not one per category";
@@ -384,6 +384,78 @@ TEST_F(Scraper, DamagedDatabaseIsKeptBesideTheNewOne) {
             }),
             1);
   EXPECT_TRUE(json::parse(*readFile(file("tw", "mapping_db.json"))).is_object());
+}
+
+// One request at a time, each after a pause: the site blocks clients that
+// hammer it.
+TEST_F(Scraper, RequestsGoOneAtATimeWithAPauseBetween) {
+  FetchTimings t = kFast;
+  t.requestGap = 400ms;
+  t.retryPause = 2000ms;
+  std::map<long long, int> pauses;  // length in ms -> how many
+  t.pause = [&](std::chrono::milliseconds d, const CancelToken&) {
+    ++pauses[d.count()];
+    return false;
+  };
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, t).ok());
+  EXPECT_EQ(site.maxInFlight(), 1);
+  EXPECT_EQ(site.requestCount(), 61u * 3 + 2);
+  // Every page but the first is preceded by the gap; the failing page's two
+  // further attempts by the retry pause.
+  EXPECT_EQ(pauses, (std::map<long long, int>{{400, 61 * 3 - 1}, {2000, 2}}));
+}
+
+// A page the site does not have is named in the log, and the other
+// categories are read and stored as usual.
+TEST_F(Scraper, MissingPageIsLoggedByNameAndTheRunGoesOn) {
+  site.set("us", "Essence", {404, "<html>Not Found</html>"});
+  ASSERT_TRUE(doFetchMapping(env, CancelToken(), false, kFast).ok());
+  EXPECT_TRUE(log.has("  [Essence] 错误: 页面不存在 (HTTP 404): " + site.base() + "/us/Essence"));
+  EXPECT_EQ(site.requestsFor("/us/Essence"), 1) << "a missing page is not asked for again";
+  EXPECT_EQ(site.requestsFor("/cn/Essence"), 0);
+  EXPECT_EQ(site.requestsFor("/us/Fossil"), 1) << "the category after it is read";
+  EXPECT_TRUE(log.has("已保存: " + file("cn", "mapping_db.json") + " (9 条)"));
+}
+
+// A site that takes the connection and never answers: the wait shows in the
+// progress each second, and the run gives up after the limit, trying
+// nothing further.
+TEST_F(Scraper, SilentSiteIsWaitedForVisiblyThenGivenUp) {
+  site.beSilent();
+  ManualTickClock ticks;
+  FetchTimings t = kFast;
+  t.silentLimit = 15s;
+  t.clock = &ticks;
+  std::mutex mu;
+  std::vector<std::string> labels;
+  env.progress = [&](const std::string& label, int, int) {
+    std::lock_guard<std::mutex> lock(mu);
+    labels.push_back(label);
+  };
+  auto lastLabel = [&] {
+    std::lock_guard<std::mutex> lock(mu);
+    return labels.empty() ? std::string() : labels.back();
+  };
+  auto run = std::async(std::launch::async, [&] { return doFetchMapping(env, CancelToken(), false, t); });
+  const std::string host = site.base().substr(site.base().find("://") + 3);
+  const auto arrived = std::chrono::steady_clock::now() + 10s;
+  while (site.requestCount() == 0 && std::chrono::steady_clock::now() < arrived) std::this_thread::yield();
+  ASSERT_EQ(site.requestCount(), 1u);
+  for (int second = 1; second < 15; ++second) {
+    ticks.advance(1s);
+    const std::string want = "等待 " + host + " 响应… " + std::to_string(second) + " 秒";
+    // The scraper looks at the clock on its own; give it real time to see the step.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (lastLabel() != want && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(lastLabel(), want);
+  }
+  ASSERT_EQ(run.wait_for(0s), std::future_status::timeout) << "still waiting before the limit";
+  ticks.advance(1s);
+  ASSERT_EQ(run.wait_for(10s), std::future_status::ready);
+  const Status s = run.get();
+  EXPECT_EQ(s.error, unreachableText(site.base()));
+  EXPECT_EQ(site.requestCount(), 1u) << "a silent page is not asked for again, nor any other";
+  EXPECT_EQ(log.lines().back(), "  [Amulets] 错误: EN 网络错误: " + host + " 在 15 秒内没有响应");
 }
 
 }  // namespace

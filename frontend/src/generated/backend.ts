@@ -14,6 +14,8 @@ export const GetGameVersion = (): Promise<string> => call('GetGameVersion', []);
 export const SetGameVersion = (version: string): Promise<null> => call('SetGameVersion', [version]);
 export const GetLanguage = (): Promise<string> => call('GetLanguage', []);
 export const SetLanguage = (language: string): Promise<null> => call('SetLanguage', [language]);
+export const GetForceUpdate = (): Promise<boolean> => call('GetForceUpdate', []);
+export const SetForceUpdate = (on: boolean): Promise<null> => call('SetForceUpdate', [on]);
 export const SetGameDir = (): Promise<string> => call('SetGameDir', []);
 export const GetGameDir = (): Promise<string> => call('GetGameDir', []);
 export const EditorGetRuleStyle = (index: number): Promise<T.RuleStyle> => call('EditorGetRuleStyle', [index]);

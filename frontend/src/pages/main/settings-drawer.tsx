@@ -1,7 +1,7 @@
 // The settings drawer: workspace actions, the overlay switch, the translation
 // language and the single-step tasks. Its actions are refused while a task
 // runs, so every one of them is disabled meanwhile.
-import { useSignalEffect } from '@preact/signals';
+import { useSignal, useSignalEffect } from '@preact/signals';
 import * as backend from '../../generated/backend';
 import { openMappingPage } from '../mapping/mapping-page';
 import { store } from '../../store';
@@ -113,6 +113,19 @@ async function changeLanguage(language: string): Promise<boolean> {
   return true;
 }
 
+/** The switch shows the saved setting and flips at once; a refused save flips it back. */
+async function toggleForceUpdate(on: { value: boolean }): Promise<void> {
+  const next = !on.value;
+  on.value = next;
+  try {
+    await backend.SetForceUpdate(next);
+    toast(next ? '已开启强制更新：一键运行将重新爬取映射并下载过滤器' : '已关闭强制更新：一周内的映射和过滤器将直接使用', 'info');
+  } catch (err) {
+    on.value = !next;
+    toast(`强制更新切换失败: ${errorText(err)}`, 'error');
+  }
+}
+
 function openMapping(): void {
   closeDrawer();
   void openMappingPage();
@@ -168,6 +181,17 @@ function Action({ action, icon, label, run, id, active }: ActionProps) {
 
 export function SettingsDrawer() {
   const open = store.drawerOpen.value;
+  const forceUpdate = useSignal(false);
+  // Read afresh each time the drawer opens: the work directory may have changed.
+  useSignalEffect(() => {
+    if (!store.drawerOpen.value) return;
+    backend.GetForceUpdate().then(
+      (on) => {
+        forceUpdate.value = on;
+      },
+      () => undefined,
+    );
+  });
   // The open state is a class on <body> because the style sheet slides the
   // drawer and fades its backdrop from there.
   useSignalEffect(() => {
@@ -200,6 +224,16 @@ export function SettingsDrawer() {
             label="游戏内覆盖模式"
             run={toggleOverlay}
             active={store.overlayEnabled.value}
+          />
+
+          <h3 class="drawer-section">更新</h3>
+          <Action
+            id="btn-force-update"
+            action="force-update"
+            icon="fetch"
+            label="强制更新"
+            run={() => toggleForceUpdate(forceUpdate)}
+            active={forceUpdate.value}
           />
 
           <h3 class="drawer-section">翻译语言</h3>
