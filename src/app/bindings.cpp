@@ -12,6 +12,7 @@
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
+#include "editor/edits_records.h"
 #include "editor/match_records.h"
 #include "editor/rule_patch.h"
 #include "editor/rule_state_names.h"
@@ -114,6 +115,11 @@ const Dispatcher& appDispatcher() {
       bind("EditorGetPresets", &EditorSession::EditorGetPresets),
       bind("EditorApplyPreset", &EditorSession::EditorApplyPreset, {"name"}),
       bind("EditorRedo", &EditorSession::EditorRedo),
+      // Editor: the player's edits kept across versions of the filter set
+      bind("EditorGetMyEdits", &EditorSession::EditorGetMyEdits),
+      bind("EditorDropMyEdit", &EditorSession::EditorDropMyEdit, {"index"}),
+      bind("EditorDropAllMyEdits", &EditorSession::EditorDropAllMyEdits),
+      bind("EditorReapplyMyEdits", &EditorSession::EditorReapplyMyEdits),
       bind("QuickFilterAction", &App::QuickFilterAction, {"indices", "state"}),
 
       // Rule search
