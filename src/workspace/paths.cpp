@@ -27,14 +27,6 @@ std::string outputFilterDir(const std::string& workDir, const Config& c) {
   return joinPath({workDir, "output", versionFolder(c)});
 }
 
-std::string baselineFilterDir(const std::string& workDir, const Config& c) {
-  return joinPath({workDir, "baseline", versionFolder(c)});
-}
-
-std::string editsRecordDir(const std::string& workDir, const Config& c) {
-  return joinPath({workDir, "edits", versionFolder(c)});
-}
-
 std::string annotationFilePath(const std::string& workDir, const Config& c) {
   return joinPath({workDir, "annotations", versionFolder(c), languageOf(c), "filter_annotations.json"});
 }

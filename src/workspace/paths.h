@@ -19,11 +19,6 @@ std::string languageOf(const Config& c);         // "cn" when empty
 
 std::string sourceFilterDir(const std::string& workDir, const Config& c);
 std::string outputFilterDir(const std::string& workDir, const Config& c);
-// Each output as the translation wrote it, before the player's edits: what
-// those edits are measured against (editor/edits_files.h).
-std::string baselineFilterDir(const std::string& workDir, const Config& c);
-// The player's edits of each output, one record per filter.
-std::string editsRecordDir(const std::string& workDir, const Config& c);
 std::string annotationFilePath(const std::string& workDir, const Config& c);
 
 // "Quellmark's filter 2" for POE2, "Quellmark's filter" otherwise.

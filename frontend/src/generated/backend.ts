@@ -60,6 +60,10 @@ export const EditorApplyStrictness = (level: number): Promise<number> => call('E
 export const EditorGetPresets = (): Promise<string[]> => call('EditorGetPresets', []);
 export const EditorApplyPreset = (name: string): Promise<number> => call('EditorApplyPreset', [name]);
 export const EditorRedo = (): Promise<string> => call('EditorRedo', []);
+export const EditorGetMyEdits = (): Promise<T.MyEditsView> => call('EditorGetMyEdits', []);
+export const EditorDropMyEdit = (index: number): Promise<T.MyEditsView> => call('EditorDropMyEdit', [index]);
+export const EditorDropAllMyEdits = (): Promise<T.MyEditsView> => call('EditorDropAllMyEdits', []);
+export const EditorReapplyMyEdits = (): Promise<string> => call('EditorReapplyMyEdits', []);
 export const QuickFilterAction = (indices: number[], state: string, ids: string[]): Promise<null> => call('QuickFilterAction', [indices, state, ids]);
 export const EditorSearch = (query: string): Promise<T.EditorRule[] | null> => call('EditorSearch', [query]);
 export const EditorSearchItem = (item: T.ClipboardItemInfo): Promise<T.EditorRule[] | null> => call('EditorSearchItem', [item]);

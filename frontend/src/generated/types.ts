@@ -224,6 +224,34 @@ export interface EditItemResult {
   style: RuleStyle;
 }
 
+/** The player's recorded edits of the loaded filter ("我的修改"). */
+export interface MyEditsView {
+  filter: string;
+  /** False for a filter no translation wrote: its edits are not kept. */
+  tracked: boolean;
+  /** The last re-application's summary; empty once saved since. */
+  report: string;
+  /** The record could not be read; it is kept as it is. */
+  error: string;
+  edits: MyEditRow[];
+}
+
+/** One of the player's recorded edits of the loaded filter. */
+export interface MyEditRow {
+  /** Its place in the list, as EditorDropMyEdit takes it. */
+  index: number;
+  /** What kind of edit, as the player reads it (状态, 样式, …). */
+  kind: string;
+  /** The rule's type path and tier. */
+  rule: string;
+  /** What it changes. */
+  detail: string;
+  /** In the filter; false: waiting, see reason. */
+  applied: boolean;
+  /** Why it could not be applied to the current version. */
+  reason: string;
+}
+
 /** The header of an item copied in the game. */
 export interface ClipboardItemInfo {
   /** The base type as the game prints it, in the client's language. */

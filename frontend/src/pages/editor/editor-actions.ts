@@ -7,6 +7,7 @@ import { errorText } from '../../util/dom';
 import { closeInspector, inspectorTarget, openInspector } from './editor-bus';
 import { editor, type TierEntry } from './editor-state';
 import { searchEntries } from './search';
+import { noticeReapplied } from './my-edits-dialog';
 
 /** Entries that start expanded when a category is shown, and in search results. */
 const OPEN_IN_CATEGORY = 3;
@@ -124,6 +125,7 @@ export async function loadFilter(name: string): Promise<void> {
   ++listSeq;
   await refreshHeader();
   await refreshTree();
+  await noticeReapplied();
 }
 
 /** A click on a tree row: leaves search mode and shows the category's tier list. */
