@@ -68,6 +68,30 @@ ApplyCounts applyMyEdits(astEditorState& st, std::vector<MyEdit>& edits) {
       idOf[refKey(*refs[i])] = st.Blocks[i].RuleData->ID;
     }
   }
+  std::map<std::string, size_t> indexBefore;  // where each rule was before this run
+  {
+    const auto refs = ruleRefsOf(before);
+    for (size_t i = 0; i < refs.size(); ++i) {
+      if (refs[i]) indexBefore[refKey(*refs[i])] = i;
+    }
+  }
+  // An item moved by the player that the new version no longer has where
+  // the player took it from: the author moved or dropped it, and adding it
+  // would put it in two rules.
+  auto leftItsOrigin = [&](const MyEdit& e) {
+    if (e.Kind != kEditAddBase || !e.From.is_object()) return false;
+    RuleRef origin;
+    try {
+      origin = {e.From.at("type").get<std::string>(), e.From.at("tier").get<std::string>(), e.From.at("nth").get<int>()};
+    } catch (const std::exception&) {
+      return false;
+    }
+    auto it = indexBefore.find(refKey(origin));
+    if (it == indexBefore.end()) return true;
+    const RuleNode& n = *before[it->second].RuleData;
+    auto c = n.Conditions.find("BaseType");
+    return !holdsValue(c == n.Conditions.end() ? nullptr : &c->second, e.Key);
+  };
   auto indexOf = [&](const RuleRef& r) {
     auto it = idOf.find(refKey(r));
     return it == idOf.end() ? -1 : indexOfID(st.Blocks, it->second);
@@ -136,7 +160,10 @@ ApplyCounts applyMyEdits(astEditorState& st, std::vector<MyEdit>& edits) {
       } else {
         auto node = std::make_shared<RuleNode>(*st.Blocks[static_cast<size_t>(index)].RuleData);
         try {
-          r = applyToNode(*node, e);
+          const auto c = node->Conditions.find("BaseType");
+          const bool holds = holdsValue(c == node->Conditions.end() ? nullptr : &c->second, e.Key);
+          if (e.Kind == kEditAddBase && !holds && leftItsOrigin(e)) r = {EditOutcome::NotApplicable, "物品已不在该规则中"};
+          else r = applyToNode(*node, e);
         } catch (const std::exception&) {  // a hand-edited record with a value of the wrong shape
           r = {EditOutcome::NotApplicable, "修改记录无法读取"};
         }

@@ -229,6 +229,16 @@ std::vector<MyEdit> diffMyEdits(const BlockList& baseline, const BlockList& save
     out.push_back(std::move(e));
   }
   deletionsUpTo(a.size());
+  // A move is a remove and an add: the add remembers where the item came from.
+  for (MyEdit& add : out) {
+    if (add.Kind != kEditAddBase) continue;
+    for (const MyEdit& rm : out) {
+      if (rm.Kind == kEditRemoveBase && rm.Key == add.Key && !(rm.Rule == add.Rule)) {
+        add.From = Json{{"type", rm.Rule.Type}, {"tier", rm.Rule.Tier}, {"nth", rm.Rule.Nth}};
+        break;
+      }
+    }
+  }
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/state.h"
 #include "filter/filter_file.h"
 #include "filter/parser.h"
+#include "workspace/edit_paths.h"
 #include "workspace/paths.h"
 
 namespace ls {

@@ -64,6 +64,8 @@ Condition conditionFrom(const Json& lines) {
   return c;
 }
 
+}  // namespace
+
 bool holdsValue(const Condition* c, std::string_view v) {
   if (!c) return false;
   for (std::string_view x : c->Values()) {
@@ -71,6 +73,8 @@ bool holdsValue(const Condition* c, std::string_view v) {
   }
   return false;
 }
+
+namespace {
 
 NodeEditResult notApplicable(std::string reason) { return {EditOutcome::NotApplicable, std::move(reason)}; }
 
@@ -181,7 +185,8 @@ NodeEditResult applyToNode(RuleNode& n, const MyEdit& e) {
   }
   if (e.Kind == kEditRemoveBase) {
     auto it = n.Conditions.find("BaseType");
-    if (it == n.Conditions.end() || !holdsValue(&it->second, e.Key)) return notApplicable("物品已不在该规则中");
+    // The rule does not hold the item: what the player wanted.
+    if (it == n.Conditions.end() || !holdsValue(&it->second, e.Key)) return {EditOutcome::AlreadyThere, {}};
     it->second.removeValue(e.Key);
     if (it->second.Values().empty()) {
       // As the editor does: without base types the rule would catch every

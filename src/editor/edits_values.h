@@ -27,6 +27,9 @@ Json styleGroupValue(const RuleStyleAST& s, std::string_view group);
 // The keyword's lines as [{"op", "values"}]; null when the rule has none.
 Json conditionValue(const RuleNode& n, std::string_view keyword);
 
+// Whether the condition holds the value (a quoted base type) on any line.
+bool holdsValue(const Condition* c, std::string_view v);
+
 enum class EditOutcome { Applied, AlreadyThere, NotApplicable };
 struct NodeEditResult {
   EditOutcome Outcome = EditOutcome::Applied;

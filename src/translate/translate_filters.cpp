@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "workspace/edit_paths.h"
 #include "workspace/paths.h"
 #include "common/clock.h"
 #include "common/files.h"

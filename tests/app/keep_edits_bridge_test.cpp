@@ -17,6 +17,7 @@
 #include "support/fake_platform.h"
 #include "support/test_support.h"
 #include "translate/translation_tables.h"
+#include "workspace/edit_paths.h"
 #include "workspace/paths.h"
 
 namespace ls {

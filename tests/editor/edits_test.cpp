@@ -67,13 +67,12 @@ TEST(MyEdits, FoundFromTheSavedFileAndAppliedToANewVersion) {
        t3 + "Show # $type->currency $tier->t0\n\tBaseType == \"Fresh Orb\"\n\n" +
            "Hide # $type->currency $tier->t2\n\tBaseType == \"Chaos Orb\" \"Vaal Orb\"\n\tItemLevel >= 70\n\tSetTextColor 0 0 255 255\n\n" + t1 + rest,
        {}},
-      {"a moved base type: the add applies, the remove finds the item gone",
+      {"a moved base type whose item the author took out of its rule is not copied beside it",
        std::string("Show # $type->currency $tier->t1\n\tBaseType == \"Divine Orb\" \"Mirror of Kalandra\" \"Vaal Orb\"\n\tSetFontSize 45\n\n") +
            "Show # $type->currency $tier->t2\n\tBaseType == \"Chaos Orb\"\n\tItemLevel >= 60\n\tSetTextColor 200 0 0 255\n\n" + t3 + rest,
        t1 + "Show # $type->currency $tier->t2\n\tBaseType == \"Chaos Orb\"\n\tItemLevel >= 60\n\tSetTextColor 200 0 0 255\n\n" + t3 + rest,
-       std::string("Show # $type->currency $tier->t1\n\tBaseType == \"Divine Orb\" \"Mirror of Kalandra\" \"Vaal Orb\"\n\tSetFontSize 45\n\n") +
-           "Show # $type->currency $tier->t2\n\tBaseType == \"Chaos Orb\"\n\tItemLevel >= 60\n\tSetTextColor 200 0 0 255\n\n" + t3 + rest,
-       {"remove-base \"Vaal Orb\": 物品已不在该规则中"}},
+       t1 + "Show # $type->currency $tier->t2\n\tBaseType == \"Chaos Orb\"\n\tItemLevel >= 60\n\tSetTextColor 200 0 0 255\n\n" + t3 + rest,
+       {"add-base \"Vaal Orb\": 物品已不在该规则中"}},
       {"a condition the author changed too is left to the player",
        t1 + "Show # $type->currency $tier->t2\n\tBaseType == \"Chaos Orb\" \"Vaal Orb\"\n\tItemLevel >= 70\n\tSetTextColor 200 0 0 255\n\n" + t3 + rest,
        t1 + "Show # $type->currency $tier->t2\n\tBaseType == \"Chaos Orb\" \"Vaal Orb\"\n\tItemLevel >= 65\n\tSetTextColor 200 0 0 255\n\n" + t3 + rest,
@@ -81,7 +80,7 @@ TEST(MyEdits, FoundFromTheSavedFileAndAppliedToANewVersion) {
        {"condition ItemLevel: 条件已被修改"}},
       {"a created rule goes beside the neighbour that is left; a deleted rule that is gone is reported",
        t1 + "Show # $type->currency $tier->mine\n\tBaseType == \"Gold\"\n\tSetFontSize 40\n\n" + t2 + rest,
-       t2 + t3 + rest,
+       t2 + rest,
        "Show # $type->currency $tier->mine\n\tBaseType == \"Gold\"\n\tSetFontSize 40\n\n" + t2 + rest,
        {"deleted: 规则已不存在"}},
       {"a line the model keeps aside makes the rule's source the edit, applied while the author left the rule alone",
