@@ -39,11 +39,12 @@ constexpr int kNearby = 8;
 
 }  // namespace
 
-std::vector<std::optional<RuleRef>> ruleRefsOf(const BlockList& blocks) {
+std::vector<std::optional<RuleRef>> ruleRefsOf(const BlockList& blocks,
+                                               const std::function<bool(const RuleNode&)>& skip) {
   std::vector<std::optional<RuleRef>> out(blocks.size());
   std::map<std::pair<std::string_view, std::string_view>, int> seen;
   blocks.forEach([&](size_t i, const FilterBlock& b) {
-    if (!b.isRule()) return;
+    if (!b.isRule() || (skip && skip(*b.RuleData))) return;
     const RuleMeta& m = b.RuleData->Meta;
     int& n = seen[{std::string_view(m.TypePath), std::string_view(m.Tier)}];
     out[i] = RuleRef{std::string(m.TypePath), std::string(m.Tier), n++};
@@ -55,9 +56,18 @@ ApplyCounts applyMyEdits(astEditorState& st, std::vector<MyEdit>& edits) {
   const BlockList before = st.Blocks;
   // Identities are taken once: rules inserted or deleted on the way do not
   // shift the others' places. Rules are then found by their ID.
+  // Rules the player created are not counted among rules with their tags:
+  // applied again to a file that holds them, the others keep the places
+  // they had in the translated file.
+  std::unordered_set<std::string> createdTexts;
+  for (const MyEdit& e : edits) {
+    if (e.Kind != kEditCreated) continue;
+    if (std::shared_ptr<RuleNode> n = ruleFromText(e.To, st.tagsMap)) createdTexts.insert(ruleText(*n));
+  }
+  const auto created = [&](const RuleNode& n) { return !createdTexts.empty() && createdTexts.contains(ruleText(n)); };
   std::map<std::string, std::string> idOf;
   {
-    const auto refs = ruleRefsOf(st.Blocks);
+    const auto refs = ruleRefsOf(st.Blocks, created);
     for (size_t i = 0; i < refs.size(); ++i) {
       if (!refs[i]) continue;
       if (st.Blocks[i].RuleData->ID.empty()) {
@@ -70,7 +80,7 @@ ApplyCounts applyMyEdits(astEditorState& st, std::vector<MyEdit>& edits) {
   }
   std::map<std::string, size_t> indexBefore;  // where each rule was before this run
   {
-    const auto refs = ruleRefsOf(before);
+    const auto refs = ruleRefsOf(before, created);
     for (size_t i = 0; i < refs.size(); ++i) {
       if (refs[i]) indexBefore[refKey(*refs[i])] = i;
     }
@@ -137,10 +147,23 @@ ApplyCounts applyMyEdits(astEditorState& st, std::vector<MyEdit>& edits) {
       }
     } else {
       const int index = indexOf(e.Rule);
-      if (index < 0) {
+      if (e.Kind == kEditDeleted) {
+        // Only the rule as the player deleted it: with it gone, its place
+        // among its tags may hold another rule.
+        const std::shared_ptr<RuleNode> was = ruleFromText(e.From, st.tagsMap);
+        const std::string text = was ? ruleText(*was) : "";
+        int found = -1;
+        for (size_t i = 0; i < st.Blocks.size() && found < 0 && was; ++i) {
+          const FilterBlock& b = st.Blocks[i];
+          if (b.isRule() && b.RuleData->Meta.TypePath == was->Meta.TypePath && b.RuleData->Meta.Tier == was->Meta.Tier &&
+              ruleText(*b.RuleData) == text) {
+            found = static_cast<int>(i);
+          }
+        }
+        if (found >= 0) st.Blocks.erase(static_cast<size_t>(found));
+        else r = {index < 0 ? EditOutcome::NotApplicable : EditOutcome::AlreadyThere, index < 0 ? "规则已不存在" : ""};
+      } else if (index < 0) {
         r = {EditOutcome::NotApplicable, "规则已不存在"};
-      } else if (e.Kind == kEditDeleted) {
-        st.Blocks.erase(static_cast<size_t>(index));
       } else if (e.Kind == kEditSource) {
         const RuleNode& now = *st.Blocks[static_cast<size_t>(index)].RuleData;
         const std::string text = ruleText(now);

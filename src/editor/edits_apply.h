@@ -2,6 +2,7 @@
 // Applying the player's list of edits to a filter: again after a new version
 // of the filter set was translated, or on demand in the editor.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ struct astEditorState;
 
 // Each rule block's identity (type path, tier and its place among rules with
 // the same tags); nothing for raw blocks.
-std::vector<std::optional<RuleRef>> ruleRefsOf(const BlockList& blocks);
+// Rules for which `skip` is true get none and are not counted.
+std::vector<std::optional<RuleRef>> ruleRefsOf(const BlockList& blocks,
+                                               const std::function<bool(const RuleNode&)>& skip = nullptr);
 
 struct ApplyCounts {
   int Applied = 0;        // applied now or already in the file

@@ -219,20 +219,33 @@ TEST_P(KeepEdits, EditsOfTheEarlierReleaseComeBackInTheCurrentOne) {
   auto bare = [](const std::string& quoted) { return quoted.substr(1, quoted.size() - 2); };
 
   call("EditorLoadFilter", {"3-STRICT"});
-  EXPECT_EQ(result("EditorChangeState", nlohmann::json::array({nlohmann::json::array({hidden.index, gone->index}), "hide"})), 2);
-  call("EditorMoveBaseType", {bare(moved), moveFrom.index, moveTo.index});
-  call("EditorUpdateColor", {coloured.index, "text", 10, 20, 30, 255});
-  call("EditorUpdateSound", {sounding.index, 5, 200});
-  call("EditorUpdateRuleCondition", {levelled.index, "ItemLevel", ">=", {"1"}});
+  // The rule's ID as the page learns it, from a search for its tier.
+  auto idOf = [&](const Rule& r) -> std::string {
+    const nlohmann::json hits = result("EditorSearch", {r.tier});
+    if (hits.is_array()) {
+      for (const auto& h : hits) {
+        if (h.at("index") == r.index) return h.at("id");
+      }
+    }
+    ADD_FAILURE() << "no ID for " << r.group();
+    return "";
+  };
+  EXPECT_EQ(result("EditorChangeState", nlohmann::json::array({nlohmann::json::array({hidden.index, gone->index}), "hide",
+                                                               nlohmann::json::array({idOf(hidden), idOf(*gone)})})),
+            2);
+  call("EditorMoveBaseType", {bare(moved), moveFrom.index, moveTo.index, idOf(moveFrom), idOf(moveTo)});
+  call("EditorUpdateColor", {coloured.index, "text", 10, 20, 30, 255, idOf(coloured)});
+  call("EditorUpdateSound", {sounding.index, 5, 200, idOf(sounding)});
+  call("EditorUpdateRuleCondition", {levelled.index, "ItemLevel", ">=", {"1"}, idOf(levelled)});
   const std::string source = result("EditorGetRuleSource", {sourced.index});
-  call("EditorUpdateRuleSource", {sourced.index, source + "\n\tDisableDropSound True"});
+  call("EditorUpdateRuleSource", {sourced.index, source + "\n\tDisableDropSound True", idOf(sourced)});
   // Structural edits last, the later block first: the indices read above stay true.
   if (deleted.index > extractFrom.index) {
-    call("EditorDeleteRule", {deleted.index});
-    call("EditorExtractBaseType", {bare(extracted), extractFrom.index});
+    call("EditorDeleteRule", {deleted.index, idOf(deleted)});
+    call("EditorExtractBaseType", {bare(extracted), extractFrom.index, idOf(extractFrom)});
   } else {
-    call("EditorExtractBaseType", {bare(extracted), extractFrom.index});
-    call("EditorDeleteRule", {deleted.index});
+    call("EditorExtractBaseType", {bare(extracted), extractFrom.index, idOf(extractFrom)});
+    call("EditorDeleteRule", {deleted.index, idOf(deleted)});
   }
   call("EditorCreateRule", {"通货"});
   call("EditorSave", nlohmann::json::array());
@@ -318,7 +331,8 @@ TEST_P(KeepEdits, EditsOfTheEarlierReleaseComeBackInTheCurrentOne) {
   const auto view = result("EditorGetMyEdits", nlohmann::json::array());
   EXPECT_EQ(view.at("report"), report.substr(report.find("已重新应用")));
   EXPECT_EQ(result("EditorReapplyMyEdits", nlohmann::json::array()), view.at("report"));
-  EXPECT_EQ(result("EditorGetStats", nlohmann::json::array()).at("dirty"), false);
+  EXPECT_EQ(result("EditorGetStats", nlohmann::json::array()).at("dirty"), false)
+      << result("EditorGetMyEdits", nlohmann::json::array()).dump(1);
 
   // On the file as translated, the application is one undo step.
   fs::copy_file(baseline(), output(), fs::copy_options::overwrite_existing);
@@ -364,7 +378,7 @@ TEST(KeepEditsRecord, AnUnreadableRecordIsKeptAndTheTranslationCompletes) {
   appDispatcher().call(app, "EditorLoadFilter", R"(["3-STRICT"])");
   const CallOutcome view = appDispatcher().call(app, "EditorGetMyEdits", "[]");
   EXPECT_NE(view.body.find("我的修改记录无法读取"), std::string::npos) << view.body;
-  appDispatcher().call(app, "EditorChangeState", R"([[0], "hide"])");
+  appDispatcher().call(app, "EditorChangeState", R"([[0], "hide", null])");
   EXPECT_EQ(appDispatcher().call(app, "EditorSave", "[]").httpStatus, 200);
   EXPECT_EQ(test::readOrFail(work.file("edits/poe1/Quellmark's filter - 3-STRICT.json")), broken);
 }
