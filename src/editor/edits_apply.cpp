@@ -146,7 +146,7 @@ ApplyCounts applyMyEdits(astEditorState& st, std::vector<MyEdit>& edits) {
         }
       }
     } else {
-      const int index = indexOf(e.Rule);
+      const int index = e.Kind == kEditDeleted ? -1 : indexOf(e.Rule);
       if (e.Kind == kEditDeleted) {
         // Only the rule as the player deleted it: with it gone, its place
         // among its tags may hold another rule.
@@ -160,8 +160,9 @@ ApplyCounts applyMyEdits(astEditorState& st, std::vector<MyEdit>& edits) {
             found = static_cast<int>(i);
           }
         }
+        // Not there: the file already lacks the rule, as the player wanted.
         if (found >= 0) st.Blocks.erase(static_cast<size_t>(found));
-        else r = {index < 0 ? EditOutcome::NotApplicable : EditOutcome::AlreadyThere, index < 0 ? "规则已不存在" : ""};
+        else r = {EditOutcome::AlreadyThere, {}};
       } else if (index < 0) {
         r = {EditOutcome::NotApplicable, "规则已不存在"};
       } else if (e.Kind == kEditSource) {

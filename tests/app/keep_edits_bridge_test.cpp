@@ -330,7 +330,8 @@ TEST_P(KeepEdits, EditsOfTheEarlierReleaseComeBackInTheCurrentOne) {
   call("EditorLoadFilter", {"3-STRICT"});
   const auto view = result("EditorGetMyEdits", nlohmann::json::array());
   EXPECT_EQ(view.at("report"), report.substr(report.find("已重新应用")));
-  EXPECT_EQ(result("EditorReapplyMyEdits", nlohmann::json::array()), view.at("report"));
+  EXPECT_EQ(result("EditorReapplyMyEdits", nlohmann::json::array()), view.at("report"))
+      << result("EditorGetMyEdits", nlohmann::json::array()).dump(1);
   EXPECT_EQ(result("EditorGetStats", nlohmann::json::array()).at("dirty"), false)
       << result("EditorGetMyEdits", nlohmann::json::array()).dump(1);
 
