@@ -12,6 +12,7 @@
 #include "editor/basetype_moves.h"
 #include "editor/category_records.h"
 #include "editor/editor_stats.h"
+#include "editor/edits_records.h"
 #include "editor/match_records.h"
 #include "editor/name_check_records.h"
 #include "editor/rule_patch.h"
@@ -123,6 +124,11 @@ const Dispatcher& appDispatcher() {
       bind("EditorRemoveUnknownNames", &EditorSession::EditorRemoveUnknownNames),
       bind("EditorApplyPreset", &EditorSession::EditorApplyPreset, {"name"}),
       bind("EditorRedo", &EditorSession::EditorRedo),
+      // Editor: the player's edits kept across versions of the filter set
+      bind("EditorGetMyEdits", &EditorSession::EditorGetMyEdits),
+      bind("EditorDropMyEdit", &EditorSession::EditorDropMyEdit, {"index"}),
+      bind("EditorDropAllMyEdits", &EditorSession::EditorDropAllMyEdits),
+      bind("EditorReapplyMyEdits", &EditorSession::EditorReapplyMyEdits),
       bind("QuickFilterAction", &App::QuickFilterAction, {"indices", "state"}),
 
       // Rule search

@@ -40,6 +40,7 @@ struct EditItemResult;
 struct NewRuleResult;
 struct EditorStats;
 struct NameCheck;
+struct MyEditsView;
 struct PatchResult;
 struct PresetInfo;
 struct StrictnessInfo;
@@ -158,6 +159,18 @@ class EditorSession {
   // Takes every unknown BaseType value out of its rule, one undo step;
   // returns how many.
   int EditorRemoveUnknownNames(const EditorAccess& editor);
+  // ---- The player's edits kept across versions of the filter set ("我的
+  // 修改", editor/edits_files.h) ----
+  // The loaded filter's recorded edits; an empty view when none is loaded.
+  MyEditsView EditorGetMyEdits(const EditorAccess& editor);
+  // Drop an edit from the record (`index` as listed) or all of them; an
+  // applied one is also taken back in the loaded filter, as one undo step,
+  // so that the next save does not record it again.
+  MyEditsView EditorDropMyEdit(const EditorAccess& editor, int index);
+  MyEditsView EditorDropAllMyEdits(const EditorAccess& editor);
+  // Applies the recorded edits to the loaded filter (one undo step when it
+  // changes) and returns "已重新应用我的修改: <file>: 应用 N 项, 无法应用 M 项".
+  std::string EditorReapplyMyEdits(const EditorAccess& editor);
 
   // ---- Rule search: read only; null when no filter is loaded or nothing
   // matches ----
@@ -183,6 +196,8 @@ class EditorSession {
   // The output folder's file of filter `name` ("3-STRICT" or a file's own
   // name); UserError for a name that is no plain name or has no file.
   std::string filterPathOf(const std::string& name, const Config& c) const;
+  // Records the player's edits of the filter just saved (edits_files.h).
+  void recordEdits(const EditorAccess& editor);
   std::function<WorkEnv()> env_;
 
   // The editor lock: guards state_ and everything reachable from it.

@@ -4,6 +4,7 @@
 #include "editor/state.h"
 #include "editor/editor_save.h"
 #include "editor/editor_stats.h"
+#include "editor/edits_files.h"
 
 namespace ls {
 
@@ -29,10 +30,19 @@ void EditorSession::EditorDiscardChanges(const EditorAccess& editor) {
 
 void EditorSession::EditorSave(const EditorAccess& editor) {
   if (Status s = astSaveFile(editor.require()); !s.ok()) throw UserError(s.error);
+  recordEdits(editor);
 }
 
 void EditorSession::saveKeepingJournal(const EditorAccess& editor) {
   if (Status s = astSaveFile(editor.require(), true); !s.ok()) throw UserError(s.error);
+  recordEdits(editor);
+}
+
+void EditorSession::recordEdits(const EditorAccess& editor) {
+  // The file is saved: a record that cannot be read or written does not
+  // undo that. It is left as it is, and the "我的修改" view shows why.
+  const WorkEnv env = env_();
+  (void)recordSavedEdits(env.workDir, env.config(), editor.require());
 }
 
 }  // namespace ls

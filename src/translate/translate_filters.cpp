@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "workspace/edit_paths.h"
 #include "workspace/paths.h"
 #include "common/clock.h"
 #include "common/files.h"
@@ -30,6 +31,7 @@ struct Job {
   bool dryRun;
   OutputRecord record;    // what this and earlier runs wrote
   std::string backupDir;  // where outputs the player edited go before they are replaced
+  std::string baselineDir;  // each output as written, which the player's edits are measured against
   Totals totals;
   int filesRead = 0;
   int failedFiles = 0;  // sources that could not be read or outputs not written
@@ -78,7 +80,13 @@ AnnotationCounts translateFile(Job& job, const std::string& source, const std::s
       job.env.logf("  保存失败: %s", s.error.c_str());
       ++job.failedFiles;
     } else {
-      job.record[target.substr(target.rfind('/') + 1)] = contentFingerprint(out);
+      const std::string name = target.substr(target.rfind('/') + 1);
+      job.record[name] = contentFingerprint(out);
+      // Without it the player's edits of this output could not be told
+      // from the set's own lines when the next version comes.
+      s = makeDirs(job.baselineDir);
+      if (s.ok()) s = writeFileAtomic(joinPath({job.baselineDir, name}), out);
+      if (!s.ok()) job.env.logf("  保存失败: %s", s.error.c_str());
     }
   }
   if (counts.sectionNotes > 0 || counts.ruleNotes > 0) {
@@ -115,7 +123,8 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   const std::string outputDir = outputFilterDir(env.workDir, c);
   const char* marker = dryRun ? "[dry-run] " : "";
   Job job{env, mapping.table, labels, dryRun, loadOutputRecord(outputDir),
-          joinPath({env.workDir, "backup", localStamp(env.now()), versionFolder(c)}), {}};
+          joinPath({env.workDir, "backup", localStamp(env.now()), versionFolder(c)}),
+          baselineFilterDir(env.workDir, c), {}};
 
   // The standard levels in order, then the player's own files.
   std::vector<std::string> standardNames;

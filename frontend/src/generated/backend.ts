@@ -67,6 +67,10 @@ export const EditorCheckNames = (): Promise<T.NameCheck> => call('EditorCheckNam
 export const EditorRemoveUnknownNames = (): Promise<number> => call('EditorRemoveUnknownNames', []);
 export const EditorApplyPreset = (name: string): Promise<number> => call('EditorApplyPreset', [name]);
 export const EditorRedo = (): Promise<string> => call('EditorRedo', []);
+export const EditorGetMyEdits = (): Promise<T.MyEditsView> => call('EditorGetMyEdits', []);
+export const EditorDropMyEdit = (index: number): Promise<T.MyEditsView> => call('EditorDropMyEdit', [index]);
+export const EditorDropAllMyEdits = (): Promise<T.MyEditsView> => call('EditorDropAllMyEdits', []);
+export const EditorReapplyMyEdits = (): Promise<string> => call('EditorReapplyMyEdits', []);
 export const QuickFilterAction = (indices: number[], state: string, ids: string[]): Promise<null> => call('QuickFilterAction', [indices, state, ids]);
 export const EditorSearch = (query: string): Promise<T.EditorRule[] | null> => call('EditorSearch', [query]);
 export const EditorSearchItem = (item: T.ClipboardItemInfo): Promise<T.EditorRule[] | null> => call('EditorSearchItem', [item]);

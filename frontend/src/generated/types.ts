@@ -224,41 +224,32 @@ export interface EditItemResult {
   style: RuleStyle;
 }
 
-/** Answer of EditorGetStrictness: the loaded filter's level and the seven levels. */
-export interface StrictnessInfo {
-  current: number;
-  levels: StrictnessLevel[];
+/** The player's recorded edits of the loaded filter ("我的修改"). */
+export interface MyEditsView {
+  filter: string;
+  /** False for a filter no translation wrote: its edits are not kept. */
+  tracked: boolean;
+  /** The last re-application's summary; empty once saved since. */
+  report: string;
+  /** The record could not be read; it is kept as it is. */
+  error: string;
+  edits: MyEditRow[];
 }
 
-/** One strictness level and what applying it would change. */
-export interface StrictnessLevel {
-  level: number;
-  name: string;
-  changes: number;
-  fromFile: boolean;
-}
-
-/** One preset of EditorGetPresetInfo, with the rules applying it would change. */
-export interface PresetInfo {
-  name: string;
-  explanation: string;
-  changes: number;
-}
-
-/** Answer of EditorCheckNames: the loaded filter's BaseType values checked against the scraped name database. */
-export interface NameCheck {
-  hasDatabase: boolean;
-  complete: boolean;
-  checked: string[];
-  missing: string[];
-  unknown: UnknownName[];
-}
-
-/** A BaseType value that matches no item of the game's data. */
-export interface UnknownName {
-  ruleIndex: number;
-  ruleId: string;
-  name: string;
+/** One of the player's recorded edits of the loaded filter. */
+export interface MyEditRow {
+  /** Its place in the list, as EditorDropMyEdit takes it. */
+  index: number;
+  /** What kind of edit, as the player reads it (状态, 样式, …). */
+  kind: string;
+  /** The rule's type path and tier. */
+  rule: string;
+  /** What it changes. */
+  detail: string;
+  /** In the filter; false: waiting, see reason. */
+  applied: boolean;
+  /** Why it could not be applied to the current version. */
+  reason: string;
 }
 
 /** The header of an item copied in the game. */

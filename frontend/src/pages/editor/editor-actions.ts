@@ -8,6 +8,7 @@ import { closeInspector, inspectorTarget, openInspector } from './editor-bus';
 import { editor, type TierEntry } from './editor-state';
 import { forgetNameCheck, refreshNameCheck } from './name-check';
 import { searchEntries } from './search';
+import { noticeReapplied } from './my-edits-dialog';
 
 /** Entries that start expanded when a category is shown, and in search results. */
 const OPEN_IN_CATEGORY = 3;
@@ -154,6 +155,7 @@ async function showLoaded(): Promise<void> {
   ++listSeq;
   await refreshHeader();
   await refreshTree();
+  await noticeReapplied();
 }
 
 /** A click on a tree row: leaves search mode and shows the category's tier list. */

@@ -1,9 +1,10 @@
 // The toolbar: filter selector, search box, strictness, presets, undo, redo,
-// save and changes.
+// save, changes and the player's kept edits.
 import { useRef } from 'preact/hooks';
 import { editor } from './editor-state';
 import { loadFilter, openOtherFilterFile, OTHER_FILE, refreshList } from './editor-actions';
 import { showChanges } from './changes-dialog';
+import { showMyEdits } from './my-edits-dialog';
 import { mayDropEdits, redo, save, undo } from './journal-actions';
 import { PresetsMenu, StrictnessControl } from './state-controls';
 
@@ -84,6 +85,9 @@ export function Toolbar() {
       </button>
       <button id="btn-changes" type="button" class="btn" onClick={() => void showChanges()}>
         变更
+      </button>
+      <button id="btn-my-edits" type="button" class="btn" title="更新过滤器时保留的修改" onClick={() => void showMyEdits()}>
+        我的修改
       </button>
     </div>
   );
