@@ -59,8 +59,8 @@ function blocks(text) {
 test('without translated filters the editor card keeps the main page and logs why', async () => {
   await withPage(browser, { files: { 'output/poe1/': '' } }, async (page) => {
     await page.click('#card-editor');
-    assert.equal(await waitForToast(page, '没有找到已翻译的过滤器，请先执行翻译'), 'warn');
-    await logLine(page, '错误: 没有找到已翻译的过滤器文件，请先执行翻译').waitFor();
+    assert.equal(await waitForToast(page, '没有找到已翻译的过滤器，请先在主页点「一键生成」'), 'warn');
+    await logLine(page, '错误: 没有找到已翻译的过滤器文件，请先在主页点「一键生成」').waitFor();
     assert.equal(await page.locator('#page-main').isVisible(), true);
     assert.equal(await page.locator('#page-editor').isVisible(), false);
   });

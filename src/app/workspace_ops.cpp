@@ -116,10 +116,11 @@ std::string App::SelectWorkDir() {
   return *chosen;
 }
 
-void App::OpenOutputDir() {
+std::string App::OpenOutputDir() {
   const std::string dir = outputFilterDir(baseDir(), loadConfig(baseDir()));
   if (Status s = makeDirs(dir); !s.ok()) throw UserError("无法创建输出目录: " + s.error);
-  if (platform_.shell) platform_.shell->openWithDefault(dir);
+  if (platform_.shell && platform_.shell->openWithDefault(dir)) return "";
+  return dir;
 }
 
 void App::SetAlwaysOnTop(bool on) {

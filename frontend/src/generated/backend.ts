@@ -4,7 +4,7 @@ import type * as T from './types';
 
 export const GetBaseDir = (): Promise<string> => call('GetBaseDir', []);
 export const SelectWorkDir = (): Promise<string> => call('SelectWorkDir', []);
-export const OpenOutputDir = (): Promise<null> => call('OpenOutputDir', []);
+export const OpenOutputDir = (): Promise<string> => call('OpenOutputDir', []);
 export const SetAlwaysOnTop = (on: boolean): Promise<null> => call('SetAlwaysOnTop', [on]);
 export const WindowMinimise = (): Promise<null> => call('WindowMinimise', []);
 export const GetStatus = (): Promise<T.StatusInfo> => call('GetStatus', []);

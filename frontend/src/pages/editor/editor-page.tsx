@@ -49,8 +49,8 @@ export async function openEditorPage(opts: { keepLoaded?: boolean } = {}): Promi
     return false;
   }
   if (filters.length === 0) {
-    appendLog('错误: 没有找到已翻译的过滤器文件，请先执行翻译');
-    toast('没有找到已翻译的过滤器，请先执行翻译', 'warn');
+    appendLog('错误: 没有找到已翻译的过滤器文件，请先在主页点「一键生成」');
+    toast('没有找到已翻译的过滤器，请先在主页点「一键生成」', 'warn');
     return false;
   }
   editor.filters.value = filters;

@@ -6,12 +6,13 @@ import * as backend from '../../generated/backend';
 import { openMappingPage } from '../mapping/mapping-page';
 import { store } from '../../store';
 import { ChoiceSelect } from '../../ui/choice-select';
+import { showDialog } from '../../ui/dialog';
 import { Icon, type IconName } from '../../ui/icon';
 import { appendLog } from '../../ui/log-panel';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
 import { refreshStatus } from './status-refresh';
-import { startTask } from './task-runner';
+import { downloadFilters, fetchMapping, translateFilters } from './single-steps';
 
 const LANGUAGES = [
   ['cn', '简体中文'],
@@ -61,11 +62,39 @@ export async function exportToGame(): Promise<void> {
 }
 
 export async function openOutputDir(): Promise<void> {
+  let unopened: string;
   try {
-    await backend.OpenOutputDir();
+    unopened = await backend.OpenOutputDir();
   } catch (err) {
     toast(`无法打开输出目录: ${errorText(err)}`, 'error');
+    return;
   }
+  if (unopened) await showFolderPath(unopened);
+}
+
+/** No file manager took the folder: its path, selected, for the player to open by hand. */
+async function showFolderPath(dir: string): Promise<void> {
+  appendLog(`无法打开文件管理器，输出目录: ${dir}`);
+  const copy = async (): Promise<void> => {
+    try {
+      await navigator.clipboard.writeText(dir);
+      toast('路径已复制', 'success');
+    } catch {
+      toast('无法写入剪贴板，请选中路径后按 Ctrl+C 复制', 'warn');
+    }
+  };
+  const body = (
+    <div class="folder-path">
+      <p>没有能打开文件夹的程序（文件管理器）。请复制下面的路径，在文件管理器或地址栏中打开：</p>
+      <div class="folder-path-row">
+        <input id="output-dir-path" class="folder-path-input" readOnly value={dir} onFocus={(e) => e.currentTarget.select()} />
+        <button id="output-dir-copy" class="btn" type="button" onClick={() => void copy()}>
+          复制路径
+        </button>
+      </div>
+    </div>
+  );
+  await showDialog('无法打开输出目录', body, [{ label: '知道了', value: undefined, primary: true }]);
 }
 
 async function importLocalFilters(): Promise<void> {
@@ -112,27 +141,6 @@ function openMapping(): void {
   closeDrawer();
   void openMappingPage();
 }
-
-const fetchMapping = () =>
-  startTask({
-    start: () => backend.FetchMapping(false),
-    firstLine: '--- 开始爬取映射 ---',
-    errorPrefix: '爬取失败: ',
-  });
-
-const downloadFilters = () =>
-  startTask({
-    start: () => backend.DownloadFilters(false, ''),
-    firstLine: '--- 开始下载过滤器 ---',
-    errorPrefix: '下载失败: ',
-  });
-
-const translateFilters = () =>
-  startTask({
-    start: () => backend.TranslateFilters(false),
-    firstLine: '--- 开始翻译过滤器 ---',
-    errorPrefix: '翻译失败: ',
-  });
 
 interface ActionProps {
   action: string;
@@ -201,7 +209,7 @@ export function SettingsDrawer() {
           <h3 class="drawer-section">单步操作</h3>
           <Action action="fetch" icon="fetch" label="拉取映射" run={fetchMapping} />
           <Action action="download" icon="download" label="下载官方过滤器" run={downloadFilters} />
-          <Action action="translate" icon="translate" label="翻译词缀" run={translateFilters} />
+          <Action action="translate" icon="translate" label="标注物品名" run={translateFilters} />
         </div>
       </aside>
     </>
