@@ -25,6 +25,7 @@ export const FetchMapping = (force: boolean): Promise<null> => call('FetchMappin
 export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);
 export const EditorAvailableFilters = (): Promise<string[] | null> => call('EditorAvailableFilters', []);
 export const EditorLoadFilter = (name: string): Promise<null> => call('EditorLoadFilter', [name]);
+export const EditorPreferredFilter = (): Promise<string> => call('EditorPreferredFilter', []);
 export const EditorLoadFirstFilterIfNone = (): Promise<boolean> => call('EditorLoadFirstFilterIfNone', []);
 export const EditorOpenFilterFile = (): Promise<string> => call('EditorOpenFilterFile', []);
 export const EditorGetStats = (): Promise<T.EditorStats> => call('EditorGetStats', []);

@@ -3,6 +3,7 @@
 // runs, so every one of them is disabled meanwhile.
 import { useSignalEffect } from '@preact/signals';
 import * as backend from '../../generated/backend';
+import { editorHooks } from '../editor/editor-bus';
 import { openMappingPage } from '../mapping/mapping-page';
 import { store } from '../../store';
 import { ChoiceSelect } from '../../ui/choice-select';
@@ -133,7 +134,12 @@ async function changeLanguage(language: string): Promise<boolean> {
     return false;
   }
   store.language.value = language;
-  toast(`翻译语言已切换为 ${LANGUAGE_NAMES[language] ?? language}，重新加载后生效`, 'success');
+  // Names the page reads from the backend follow at once; the translated
+  // filter files keep the script they were written in until translated again.
+  const editorState = await editorHooks.relabel();
+  const name = LANGUAGE_NAMES[language] ?? language;
+  const editorNote = editorState === 'kept' ? '编辑器中有未保存的修改，保存后重新打开该过滤器即改用新文字；' : '';
+  toast(`翻译语言已切换为 ${name}。${editorNote}已生成的汉化过滤器需重新「标注物品名」后改用新文字`, 'success', 6000);
   return true;
 }
 

@@ -2,6 +2,7 @@
 import { navigate } from '../../router';
 import { store } from '../../store';
 import { fetchMapping } from '../main/single-steps';
+import { categoryName } from './category-names';
 import { mapping, selectCategory } from './mapping-state';
 
 /** The crawl runs on the main page, where its progress and log are shown. */
@@ -33,7 +34,9 @@ export function CategoryList() {
               onClick={() => void selectCategory(c.name)}
             >
               {c.isCustom && <span class="mapping-star">★</span>}
-              <span class="mapping-category-name">{c.name}</span>
+              <span class="mapping-category-name" title={c.name}>
+                {categoryName(c.name, store.language.value)}
+              </span>
               <span class="mapping-category-count">{c.count}</span>
             </button>
           ))
