@@ -86,7 +86,7 @@ TEST_F(ChangeList, LineEditsAreListedPerRule) {
     }
   }
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "a:显示>显示 | BaseType:Exalted Orb> | SetFontSize:40>45 | SetTextColor:>255 0 0",
+                      "a:显示>显示 | BaseType:Exalted Orb> | SetFontSize:40>45 | SetTextColor:>255 0 0 255",  // as the writer puts it
                       "b:禁用>禁用 | BaseType:>Exalted Orb",  // the disabled rule's "#" is no change of its lines
                   }));
 }
