@@ -59,8 +59,8 @@ function blocks(text) {
 test('without translated filters the editor card keeps the main page and logs why', async () => {
   await withPage(browser, { files: { 'output/poe1/': '' } }, async (page) => {
     await page.click('#card-editor');
-    assert.equal(await waitForToast(page, '没有找到已翻译的过滤器，请先执行翻译'), 'warn');
-    await logLine(page, '错误: 没有找到已翻译的过滤器文件，请先执行翻译').waitFor();
+    assert.equal(await waitForToast(page, '没有找到已翻译的过滤器，请先在主页点「一键生成」'), 'warn');
+    await logLine(page, '错误: 没有找到已翻译的过滤器文件，请先在主页点「一键生成」').waitFor();
     assert.equal(await page.locator('#page-main').isVisible(), true);
     assert.equal(await page.locator('#page-editor').isVisible(), false);
   });
@@ -216,12 +216,25 @@ test('POE1: move, state, keyboard, undo/redo, rules, changes and save show exact
     await page.click('#btn-changes');
     // The dialog opens once the changes are read from the backend.
     await page.locator('#dialog-title', { hasText: '未保存的修改' }).waitFor();
-    assert.equal(await page.locator('#dialog-title').textContent(), '未保存的修改 (3 条)');
-    assert.deepEqual(await page.locator('#dialog-body li').allTextContents(), [
-      '[T6] 通货/T6幻色石: 显示 → 隐藏',
-      '[T7] 通货/T7机会石: 显示 → 禁用',
-      '[T8] 通货/T8蜕变石: — → 隐藏',
-    ]);
+    assert.equal(await page.locator('#dialog-title').textContent(), '未保存的修改 (7 条)');
+    // Grouped by rule in the filter's order: which rule, then each of its
+    // changes: the two moves on both of their rules, the states, the copy.
+    const rules = await page.$$eval('#dialog-body .changes-rule', (rows) =>
+      rows.map((r) => [r.querySelector('.changes-rule-title').textContent, ...[...r.querySelectorAll('.changes-detail')].map((d) => d.textContent)]),
+    );
+    assert.deepEqual(
+      rules.map(([title, ...lines]) => [title.split(' ')[0], ...lines]),
+      [
+        ['[T1]', `物品: 移出 ${kbChip}`],
+        ['[T2]', `物品: 移入 ${kbChip}`],
+        ['[T4]', `物品: 移出 ${moved}`],
+        ['[T5]', `物品: 移入 ${moved}`],
+        ['[T6]', '状态: 显示 → 隐藏'],
+        ['[T7]', '状态: 显示 → 禁用'],
+        ['[T8]', '状态: — → 隐藏'],
+      ],
+    );
+    assert.deepEqual(rules.slice(4).map((r) => r[0]), ['[T6] 通货/T6幻色石', '[T7] 通货/T7机会石', '[T8] 通货/T8蜕变石']);
     await page.locator('#dialog-buttons button', { hasText: '关闭' }).click();
 
     await page.keyboard.press('Control+s');
@@ -368,9 +381,9 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
     await page.locator('#dialog-buttons button', { hasText: '取消' }).click();
     assert.equal(await page.locator('#page-editor').isVisible(), true);
     assert.equal(await unsaved(page), true);
-    // A yes drops the edits: the other filter loads and nothing was written.
+    // 放弃修改 drops the edits: the other filter loads and nothing was written.
     await page.selectOption('#editor-filter', '0-SOFT');
-    await page.locator('#dialog-buttons button', { hasText: '确定' }).click();
+    await page.locator('#dialog-buttons button', { hasText: '放弃修改' }).click();
     await page.waitForFunction((f) => document.getElementById('editor-title').textContent === f, SOFT);
     assert.equal(await unsaved(page), false);
     assert.equal(await page.locator('#tier-title').textContent(), '选择一个类别');

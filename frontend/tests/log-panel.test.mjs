@@ -89,7 +89,7 @@ describe('log colours of real task runs', () => {
     {
       name: 'a translation of a local filter whose name looks like markup: shown as plain text',
       files: () => ({ ...MAPPING, 'source_filters/poe1/<b>bold?<i> & "quoted".filter': 'Show\n' }),
-      button: '翻译词缀',
+      button: '标注物品名',
       expected: [
         ['已加载映射: 1 条', 'normal'],
         ['  [本地] <b>bold?<i> & "quoted".filter: 已翻译 0, 未映射 0', 'normal'],
@@ -178,7 +178,7 @@ describe('log panel', () => {
         'source_filters/poe1/b.filter': 'Show\n',
         'source_filters/poe1/c.filter': 'Show\n',
       }),
-      button: '翻译词缀',
+      button: '标注物品名',
       expected: [
         ['翻译 0/3', 0],
         ['翻译 1/3', 33],

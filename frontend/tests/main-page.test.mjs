@@ -129,7 +129,7 @@ describe('settings drawer', () => {
           [null, '单步操作'],
           ['fetch', '拉取映射'],
           ['download', '下载官方过滤器'],
-          ['translate', '翻译词缀'],
+          ['translate', '标注物品名'],
         ],
       );
       assert.equal(await page.$eval('#drawer-backdrop', (b) => getComputedStyle(b).backgroundColor), 'rgba(0, 0, 0, 0.5)');

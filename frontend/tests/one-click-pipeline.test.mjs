@@ -203,7 +203,10 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       assert.equal(db.categories.Stackable_Currency.count, 4);
       assert.match(db.categories.Stackable_Currency.updated, /^\d{4}-\d{2}-\d{2}$/);
 
-      const mappingCount = Object.keys(flat).length;
+      // The crawled names, as the mapping page counts them; mapping.json also
+      // holds the names the program ships, which no page counts.
+      const mappingCount = Object.values(db.categories).reduce((n, c) => n + Object.keys(c.items).length, 0);
+      assert.ok(Object.keys(flat).length > mappingCount);
       await page.waitForFunction((n) => document.querySelector('#status-bar .status-item')?.textContent === `映射 ${n} 条`, mappingCount);
       assert.deepEqual(await statusItems(page), [
         { text: `映射 ${mappingCount} 条`, ok: true },
@@ -232,7 +235,7 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
         `  [下载] ${FILE_NAMES[0]} ...`,
         `    -> 完成 (${Math.floor(REAL_FILTERS[FILE_NAMES[0]].length / 1024)} KB)`,
         '完成。共处理 7/7 个文件。',
-        `已加载映射: ${mappingCount} 条`,
+        `已加载映射: ${Object.keys(flat).length} 条`,
         `输出目录: ${backend.shown(join(backend.workdir, 'output', 'poe1'))}`,
       ]) {
         at(line);

@@ -128,11 +128,12 @@ describe('typed search', () => {
     const soft = "Quellmark's filter - 0-SOFT.filter";
     world.files[`output/poe1/${soft}`] = readFileSync(join(realdataDir(), 'poe1', soft));
     await withPage(world, async (page) => {
-      // The editor was left on the second filter; the overlay searches what it holds.
+      // The editor opens the recommended 3-STRICT and was left on another
+      // filter; the overlay searches what it holds.
       await page.click('#card-editor');
-      await page.waitForFunction(() => document.getElementById('editor-title')?.textContent.includes('0-SOFT'));
-      await page.selectOption('#editor-filter', '3-STRICT');
-      await page.waitForFunction(() => document.getElementById('editor-title').textContent.includes('3-STRICT'));
+      await page.waitForFunction(() => document.getElementById('editor-title')?.textContent.includes('3-STRICT'));
+      await page.selectOption('#editor-filter', '0-SOFT');
+      await page.waitForFunction(() => document.getElementById('editor-title').textContent.includes('0-SOFT'));
       await page.click('#editor-back');
       await page.locator('#card-editor').waitFor();
 
@@ -145,8 +146,8 @@ describe('typed search', () => {
       // The rule's type is a path ("通货->…"); its last level is the tree row shown.
       await page.locator('#inspector.open').waitFor();
       assert.equal(await page.textContent('#category-tree .tree-row.selected .tree-name'), first.path.split(' / ')[0].split('->').pop());
-      assert.match(await page.textContent('#editor-title'), /3-STRICT/);
-      assert.equal(await page.inputValue('#editor-filter'), '3-STRICT');
+      assert.match(await page.textContent('#editor-title'), /0-SOFT/);
+      assert.equal(await page.inputValue('#editor-filter'), '0-SOFT');
       const active = page.locator('#tier-list .tier-box.active');
       assert.equal(await active.count(), 1);
       assert.ok((await ruleText(page, first.index)).includes('Chaos Orb'));

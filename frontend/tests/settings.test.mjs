@@ -95,7 +95,7 @@ describe('translation language', () => {
       await openDrawer(page);
       for (const [value, name] of [['tw', '繁體中文'], ['cn', '简体中文']]) {
         await page.selectOption('#language', value);
-        assert.equal(await waitForToast(page, `翻译语言已切换为 ${name}，重新加载后生效`), 'success');
+        assert.equal(await waitForToast(page, `翻译语言已切换为 ${name}。已生成的汉化过滤器需重新「标注物品名」后改用新文字`), 'success');
         assert.equal(readConfig(backend).translation.language, value);
       }
       assert.equal(await sameDocument(page), true);

@@ -87,7 +87,7 @@ describe('a task that fails says so, with the reason and what to do', () => {
     {
       name: 'a translation before any mapping was fetched',
       files: () => ({ 'source_filters/poe1/mine.filter': 'Show\n' }),
-      button: '翻译词缀',
+      button: '标注物品名',
       error: (backend) => `映射文件不存在: ${join(backend.workdir, 'mappings', 'poe1', 'cn', 'mapping.json')}。请先爬取物品名映射（一键生成会先完成这一步）`,
       bar: { label: '任务 · 失败', percent: 0 },
       lines: [],

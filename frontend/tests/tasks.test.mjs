@@ -56,7 +56,7 @@ describe('task start refused while the backend runs a task the page does not kno
         { click: () => page.click('#card-run'), firstLine: '--- 一键执行开始 ---', prefix: '一键执行失败: ' },
         { drawer: '拉取映射', firstLine: '--- 开始爬取映射 ---', prefix: '爬取失败: ' },
         { drawer: '下载官方过滤器', firstLine: '--- 开始下载过滤器 ---', prefix: '下载失败: ' },
-        { drawer: '翻译词缀', firstLine: '--- 开始翻译过滤器 ---', prefix: '翻译失败: ' },
+        { drawer: '标注物品名', firstLine: '--- 开始翻译过滤器 ---', prefix: '翻译失败: ' },
       ];
       for (const start of starts) {
         // This start's lines are the ones after those already shown; the parked task adds none.

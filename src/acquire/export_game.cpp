@@ -40,7 +40,11 @@ std::string exportToGame(const WorkEnv& env) {
     try {
       if (env.shell) chosen = env.shell->pickFolder("选择游戏过滤器目录（My Games/Path of Exile）", "");
     } catch (const ShellError&) {
-      chosen.reset();
+      // Nobody was asked (a page in a browser): nothing was cancelled, the
+      // folder is simply unknown, so say where it can be given.
+      throw UserError(std::string("未设置游戏目录，浏览器中无法弹出选择框。请在 Lootsmith 窗口中导出并选择游戏的过滤器目录，"
+                                  "或在工作目录的 config.json 中填写 game_dirs.") +
+                      (isPoe2(c) ? "poe2" : "poe1"));
     }
     if (!chosen || chosen->empty()) throw UserError("未选择游戏目录");
     target = *chosen;

@@ -57,7 +57,9 @@ class App {
   // ---- Window and work directory ----
   std::string GetBaseDir();
   std::string SelectWorkDir();
-  void OpenOutputDir();
+  // "" once a file manager shows the output folder; else the folder's path,
+  // for the player to open by hand.
+  std::string OpenOutputDir();
   void SetAlwaysOnTop(bool on);
   void WindowMinimise();
 

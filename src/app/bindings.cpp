@@ -82,6 +82,7 @@ const Dispatcher& appDispatcher() {
       // Editor
       bind("EditorAvailableFilters", &EditorSession::EditorAvailableFilters),
       bind("EditorLoadFilter", &EditorSession::EditorLoadFilter, {"name"}),
+      bind("EditorPreferredFilter", &EditorSession::EditorPreferredFilter),
       bind("EditorLoadFirstFilterIfNone", &EditorSession::EditorLoadFirstFilterIfNone),
       bind("EditorOpenFilterFile", &EditorSession::EditorOpenFilterFile),
       bind("EditorGetStats", &EditorSession::EditorGetStats),

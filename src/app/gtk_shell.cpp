@@ -173,15 +173,15 @@ void GtkShell::setAlwaysOnTop(bool on) {
   });
 }
 
-void GtkShell::openWithDefault(const std::string& target) {
-  onMainThread<void>([&] {
+bool GtkShell::openWithDefault(const std::string& target) {
+  return onMainThread<bool>([&] {
     gchar* uri = nullptr;
     if (target.find("://") != std::string::npos) uri = g_strdup(target.c_str());
     else uri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
-    if (uri) {
-      g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
-      g_free(uri);
-    }
+    if (!uri) return false;
+    const bool opened = g_app_info_launch_default_for_uri(uri, nullptr, nullptr) != FALSE;
+    g_free(uri);
+    return opened;
   });
 }
 

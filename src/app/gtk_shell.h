@@ -28,7 +28,7 @@ class GtkShell : public Shell {
   void showWindow() override;
   void minimiseWindow() override;
   void setAlwaysOnTop(bool on) override;
-  void openWithDefault(const std::string& target) override;
+  bool openWithDefault(const std::string& target) override;
 
   // Runs GTK's main loop until the window closes.
   void run();

@@ -39,7 +39,7 @@ class ForwardingShell : public Shell {
   void showWindow() override { get().showWindow(); }
   void minimiseWindow() override { get().minimiseWindow(); }
   void setAlwaysOnTop(bool on) override { get().setAlwaysOnTop(on); }
-  void openWithDefault(const std::string& t) override { get().openWithDefault(t); }
+  bool openWithDefault(const std::string& t) override { return get().openWithDefault(t); }
 
  private:
   Shell& get() { return target ? *target : headless_; }

@@ -72,8 +72,8 @@ void ScriptedShell::minimiseWindow() {
 void ScriptedShell::setAlwaysOnTop(bool on) {
   if (window_) window_->setAlwaysOnTop(on);
 }
-void ScriptedShell::openWithDefault(const std::string& target) {
-  if (window_) window_->openWithDefault(target);
+bool ScriptedShell::openWithDefault(const std::string& target) {
+  return window_ && window_->openWithDefault(target);
 }
 
 std::optional<std::string> HeadlessShell::pickFolder(const std::string&, const std::string&) {
@@ -87,6 +87,6 @@ std::optional<std::vector<std::string>> HeadlessShell::openFiles(const std::stri
   throw ShellError(kNoWindow);
 }
 bool HeadlessShell::confirm(const std::string&, const std::string&) { throw ShellError(kNoWindow); }
-void HeadlessShell::openWithDefault(const std::string& target) { openWithDefaultProgram(target); }
+bool HeadlessShell::openWithDefault(const std::string& target) { return openWithDefaultProgram(target); }
 
 }  // namespace ls

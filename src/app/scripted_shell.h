@@ -29,7 +29,7 @@ class ScriptedShell : public Shell {
   void showWindow() override;
   void minimiseWindow() override;
   void setAlwaysOnTop(bool on) override;
-  void openWithDefault(const std::string& target) override;
+  bool openWithDefault(const std::string& target) override;
 
  private:
   std::optional<std::vector<std::string>> next();
@@ -51,7 +51,7 @@ class HeadlessShell : public Shell {
   void showWindow() override {}
   void minimiseWindow() override {}
   void setAlwaysOnTop(bool) override {}
-  void openWithDefault(const std::string& target) override;
+  bool openWithDefault(const std::string& target) override;
 };
 
 // Hands `target` to the desktop's default program without a shell parsing

@@ -171,9 +171,10 @@ void WinShell::setAlwaysOnTop(bool on) {
   }
 }
 
-void WinShell::openWithDefault(const std::string& target) {
-  // As on Linux, a target nothing handles is left alone.
-  ::ShellExecuteW(nullptr, L"open", widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool WinShell::openWithDefault(const std::string& target) {
+  // ShellExecute's odd return: above 32 is success, anything else an error code.
+  const auto done = ::ShellExecuteW(nullptr, L"open", widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(done) > 32;
 }
 
 }  // namespace ls

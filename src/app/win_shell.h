@@ -27,7 +27,7 @@ class WinShell final : public Shell {
   void showWindow() override;
   void minimiseWindow() override;
   void setAlwaysOnTop(bool on) override;
-  void openWithDefault(const std::string& target) override;
+  bool openWithDefault(const std::string& target) override;
 
   // The browser's visible top-level window, or null while it has none.
   HWND browserWindow() const;

@@ -7,6 +7,7 @@
 #include "common/json_form.h"
 #include "common/shell.h"
 #include "common/status.h"
+#include "translate/mapping_manager.h"
 #include "translate/mapping_paths.h"
 #include "translate/shipped_annotations.h"
 #include "workspace/folder_choice.h"
@@ -35,6 +36,16 @@ StatusInfo App::GetStatus() {
       for (const auto& [k, v] : j->items()) allText = allText && v.is_string();
     }
     if (allText) s.mappingCount = static_cast<int>(j->size());
+  }
+  // The merged file also holds the names the program ships (item classes and
+  // the like), which neither the crawl's log nor the mapping page counts:
+  // with a crawled database the count is the mapping page's, so that the
+  // player sees one figure everywhere. A mapping.json without any listed
+  // entries (hand-made, or beside a broken database) counts as it is.
+  if (s.hasMapping) {
+    int listed = 0;
+    for (const MappingCategoryInfo& cat : getMappingCategories(dir)) listed += cat.Count;
+    if (listed > 0) s.mappingCount = listed;
   }
   // The program ships a vocabulary for every game and script; a file of the
   // player's own only adds to it.
@@ -127,10 +138,11 @@ std::string App::SelectWorkDir() {
   return *chosen;
 }
 
-void App::OpenOutputDir() {
+std::string App::OpenOutputDir() {
   const std::string dir = outputFilterDir(baseDir(), loadConfig(baseDir()));
   if (Status s = makeDirs(dir); !s.ok()) throw UserError("无法创建输出目录: " + s.error);
-  if (platform_.shell) platform_.shell->openWithDefault(dir);
+  if (platform_.shell && platform_.shell->openWithDefault(dir)) return "";
+  return dir;
 }
 
 void App::SetAlwaysOnTop(bool on) {

@@ -43,8 +43,9 @@ class Shell {
   virtual void showWindow() = 0;
   virtual void minimiseWindow() = 0;
   virtual void setAlwaysOnTop(bool on) = 0;
-  // Opens a path or web address with the system's default handler.
-  virtual void openWithDefault(const std::string& target) = 0;
+  // Opens a path or web address with the system's default handler; false
+  // when none took it (no file manager, no handler for the address).
+  virtual bool openWithDefault(const std::string& target) = 0;
 };
 
 }  // namespace ls

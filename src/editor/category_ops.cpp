@@ -80,7 +80,7 @@ std::string EditorSession::EditorGetRuleContent(const EditorAccess& editor, int 
 std::optional<std::vector<ChangeInfo>> EditorSession::EditorGetChanges(const EditorAccess& editor) {
   const astEditorState* st = editor.state();
   if (!st) return std::nullopt;
-  return nullWhenEmpty(changeList(st->Blocks, st->originalBlks));
+  return nullWhenEmpty(changeList(st->Blocks, st->originalBlks, &st->mapping));
 }
 
 std::optional<std::vector<TierListTier>> EditorSession::EditorGetTierList(const EditorAccess& editor,

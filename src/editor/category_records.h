@@ -59,12 +59,23 @@ struct EditorRule {
 };
 
 // A rule whose state differs from the baseline.
+// One line of a rule that differs from the baseline: the keyword it sets
+// ("BaseType", "SetFontSize", …; "位置" for a rule moved among its
+// neighbours) and its values before and after ("" where the line is absent).
+// BaseType lists only the names that left and came.
+struct ChangeDetail {
+  std::string What;
+  std::string Before;
+  std::string After;
+};
+
 struct ChangeInfo {
   std::string TypeCn;
   std::string TierCn;
   std::optional<int> TierNum;
   std::string OldState;  // display names
   std::string NewState;
+  std::vector<ChangeDetail> Details;
 };
 
 // The display name of a state (rule_state_names.h); "" for anything else.
@@ -142,15 +153,27 @@ struct page::Record<EditorRule> {
 };
 
 template <>
+struct page::Record<ChangeDetail> {
+  static constexpr const char* name = "ChangeDetail";
+  static constexpr const char* doc = "One changed line of a rule: its keyword, its values before and after.";
+  static void fields(auto& f) {
+    f("what", &ChangeDetail::What, "The keyword of the line (BaseType, SetFontSize, …).");
+    f("before", &ChangeDetail::Before, "Its values in the file as last loaded or saved; empty: no such line.");
+    f("after", &ChangeDetail::After, "Its values now; empty: the line is gone. BaseType: the names that came and left.");
+  }
+};
+
+template <>
 struct page::Record<ChangeInfo> {
   static constexpr const char* name = "ChangeInfo";
-  static constexpr const char* doc = "A rule whose state differs from the file as last loaded or saved.";
+  static constexpr const char* doc = "A rule that differs from the file as last loaded or saved: its state, and every other changed line.";
   static void fields(auto& f) {
     f("typeCn", &ChangeInfo::TypeCn);
     f("tierCn", &ChangeInfo::TierCn);
     f("tierNum", &ChangeInfo::TierNum);
     f("oldState", &ChangeInfo::OldState, "Display name of the state: 显示, 隐藏 or 禁用.");
     f("newState", &ChangeInfo::NewState);
+    f("details", &ChangeInfo::Details, page::alwaysList, "The other lines that changed, in the rule's line order.");
   }
 };
 

@@ -74,7 +74,13 @@ class EditorSession {
   // ---- Files, counts, undo, save ----
   // Null (nullopt) when the output folder holds no filter.
   std::optional<std::vector<std::string>> EditorAvailableFilters();
+  // Loads a filter of the output folder by its listed name and remembers it
+  // as the one the editor opens next time.
   void EditorLoadFilter(const std::string& name);
+  // The filter the editor opens: the one loaded last when it is still
+  // listed, else the recommended level (3-STRICT), else the first listed;
+  // "" when there is none.
+  std::string EditorPreferredFilter();
   // The lookups outside the editor (the overlay, copied items) work before
   // the editor was ever opened: they load the first filter the output folder
   // offers when none is loaded. False when there is none to load; throws as

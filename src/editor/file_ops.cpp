@@ -16,6 +16,8 @@ namespace ls {
 namespace {
 
 constexpr std::string_view kFilterExt = ".filter";
+// The level the main page recommends to a player who is unsure.
+constexpr const char* kRecommendedLevel = "3-STRICT";
 
 // The strictness level named `name`, or -1.
 int levelNamed(const std::string& name) {
@@ -70,8 +72,21 @@ std::string EditorSession::filterPathOf(const std::string& name, const Config& c
 }
 
 void EditorSession::EditorLoadFilter(const std::string& name) {
-  const Config c = env_().config();
+  const WorkEnv env = env_();
+  const Config c = env.config();
   load(c, filterPathOf(name, c));
+  // Only a convenience for the next start: a failed write costs nothing else.
+  (void)writeFileAtomic(lastFilterFile(env.workDir, c), name);
+}
+
+std::string EditorSession::EditorPreferredFilter() {
+  const auto names = EditorAvailableFilters();
+  if (!names) return "";
+  const WorkEnv env = env_();
+  const auto listed = [&](const std::string& name) { return std::find(names->begin(), names->end(), name) != names->end(); };
+  if (const auto last = readFile(lastFilterFile(env.workDir, env.config())); last && listed(*last)) return *last;
+  if (listed(kRecommendedLevel)) return kRecommendedLevel;
+  return names->front();
 }
 
 std::string EditorSession::EditorOpenFilterFile() {

@@ -31,6 +31,10 @@ std::string annotationFilePath(const std::string& workDir, const Config& c) {
   return joinPath({workDir, "annotations", versionFolder(c), languageOf(c), "filter_annotations.json"});
 }
 
+std::string lastFilterFile(const std::string& workDir, const Config& c) {
+  return joinPath({workDir, "last_filter_" + versionFolder(c) + ".txt"});
+}
+
 std::string filterPrefix(const Config& c) { return isPoe2(c) ? "Quellmark's filter 2" : "Quellmark's filter"; }
 
 std::string standardFilterName(const Config& c, int level) {

@@ -20,6 +20,8 @@ std::string languageOf(const Config& c);         // "cn" when empty
 std::string sourceFilterDir(const std::string& workDir, const Config& c);
 std::string outputFilterDir(const std::string& workDir, const Config& c);
 std::string annotationFilePath(const std::string& workDir, const Config& c);
+// Names the filter the editor loaded last for the configured game.
+std::string lastFilterFile(const std::string& workDir, const Config& c);
 
 // "Quellmark's filter 2" for POE2, "Quellmark's filter" otherwise.
 std::string filterPrefix(const Config& c);

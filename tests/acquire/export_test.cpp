@@ -134,7 +134,10 @@ TEST_F(Export, WithoutAnyFolderThePickerDecides) {
     std::string error;  // empty: exported to `chosen`
   } cases[] = {
       {"cancelled", [&] { shell.answerFolder(std::nullopt); }, "未选择游戏目录"},
-      {"dialog failed", [&] { shell.answerFailure(); }, "未选择游戏目录"},
+      // No picker at all (a page in a browser): not a cancel, and it says where the folder goes.
+      {"dialog failed", [&] { shell.answerFailure(); },
+       "未设置游戏目录，浏览器中无法弹出选择框。请在 Lootsmith 窗口中导出并选择游戏的过滤器目录，"
+       "或在工作目录的 config.json 中填写 game_dirs.poe1"},
       {"folder chosen", [&] { shell.answerFolder(chosen); }, ""},
   };
   for (const auto& c : cases) {

@@ -81,9 +81,16 @@ TEST_F(WindowOps, WindowCalls) {
 TEST_F(WindowOps, OpenOutputDirCreatesFolderFirst) {
   app.startup(exe.path(), other.path());
   other.write("config.json", R"({"game_version": "POE2"})");
-  app.OpenOutputDir();
+  EXPECT_EQ(app.OpenOutputDir(), "");
   EXPECT_TRUE(isDirectory(other.file("output/poe2")));
   EXPECT_EQ(shell.calls.back(), "open:" + other.path() + "/output/poe2");
+}
+
+TEST_F(WindowOps, OpenOutputDirNamesTheFolderNoProgramOpened) {
+  app.startup(exe.path(), other.path());
+  shell.opens = false;
+  EXPECT_EQ(app.OpenOutputDir(), other.path() + "/output/poe1");
+  EXPECT_TRUE(isDirectory(other.file("output/poe1")));
 }
 
 TEST_F(WindowOps, LogLinesReachThePage) {

@@ -53,6 +53,22 @@ TEST_F(WorkspaceOps, StatusCountsOnlyFilterFiles) {
   EXPECT_EQ(toCompactJson(j).substr(0, 11), R"({"baseDir":)");
 }
 
+// The merged mapping.json also holds the shipped names; the count is the
+// mapping page's (crawled plus the player's own), as the crawl logs it.
+TEST_F(WorkspaceOps, MappingCountIsTheMappingPagesTotal) {
+  work.write("mappings/poe1/cn/mapping_db.json",
+             R"({"categories": {"Stackable_Currency": {"items": {"Chaos Orb": "混沌石", "Exalted Orb": "崇高石"}}}})");
+  work.write("mappings/poe1/cn/mapping_custom.json",
+             R"({"categories": {"Stackable_Currency": {"items": {"Mirror of Kalandra": "卡兰德的魔镜"}}}})");
+  work.write("mappings/poe1/cn/mapping.json",
+             R"({"Chaos Orb": "混沌石", "Exalted Orb": "崇高石", "Mirror of Kalandra": "卡兰德的魔镜",
+                 "Currency": "通货", "Amulets": "护身符"})");
+  int listed = 0;
+  for (const auto& cat : app.GetMappingCategories()) listed += cat.Count;
+  EXPECT_EQ(listed, 3);
+  EXPECT_EQ(app.GetStatus().mappingCount, 3);
+}
+
 // Every file and folder below `dir`, as relative paths.
 std::set<std::string> treeOf(const std::string& dir) {
   std::set<std::string> out;

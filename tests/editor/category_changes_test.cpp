@@ -1,4 +1,5 @@
 // The change list: current rule states against the baseline, rule by rule.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ TEST_F(ChangeList, RowKeysAndCurrentRuleTags) {
   install(ruleText("currency", "currency_t1"), {{"currency", "通货"}, {"currency_t1", "一阶"}});
   setRuleState(0, "disabled");
   EXPECT_EQ(call("EditorGetChanges").dump(),
-            R"([{"typeCn":"通货","tierCn":"一阶","tierNum":1,"oldState":"显示","newState":"禁用"}])");
+            R"([{"typeCn":"通货","tierCn":"一阶","tierNum":1,"oldState":"显示","newState":"禁用","details":[]}])");
   setRuleState(0, "hide");
   {
     const EditorAccess editor = app.editor().access();
@@ -62,7 +63,32 @@ TEST_F(ChangeList, RowKeysAndCurrentRuleTags) {
     editor.require().Blocks.set(0, FilterBlock::rule(std::move(node)));
   }
   EXPECT_EQ(call("EditorGetChanges").dump(),
-            R"([{"typeCn":"通货","tierCn":"新","tierNum":null,"oldState":"显示","newState":"隐藏"}])");
+            R"([{"typeCn":"通货","tierCn":"新","tierNum":null,"oldState":"显示","newState":"隐藏","details":[]}])");
+}
+
+// Every edit shows, not only a state: an item moved between rules (as the
+// names that left and came), a style line changed, a line added by source.
+TEST_F(ChangeList, LineEditsAreListedPerRule) {
+  install(ruleText("a", "a_t1", "show", {"BaseType == \"Chaos Orb\" \"Exalted Orb\"", "SetFontSize 40"}) +
+          ruleText("b", "b_t2", "disabled", {"BaseType == \"Mirror of Kalandra\""}));
+  app.editor().run(&EditorSession::EditorUpdateRuleSource, RuleAt(0),
+                   std::string("Show\n\tBaseType == \"Chaos Orb\" \"Exalted Orb\"\n\tSetFontSize 45\n\tSetTextColor 255 0 0"));
+  (void)app.editor().run(&EditorSession::EditorMoveBaseType, std::string("Exalted Orb"), RuleAt(0), RuleAt(2));
+  std::vector<std::string> rows;
+  if (auto list = app.editor().run(&EditorSession::EditorGetChanges)) {
+    for (const ChangeInfo& c : *list) {
+      std::vector<std::string> lines;
+      for (const ChangeDetail& d : c.Details) lines.push_back(d.What + ":" + d.Before + ">" + d.After);
+      std::sort(lines.begin(), lines.end());
+      std::string row = c.TypeCn + ":" + c.OldState + ">" + c.NewState;
+      for (const auto& l : lines) row += " | " + l;
+      rows.push_back(row);
+    }
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "a:显示>显示 | BaseType:Exalted Orb> | SetFontSize:40>45 | SetTextColor:>255 0 0 255",  // as the writer puts it
+                      "b:禁用>禁用 | BaseType:>Exalted Orb",  // the disabled rule's "#" is no change of its lines
+                  }));
 }
 
 // Rules are paired by identity: blocks inserted or removed before a rule do

@@ -74,6 +74,27 @@ TEST_F(AvailableFilters, TheGameVersionChoosesFolderAndPrefix) {
   EXPECT_EQ(app.editor().EditorAvailableFilters(), (Names{{"5-UBER-STRICT", "Quellmark's filter - 3-STRICT"}}));
 }
 
+// The editor opens what the player loaded last, else the level the main page
+// recommends, else the first listed; each game remembers its own.
+TEST_F(AvailableFilters, PreferredIsTheLastLoadedThenTheRecommendedLevel) {
+  EXPECT_EQ(app.editor().EditorPreferredFilter(), "") << "nothing to open";
+  writeOutput("Quellmark's filter - 0-SOFT.filter", kSmallFilter);
+  writeOutput("mine.filter", kSmallFilter);
+  EXPECT_EQ(app.editor().EditorPreferredFilter(), "0-SOFT") << "no recommended level: the first";
+  writeOutput(kLevelFile, kSmallFilter);
+  EXPECT_EQ(app.editor().EditorPreferredFilter(), "3-STRICT");
+  ASSERT_NO_THROW(app.editor().EditorLoadFilter("mine"));
+  EXPECT_EQ(app.editor().EditorPreferredFilter(), "mine");
+  EXPECT_EQ(call("EditorPreferredFilter", "[]").body, R"({"result":"mine"})");
+
+  work.write("output/poe2/Quellmark's filter 2 - 3-STRICT.filter", kSmallFilter);
+  ASSERT_NO_THROW(app.SetGameVersion("POE2"));
+  EXPECT_EQ(app.editor().EditorPreferredFilter(), "3-STRICT") << "the other game's choice is its own";
+  ASSERT_NO_THROW(app.SetGameVersion("POE1"));
+  std::filesystem::remove(pathFromUtf8(work.file("output/poe1/mine.filter")));
+  EXPECT_EQ(app.editor().EditorPreferredFilter(), "3-STRICT") << "a remembered file that is gone";
+}
+
 using LoadFilter = EditorTest;
 
 TEST_F(LoadFilter, ALevelNameOpensTheLevelFileAndAnyOtherNameItsOwnFile) {

@@ -39,12 +39,16 @@ class FakeShell : public Shell {
     alwaysOnTop = on;
     calls.push_back(on ? "ontop:1" : "ontop:0");
   }
-  void openWithDefault(const std::string& target) override { calls.push_back("open:" + target); }
+  bool openWithDefault(const std::string& target) override {
+    calls.push_back("open:" + target);
+    return opens;
+  }
 
   std::deque<Answer> answers;
   std::vector<std::string> calls;
   std::vector<std::string> dialogTitles;
   bool alwaysOnTop = false;
+  bool opens = true;  // whether a default program takes what openWithDefault gets
 
  private:
   Answer next(const std::string& title);

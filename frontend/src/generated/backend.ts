@@ -4,7 +4,7 @@ import type * as T from './types';
 
 export const GetBaseDir = (): Promise<string> => call('GetBaseDir', []);
 export const SelectWorkDir = (): Promise<string> => call('SelectWorkDir', []);
-export const OpenOutputDir = (): Promise<null> => call('OpenOutputDir', []);
+export const OpenOutputDir = (): Promise<string> => call('OpenOutputDir', []);
 export const SetAlwaysOnTop = (on: boolean): Promise<null> => call('SetAlwaysOnTop', [on]);
 export const WindowMinimise = (): Promise<null> => call('WindowMinimise', []);
 export const GetStatus = (): Promise<T.StatusInfo> => call('GetStatus', []);
@@ -28,6 +28,7 @@ export const FetchMapping = (force: boolean): Promise<null> => call('FetchMappin
 export const TranslateFilters = (dryRun: boolean): Promise<null> => call('TranslateFilters', [dryRun]);
 export const EditorAvailableFilters = (): Promise<string[] | null> => call('EditorAvailableFilters', []);
 export const EditorLoadFilter = (name: string): Promise<null> => call('EditorLoadFilter', [name]);
+export const EditorPreferredFilter = (): Promise<string> => call('EditorPreferredFilter', []);
 export const EditorLoadFirstFilterIfNone = (): Promise<boolean> => call('EditorLoadFirstFilterIfNone', []);
 export const EditorOpenFilterFile = (): Promise<string> => call('EditorOpenFilterFile', []);
 export const EditorGetStats = (): Promise<T.EditorStats> => call('EditorGetStats', []);

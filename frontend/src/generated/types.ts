@@ -163,7 +163,7 @@ export interface EditorRule {
   previewText: string;
 }
 
-/** A rule whose state differs from the file as last loaded or saved. */
+/** A rule that differs from the file as last loaded or saved: its state, and every other changed line. */
 export interface ChangeInfo {
   typeCn: string;
   tierCn: string;
@@ -171,6 +171,18 @@ export interface ChangeInfo {
   /** Display name of the state: 显示, 隐藏 or 禁用. */
   oldState: string;
   newState: string;
+  /** The other lines that changed, in the rule's line order. */
+  details: ChangeDetail[];
+}
+
+/** One changed line of a rule: its keyword, its values before and after. */
+export interface ChangeDetail {
+  /** The keyword of the line (BaseType, SetFontSize, …). */
+  what: string;
+  /** Its values in the file as last loaded or saved; empty: no such line. */
+  before: string;
+  /** Its values now; empty: the line is gone. BaseType: the names that came and left. */
+  after: string;
 }
 
 /** One tier box: the look of its first rule and the items of all its rules. */

@@ -54,6 +54,24 @@ export function badgesOf(style: RuleStyle): Badges {
   return { icon, beam };
 }
 
+// The set's strictness levels, as its file names spell them.
+const LEVELS = ['0-SOFT', '1-REGULAR', '2-SEMI-STRICT', '3-STRICT', '4-VERY-STRICT', '5-UBER-STRICT', '6-UBER-PLUS-STRICT'];
+
+/**
+ * The tier box's strictness badge of a rule tagged %H<n>. In the set's files
+ * such a rule is shown up to level n and hidden from level n+1 on (a %H3
+ * rule shows in 3-STRICT and hides in 4-VERY-STRICT), so the badge names the
+ * first level that hides it. Tags past the last level (%H6 to %H9) hide it
+ * in none of the set's files and get no badge.
+ */
+export function hideBadge(hideTier: number | null): { text: string; title: string } | null {
+  if (hideTier === null || hideTier < 0) return null;
+  const from = hideTier + 1;
+  const level = LEVELS[from];
+  if (!level) return null;
+  return { text: `≥${from}隐`, title: `严格度 ${level} 及以上隐藏` };
+}
+
 /**
  * The sample text's size: the game's font sizes (18 to 45) scaled to what
  * fits a box header, so that bigger drops still look bigger.

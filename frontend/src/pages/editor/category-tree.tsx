@@ -1,5 +1,6 @@
 // The left pane: the category tree with each node's show/hide/disabled
 // counts, and the button that creates a rule in the selected category.
+import { shownCategory } from './category-names';
 import type { CategoryTreeNode } from '../../generated/types';
 import { Icon } from '../../ui/icon';
 import { selectCategory } from './editor-actions';
@@ -40,7 +41,7 @@ function Node({ node, level }: { node: CategoryTreeNode; level: number }) {
         <span class="tree-icon">
           <Icon name={children.length > 0 ? 'folder' : 'file'} size={12} />
         </span>
-        <span class="tree-name">{node.name}</span>
+        <span class="tree-name">{shownCategory(node.name)}</span>
         <span class="tree-counts">
           <span class="count-show">{node.show}</span>/<span class="count-hide">{node.hide}</span>/
           <span class="count-disabled">{node.disabled}</span>

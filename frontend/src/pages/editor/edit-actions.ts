@@ -123,13 +123,22 @@ export async function duplicateRule(entry: TierEntry): Promise<void> {
   revealEntry(index);
 }
 
+/**
+ * How a question names an entry's rule: its tier number, else its place
+ * ("通货 / 其余全部", the box's title under its category), else its number.
+ */
+export function ruleName(entry: TierEntry): string {
+  if (entry.tierNum !== null) return tierLabel(entry.tierNum);
+  const title = entry.tierCn || entry.tier || entry.items.slice(0, 3).map((i) => i.name).join(', ');
+  const place = [entry.typeCn ?? editor.category.value, title].filter((p) => p).join(' / ');
+  return place ? `「${place}」` : `#${entry.ruleIndex}`;
+}
+
 /** Deletes the entry's lead rule (a box of one rule goes away with it). */
 export async function deleteRule(entry: TierEntry): Promise<void> {
   const others = entry.ruleIndices.length - 1;
-  const question =
-    others > 0
-      ? `确认删除 ${tierLabel(entry.tierNum)} 的首条规则？本层级的其余 ${others} 条规则保留。`
-      : `确认删除规则 ${tierLabel(entry.tierNum)}？`;
+  const name = ruleName(entry);
+  const question = others > 0 ? `确认删除 ${name} 的首条规则？本层级的其余 ${others} 条规则保留。` : `确认删除规则 ${name}？`;
   if (!(await confirmDialog(question))) return;
   try {
     await backend.EditorDeleteRule(entry.ruleIndex, entry.id);
@@ -139,6 +148,6 @@ export async function deleteRule(entry: TierEntry): Promise<void> {
   }
   // Block indices after it moved up by one: the inspector's rule is gone or renumbered.
   closeInspector();
-  toast(`已删除规则 ${tierLabel(entry.tierNum)}`, 'success');
+  toast(`已删除规则 ${name}`, 'success');
   await refreshAll();
 }

@@ -77,6 +77,7 @@ function followInspectedRule(): void {
   const target = inspectorTarget.value;
   if (!target) return;
   const entry = editor.entries.value.find((e) => e.id === target.entry.id);
+  // Only a lead rule is found by its entry's id; a rule further down a box is left as it is.
   if (entry && entry.ruleIndex !== target.ruleIndex) {
     openInspector({ ruleIndex: entry.ruleIndex, entry, category: target.category, searchMode: target.searchMode, tab: target.tab });
   }
@@ -188,12 +189,17 @@ export function inspect(entry: TierEntry, tab: 'style' | 'conditions' = 'style')
   });
 }
 
-/** Expands the entry holding `index`, scrolls to it and opens the inspector on it. */
+/**
+ * Expands the entry holding `index`, scrolls to it and opens the inspector on
+ * rule `index` itself, which need not be the box's lead: a copy of a rule
+ * lands in its original's box.
+ */
 export function revealEntry(index: number, tab: 'style' | 'conditions' = 'style'): void {
   const entry = entryOfRule(index);
   if (!entry) return;
   if (!editor.expanded.value.has(entry.id)) editor.expanded.value = new Set([...editor.expanded.value, entry.id]);
-  inspect(entry, tab);
+  const k = entry.ruleIndices.indexOf(index);
+  inspect(k > 0 ? { ...entry, ruleIndex: index, id: entry.ruleIds[k] ?? entry.id } : entry, tab);
   scrollToEntry(entry.id);
 }
 

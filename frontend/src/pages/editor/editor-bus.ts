@@ -60,12 +60,19 @@ export interface EditorHooks {
    * expands the entry holding `ruleIndex` and opens the inspector on it.
    */
   revealRule(category: string, ruleIndex: number): Promise<void>;
+  /**
+   * After a change of the translation language: loads the editor's filter
+   * again, so that its tree and chips take the new script. A filter with
+   * unsaved edits is left as it is ('kept').
+   */
+  relabel(): Promise<'reloaded' | 'kept' | 'none'>;
 }
 
 export const editorHooks: EditorHooks = {
   refreshHeader: async () => {},
   refreshAll: async () => {},
   revealRule: async () => {},
+  relabel: async () => 'none',
 };
 
 export function installEditorHooks(hooks: EditorHooks): void {

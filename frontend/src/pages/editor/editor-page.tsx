@@ -36,7 +36,8 @@ export const editorPage: PageHooks = {
 
 /**
  * The main page's editor card: with translated filters to edit, shows the
- * editor and loads the first of them; without, stays and says why.
+ * editor and loads the one edited last (else the recommended level);
+ * without, stays and says why.
  * `keepLoaded` keeps the filter the editor already holds (the lookup
  * overlay's rule numbers point into it) instead of loading the first one.
  */
@@ -49,8 +50,8 @@ export async function openEditorPage(opts: { keepLoaded?: boolean } = {}): Promi
     return false;
   }
   if (filters.length === 0) {
-    appendLog('错误: 没有找到已翻译的过滤器文件，请先执行翻译');
-    toast('没有找到已翻译的过滤器，请先执行翻译', 'warn');
+    appendLog('错误: 没有找到已翻译的过滤器文件，请先在主页点「一键生成」');
+    toast('没有找到已翻译的过滤器，请先在主页点「一键生成」', 'warn');
     return false;
   }
   editor.filters.value = filters;
@@ -61,8 +62,19 @@ export async function openEditorPage(opts: { keepLoaded?: boolean } = {}): Promi
     await refreshAll();
     return true;
   }
-  await loadFilter(filters[0]!);
+  await loadFilter(await preferredFilter(filters));
   return true;
+}
+
+/** The filter loaded last, else the recommended level; the first listed when the backend cannot say. */
+async function preferredFilter(filters: readonly string[]): Promise<string> {
+  try {
+    const name = await backend.EditorPreferredFilter();
+    if (filters.includes(name)) return name;
+  } catch {
+    /* the first one is as good a start */
+  }
+  return filters[0]!;
 }
 
 /** Ctrl+S on the editor page. */
@@ -124,7 +136,18 @@ async function revealRule(category: string, ruleIndex: number): Promise<void> {
   revealEntry(ruleIndex);
 }
 
-installEditorHooks({ refreshHeader, refreshAll, revealRule });
+/** The loaded filter read again with the new language's names, on the category the player had open. */
+async function relabel(): Promise<'reloaded' | 'kept' | 'none'> {
+  const name = editor.filter.value;
+  if (!name || !(await holdsFilter())) return 'none';
+  if (editor.stats.value?.dirty) return 'kept';
+  const category = editor.category.value;
+  await loadFilter(name);
+  if (category) await selectCategory(category);
+  return 'reloaded';
+}
+
+installEditorHooks({ refreshHeader, refreshAll, revealRule, relabel });
 
 export function EditorPage() {
   return (

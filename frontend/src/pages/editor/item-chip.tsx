@@ -3,6 +3,8 @@
 // listens for its chips (large tiers hold hundreds), and each chip carries
 // its name and rule in data attributes.
 import { memo } from 'preact/compat';
+import { useMemo } from 'preact/hooks';
+import { store } from '../../store';
 import type { TierListItem } from '../../generated/types';
 import { dragJustEnded, startDrag } from './drag';
 import { editor, type ItemRef } from './editor-state';
@@ -26,8 +28,23 @@ function chipOf(e: Event): { el: HTMLElement; item: ItemRef } | null {
   return { el, item: { name: el.dataset.name ?? '', ruleIndex: Number(el.dataset.rule), ruleId: el.dataset.ruleId ?? '' } };
 }
 
+// Pinyin order for Simplified names, stroke order for Traditional ones, as
+// the players of each script look names up.
+const COLLATORS: Record<string, Intl.Collator> = {
+  cn: new Intl.Collator('zh-Hans-CN', { numeric: true }),
+  tw: new Intl.Collator('zh-Hant-TW', { numeric: true }),
+};
+
+/** The chips in the order of the names they show (the filter lists them by their English names). */
+export function shownOrder(items: readonly TierListItem[], language: string): TierListItem[] {
+  const collator = COLLATORS[language] ?? COLLATORS.cn!;
+  return [...items].sort((a, b) => collator.compare(a.name, b.name));
+}
+
 /** Memoised on the read items: a drag's highlight redraws boxes, never their chips. */
-export const ChipList = memo(function ChipList({ entryId, items, match, unknown }: ChipListProps) {
+export const ChipList = memo(function ChipList({ entryId, items: read, match, unknown }: ChipListProps) {
+  const language = store.language.value;
+  const items = useMemo(() => shownOrder(read, language), [read, language]);
   if (items.length === 0) return <div class="tier-empty">无物品</div>;
   return (
     <div

@@ -1,7 +1,7 @@
 // Undo, redo and save of the toolbar and their shortcuts, and the question
 // asked before unsaved edits are dropped.
 import * as backend from '../../generated/backend';
-import { confirmDialog } from '../../ui/dialog';
+import { showDialog } from '../../ui/dialog';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
 import { refreshAll, refreshHeader } from './editor-actions';
@@ -40,21 +40,31 @@ export async function save(): Promise<void> {
   toast('已保存', 'success');
 }
 
+type Unsaved = 'stay' | 'drop' | 'save';
+
 /**
- * Whether unsaved edits may be dropped: true without any, else the user's
- * answer. A yes drops them in the backend too, so that nothing half-edited
- * stays loaded behind the page.
+ * Whether the loaded filter may be left: true without unsaved edits, else
+ * the player's answer. 保存 writes them first; 放弃修改 drops them in the
+ * backend too, so that nothing half-edited stays loaded behind the page;
+ * 取消 (and Escape) stays. A save that fails stays as well.
  */
 export async function mayDropEdits(): Promise<boolean> {
   if (!editor.stats.value?.dirty) return true;
   const fileName = editor.stats.value.fileName;
-  if (!(await confirmDialog(`「${fileName}」有未保存的修改，放弃这些修改吗？`, '未保存的修改'))) return false;
+  const answer = await showDialog<Unsaved>('未保存的修改', `「${fileName}」有未保存的修改，放弃这些修改吗？`, [
+    { label: '取消', value: 'stay' },
+    { label: '放弃修改', value: 'drop' },
+    { label: '保存', value: 'save', primary: true },
+  ]);
+  if (answer === 'stay') return false;
   try {
-    await backend.EditorDiscardChanges();
+    if (answer === 'save') await backend.EditorSave();
+    else await backend.EditorDiscardChanges();
   } catch (err) {
-    toast(errorText(err), 'error');
+    toast(answer === 'save' ? `保存失败: ${errorText(err)}` : errorText(err), 'error');
     return false;
   }
   await refreshHeader();
+  if (answer === 'save') toast('已保存', 'success');
   return true;
 }

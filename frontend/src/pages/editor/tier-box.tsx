@@ -4,7 +4,7 @@ import { Icon } from '../../ui/icon';
 import { inspectorTarget, livePreview } from './editor-bus';
 import { inspect, scrollToEntry } from './editor-actions';
 import { editor, setExpanded, type TierEntry } from './editor-state';
-import { badgesOf, sampleFontPx } from './badges';
+import { badgesOf, hideBadge, sampleFontPx } from './badges';
 import { RULE_STATE_LABELS, type RuleState } from '../../generated/types';
 import { changeState, tierLabel } from './edit-actions';
 import { ChipList } from './item-chip';
@@ -42,11 +42,15 @@ export function TierBox({ entry, expanded, match }: Props) {
   const live = livePreview.value?.ruleIndex === entry.ruleIndex ? livePreview.value : null;
   const target = inspectorTarget.value;
   const active = target !== null && entry.ruleIndices.includes(target.ruleIndex);
+  // Which of the box's rules the inspector edits, when the box holds several
+  // (a copy of a rule lands in its original's box).
+  const inspectedAt = active && entry.ruleIndices.length > 1 ? entry.ruleIndices.indexOf(target.ruleIndex) : -1;
   const dropping = editor.dropTarget.value === entry.id;
   const bg = live?.bg || entry.previewBg || DEFAULT_BG;
   const border = live?.border || entry.previewBorder || DEFAULT_BORDER;
   const text = live?.text || entry.previewText || DEFAULT_TEXT;
   const { icon, beam } = badgesOf(entry.style);
+  const hide = hideBadge(entry.hideTier);
   const name = tierName(entry);
   const wrongNames = entry.ruleIndices.some((i) => unknownRules.value.has(i));
   const classes = ['tier-box', `state-${entry.state}`, active && 'active', dropping && 'drop-target', wrongNames && 'has-unknown-name'].filter(Boolean).join(' ');
@@ -104,10 +108,15 @@ export function TierBox({ entry, expanded, match }: Props) {
             名称无效
           </span>
         )}
+        {inspectedAt >= 0 && (
+          <span class="tier-rule-pick" title="右侧检查器编辑的是本层级中的这一条规则">
+            第 {inspectedAt + 1}/{entry.ruleIndices.length} 条
+          </span>
+        )}
         <span class={`state-tag state-tag-${entry.state}`}>{RULE_STATE_LABELS[entry.state as RuleState] ?? entry.state}</span>
-        {entry.hideTier !== null && (
-          <span class="hide-tier" title={`严格度 ≥${entry.hideTier} 时隐藏`}>
-            ≥{entry.hideTier}隐
+        {hide && (
+          <span class="hide-tier" title={hide.title}>
+            {hide.text}
           </span>
         )}
         <span class="state-buttons">

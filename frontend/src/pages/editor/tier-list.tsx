@@ -1,6 +1,7 @@
 // The middle pane: the selected category's tier boxes, or the search hits,
 // and the price panel over them while it is open.
 import { Icon } from '../../ui/icon';
+import { shownCategory } from './category-names';
 import { editor } from './editor-state';
 import { refreshHeader, refreshList } from './editor-actions';
 import { hideItemMenu } from './item-menu';
@@ -17,9 +18,10 @@ function title(): string {
     return `搜索结果 (${entries.length} 条规则, ${items} 物品)`;
   }
   if (!editor.category.value) return '选择一个类别';
-  if (!loaded) return editor.category.value;
+  const name = shownCategory(editor.category.value);
+  if (!loaded) return name;
   const items = entries.reduce((n, e) => n + e.itemCount, 0);
-  return `${editor.category.value} (${entries.length} 层级, ${items} 物品)`;
+  return `${name} (${entries.length} 层级, ${items} 物品)`;
 }
 
 export function TierPane() {

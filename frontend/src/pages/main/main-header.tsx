@@ -4,8 +4,9 @@ import { store } from '../../store';
 import { ChoiceSelect } from '../../ui/choice-select';
 import { Icon } from '../../ui/icon';
 import { PageHeader } from '../../ui/page';
-import { StatusBar } from '../../ui/status-bar';
+import { StatusBar, type StatusActions } from '../../ui/status-bar';
 import { openDrawer } from './settings-drawer';
+import { downloadFilters, fetchMapping, translateFilters } from './single-steps';
 import { switchVersion } from './version-switch';
 
 const VERSIONS = [
@@ -18,12 +19,19 @@ function pickVersion(version: string): Promise<boolean> {
   return store.versionSwitching.value ? Promise.resolve(true) : switchVersion(version);
 }
 
+// What a red dot offers: the single step that fills that part of the workspace.
+const STATUS_ACTIONS: StatusActions = {
+  mapping: { label: '爬取', title: '爬取物品名的中英对照表', run: fetchMapping },
+  filters: { label: '下载', title: '下载官方过滤器', run: downloadFilters },
+  output: { label: '翻译', title: '把下载的过滤器汉化', run: translateFilters },
+};
+
 export function MainHeader() {
   return (
     <PageHeader>
       <div class="header-left">
         <h1 class="headline">Lootsmith Studio</h1>
-        <StatusBar />
+        <StatusBar actions={STATUS_ACTIONS} />
       </div>
       <div class="header-right">
         <label class="version-picker">

@@ -7,6 +7,7 @@ import { LogPanel } from '../../ui/log-panel';
 import { Page } from '../../ui/page';
 import { ProgressBar } from '../../ui/progress';
 import { MainHeader } from './main-header';
+import { FirstRun } from './first-run';
 import { NextStep } from './next-step';
 import { refreshStatus } from './status-refresh';
 import { onPrimaryCard } from './task-runner';
@@ -59,6 +60,7 @@ export function MainPage() {
           <CardContent face={EDITOR} />
         </button>
       </div>
+      <FirstRun />
       <NextStep />
       <LogPanel />
     </Page>

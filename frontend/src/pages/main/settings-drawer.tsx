@@ -3,9 +3,11 @@
 // runs, so every one of them is disabled meanwhile.
 import { useSignal, useSignalEffect } from '@preact/signals';
 import * as backend from '../../generated/backend';
+import { editorHooks } from '../editor/editor-bus';
 import { openMappingPage } from '../mapping/mapping-page';
 import { store } from '../../store';
 import { ChoiceSelect } from '../../ui/choice-select';
+import { showDialog } from '../../ui/dialog';
 import { Icon, type IconName } from '../../ui/icon';
 import { appendLog } from '../../ui/log-panel';
 import { toast } from '../../ui/toast';
@@ -15,7 +17,7 @@ import { mayExportNames } from '../editor/name-check';
 import { GameDirRow } from './game-dir-row';
 import { PriceDbRow } from './price-db-row';
 import { refreshStatus } from './status-refresh';
-import { startTask } from './task-runner';
+import { downloadFilters, fetchMapping, translateFilters } from './single-steps';
 
 const LANGUAGES = [
   ['cn', '简体中文'],
@@ -66,11 +68,39 @@ export async function exportToGame(): Promise<void> {
 }
 
 export async function openOutputDir(): Promise<void> {
+  let unopened: string;
   try {
-    await backend.OpenOutputDir();
+    unopened = await backend.OpenOutputDir();
   } catch (err) {
     toast(`无法打开输出目录: ${errorText(err)}`, 'error');
+    return;
   }
+  if (unopened) await showFolderPath(unopened);
+}
+
+/** No file manager took the folder: its path, selected, for the player to open by hand. */
+async function showFolderPath(dir: string): Promise<void> {
+  appendLog(`无法打开文件管理器，输出目录: ${dir}`);
+  const copy = async (): Promise<void> => {
+    try {
+      await navigator.clipboard.writeText(dir);
+      toast('路径已复制', 'success');
+    } catch {
+      toast('无法写入剪贴板，请选中路径后按 Ctrl+C 复制', 'warn');
+    }
+  };
+  const body = (
+    <div class="folder-path">
+      <p>没有能打开文件夹的程序（文件管理器）。请复制下面的路径，在文件管理器或地址栏中打开：</p>
+      <div class="folder-path-row">
+        <input id="output-dir-path" class="folder-path-input" readOnly value={dir} onFocus={(e) => e.currentTarget.select()} />
+        <button id="output-dir-copy" class="btn" type="button" onClick={() => void copy()}>
+          复制路径
+        </button>
+      </div>
+    </div>
+  );
+  await showDialog('无法打开输出目录', body, [{ label: '知道了', value: undefined, primary: true }]);
 }
 
 async function importLocalFilters(): Promise<void> {
@@ -109,7 +139,12 @@ async function changeLanguage(language: string): Promise<boolean> {
     return false;
   }
   store.language.value = language;
-  toast(`翻译语言已切换为 ${LANGUAGE_NAMES[language] ?? language}，重新加载后生效`, 'success');
+  // Names the page reads from the backend follow at once; the translated
+  // filter files keep the script they were written in until translated again.
+  const editorState = await editorHooks.relabel();
+  const name = LANGUAGE_NAMES[language] ?? language;
+  const editorNote = editorState === 'kept' ? '编辑器中有未保存的修改，保存后重新打开该过滤器即改用新文字；' : '';
+  toast(`翻译语言已切换为 ${name}。${editorNote}已生成的汉化过滤器需重新「标注物品名」后改用新文字`, 'success', 6000);
   return true;
 }
 
@@ -130,27 +165,6 @@ function openMapping(): void {
   closeDrawer();
   void openMappingPage();
 }
-
-const fetchMapping = () =>
-  startTask({
-    start: () => backend.FetchMapping(false),
-    firstLine: '--- 开始爬取映射 ---',
-    errorPrefix: '爬取失败: ',
-  });
-
-const downloadFilters = () =>
-  startTask({
-    start: () => backend.DownloadFilters(false, ''),
-    firstLine: '--- 开始下载过滤器 ---',
-    errorPrefix: '下载失败: ',
-  });
-
-const translateFilters = () =>
-  startTask({
-    start: () => backend.TranslateFilters(false),
-    firstLine: '--- 开始翻译过滤器 ---',
-    errorPrefix: '翻译失败: ',
-  });
 
 interface ActionProps {
   action: string;
@@ -242,7 +256,7 @@ export function SettingsDrawer() {
           <h3 class="drawer-section">单步操作</h3>
           <Action action="fetch" icon="fetch" label="拉取映射" run={fetchMapping} />
           <Action action="download" icon="download" label="下载官方过滤器" run={downloadFilters} />
-          <Action action="translate" icon="translate" label="翻译词缀" run={translateFilters} />
+          <Action action="translate" icon="translate" label="标注物品名" run={translateFilters} />
 
           <PriceDbRow />
         </div>

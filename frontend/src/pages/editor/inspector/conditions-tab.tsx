@@ -37,8 +37,8 @@ function TagList({ tag: tagKey, label }: { tag: TagKey; label: string }) {
   const values = rawList(inspector.style.value, tagKey);
   return (
     <div class="insp-tag-group" data-key={tagKey}>
-      <div class="insp-row-label">
-        {tagKey} ({label})
+      <div class="insp-row-label" title={tagKey}>
+        {label}
       </div>
       <div class="insp-tags">
         {values.length === 0 && <span class="insp-empty">无 {tagKey} 限制</span>}

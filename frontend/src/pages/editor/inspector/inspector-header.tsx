@@ -2,6 +2,7 @@
 // the delete button.
 import { confirmDialog } from '../../../ui/dialog';
 import { closeInspector, type InspectorTarget } from '../editor-bus';
+import { shownCategory } from '../category-names';
 import { editor } from '../editor-state';
 import { RULE_STATE_LABELS, RULE_STATES, type RuleState } from '../../../generated/types';
 import { changeState, deleteRule, inspector } from './inspector-state';
@@ -10,7 +11,7 @@ import { changeState, deleteRule, inspector } from './inspector-state';
 export function inspectorLabel(t: Pick<InspectorTarget, 'category' | 'ruleIndex' | 'entry'>): string {
   const { tierNum, tierCn, tier } = t.entry;
   const tierLabel = tierCn && tier && tierCn !== tier ? `${tierCn} (${tier})` : tierCn || tier;
-  const parts = [t.category, tierNum != null ? `T${tierNum}` : '', tierLabel].filter((p) => p);
+  const parts = [shownCategory(t.category), tierNum != null ? `T${tierNum}` : '', tierLabel].filter((p) => p);
   return parts.length ? parts.join(' / ') : `规则 #${t.ruleIndex}`;
 }
 

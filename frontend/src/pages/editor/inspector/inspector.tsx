@@ -1,8 +1,9 @@
-// The rule inspector: the pane that slides in over the editor's panes and
-// edits the rule of `inspectorTarget`. A click on the transparent backdrop,
-// its ← button or Escape (shortcuts.ts) closes it.
+// The rule inspector: the pane beside (or, in a narrow window, under) the
+// tier list that edits the rule of `inspectorTarget`. A click on another
+// tier switches it to that rule; its ← button or Escape (shortcuts.ts)
+// closes it.
 import { useLayoutEffect } from 'preact/hooks';
-import { closeInspector, inspectorTarget } from '../editor-bus';
+import { inspectorTarget } from '../editor-bus';
 import { ConditionsTab } from './conditions-tab';
 import { EffectsTab } from './effects-tab';
 import { InspectorHeader } from './inspector-header';
@@ -26,7 +27,6 @@ export function Inspector() {
   const tab = inspector.tab.value;
   return (
     <>
-      <div id="inspector-backdrop" class="inspector-backdrop" hidden={!target} onClick={closeInspector} />
       <aside id="inspector" class={`inspector${target ? ' open' : ''}`} aria-hidden={!target} aria-label="规则检查器">
         {!ready || !target ? (
           <div class="insp-placeholder">
