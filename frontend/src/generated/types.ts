@@ -236,6 +236,43 @@ export interface EditItemResult {
   style: RuleStyle;
 }
 
+/** Answer of EditorGetStrictness: the loaded filter's level and the seven levels. */
+export interface StrictnessInfo {
+  current: number;
+  levels: StrictnessLevel[];
+}
+
+/** One strictness level and what applying it would change. */
+export interface StrictnessLevel {
+  level: number;
+  name: string;
+  changes: number;
+  fromFile: boolean;
+}
+
+/** One preset of EditorGetPresetInfo, with the rules applying it would change. */
+export interface PresetInfo {
+  name: string;
+  explanation: string;
+  changes: number;
+}
+
+/** Answer of EditorCheckNames: the loaded filter's BaseType values checked against the scraped name database. */
+export interface NameCheck {
+  hasDatabase: boolean;
+  complete: boolean;
+  checked: string[];
+  missing: string[];
+  unknown: UnknownName[];
+}
+
+/** A BaseType value that matches no item of the game's data. */
+export interface UnknownName {
+  ruleIndex: number;
+  ruleId: string;
+  name: string;
+}
+
 /** The player's recorded edits of the loaded filter ("我的修改"). */
 export interface MyEditsView {
   filter: string;
