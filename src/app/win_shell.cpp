@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include <algorithm>
+
 #include "common/wide_win32.h"
 
 namespace ls {
@@ -172,8 +174,13 @@ void WinShell::setAlwaysOnTop(bool on) {
 }
 
 bool WinShell::openWithDefault(const std::string& target) {
+  // Paths travel with forward slashes inside the program; Explorer takes a
+  // folder given so for something else, so a local path gets the Windows
+  // separator. Addresses are passed as they are.
+  std::string native = target;
+  if (target.find("://") == std::string::npos) std::replace(native.begin(), native.end(), '/', '\\');
   // ShellExecute's odd return: above 32 is success, anything else an error code.
-  const auto done = ::ShellExecuteW(nullptr, L"open", widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const auto done = ::ShellExecuteW(nullptr, L"open", widen(native).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(done) > 32;
 }
 
