@@ -50,18 +50,20 @@ for (const { game, prefix } of GAMES) {
   test(`${game}: a strictness level shows its count, applies as one undo step and saves the set's own file`, async () => {
     const names = LEVELS.map((_, l) => levelFile(prefix, l));
     await withPage(browser, { files: editorFiles(game, names) }, async (page, backend) => {
-      await openEditor(page); // the first level file: 0-SOFT
+      const from = 3; // with no filter edited before, the editor opens the recommended 3-STRICT
+      await openEditor(page);
+      assert.equal(await levelOf(page), from);
       await openMenu(page, 'strictness');
       const rows = page.locator('#strictness-menu .strictness-row');
       assert.equal(await rows.count(), 7);
       assert.deepEqual(await rows.locator('.menu-name').allTextContents(), LEVELS);
-      assert.equal(await page.locator('#strictness-menu .strictness-row.current').getAttribute('data-level'), '0');
+      assert.equal(await page.locator('#strictness-menu .strictness-row.current').getAttribute('data-level'), String(from));
       assert.equal(await page.locator('#strictness-menu .current .menu-badge').textContent(), '当前');
       const target = 4;
       const shown = Number(await rows.nth(target).getAttribute('data-changes'));
-      const soft = ruleStates(realFilter(game, names[0]));
+      const before = ruleStates(realFilter(game, names[from]));
       const want = ruleStates(realFilter(game, names[target]));
-      assert.equal(shown, differences(soft, want), 'the count shown is the rules the set itself changes');
+      assert.equal(shown, differences(before, want), 'the count shown is the rules the set itself changes');
       assert.match(await rows.nth(target).locator('.menu-count').textContent(), new RegExp(`^变更 ${shown} 条$`));
 
       await rows.nth(target).click();
@@ -75,12 +77,12 @@ for (const { game, prefix } of GAMES) {
 
       await page.click('#btn-undo');
       await waitForToast(page, '已撤销');
-      assert.equal(await levelOf(page), 0, 'one undo takes the whole level back');
+      assert.equal(await levelOf(page), from, 'one undo takes the whole level back');
       await page.click('#btn-redo');
       await waitForToast(page, '已重做');
       await page.click('#btn-save');
       await waitForToast(page, '已保存');
-      const saved = readFileSync(join(backend.workdir, 'output', game, names[0]));
+      const saved = readFileSync(join(backend.workdir, 'output', game, names[from]));
       assert.equal(differences(ruleStates(saved), want), 0, "the saved file has the set's own states of the level");
     });
   });

@@ -57,7 +57,7 @@ describe('icons', () => {
         { root: '#page-main', names: ['settings', 'run', 'edit'] }, // the gear and the two cards
         {
           root: '#drawer',
-          names: ['close', 'folder', 'export', 'mapping', 'import', 'overlay', 'fetch', 'download', 'translate'],
+          names: ['close', 'folder', 'export', 'mapping', 'import', 'folder', 'overlay', 'fetch', 'fetch', 'download', 'translate', 'download'],
           open: () => openDrawer(page),
           screenshot: 'settings-drawer.png',
         },

@@ -57,6 +57,20 @@ test('the view lists the kept edits, applies them again and drops one as one und
     await page.waitForFunction(() => document.getElementById('editor-counts')?.textContent?.includes('[未保存]'));
     mkdirSync(RESULTS, { recursive: true });
     await page.screenshot({ path: join(RESULTS, 'my-edits.png') });
+    // Nothing of the list may stand outside the dialog, at either window size.
+    for (const size of [{ width: 1400, height: 900 }, { width: 900, height: 650 }]) {
+      await page.setViewportSize(size);
+      const inside = await page.evaluate(() => {
+        const box = document.querySelector('.dialog').getBoundingClientRect();
+        return [...document.querySelectorAll('#my-edits-list td, .my-edits-report')].every((el) => {
+          const r = el.getBoundingClientRect();
+          return r.left >= box.left - 1 && r.right <= box.right + 1;
+        });
+      });
+      assert.ok(inside, `the list fits its dialog at ${size.width}×${size.height}`);
+    }
+    await page.screenshot({ path: join(RESULTS, 'my-edits-900.png') });
+    await page.setViewportSize({ width: 1400, height: 900 });
 
     // Again: everything is there already, nothing changes.
     assert.equal((await callBackend(page, 'EditorReapplyMyEdits', [])).result, REPORT);

@@ -251,7 +251,11 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
       const unevenPages = Object.entries(itemSite.pages).filter(([, times]) => times !== 1);
       assert.deepEqual(unevenPages, [], 'each page fetched once');
       assert.equal(itemSite.count, 61 * 3, 'no other page fetched');
-      assert.ok(itemSite.userAgents.every((ua) => ua === 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36'));
+      assert.ok(itemSite.userAgents.length > 0);
+      assert.ok(
+        itemSite.userAgents.every((ua) => /^Lootsmith\/\S+ \(desktop filter editor\)$/.test(ua)),
+        'the scraper says who it is',
+      );
       const codeHostRequests = await services.codeHostRequests();
       const api = codeHostRequests.filter((r) => r.target.startsWith('/api/'));
       assert.deepEqual(api.map((r) => r.target), [`/api/repos/${REPO}/releases/latest`]);

@@ -2,7 +2,9 @@
 #include "acquire/download.h"
 #include "app/task_runner.h"
 #include "editor/edits_files.h"
+#include "workspace/config.h"
 #include "translate/mapping_scraper.h"
+#include "translate/page_fetch.h"
 #include "translate/translate_filters.h"
 
 namespace ls {
@@ -10,7 +12,7 @@ namespace ls {
 TaskBodies defaultTaskBodies() {
   TaskBodies b;
   b.fetchMapping = [](const WorkEnv& env, const CancelToken& cancel, bool force) {
-    return doFetchMapping(env, cancel, force);
+    return doFetchMapping(env, cancel, force, timingsFor(itemDbSite(loadConfig(env.workDir))));
   };
   b.download = [](const WorkEnv& env, const CancelToken& cancel, bool force, const std::string& tag) {
     return downloadFilters(env, cancel, force, tag);

@@ -83,6 +83,16 @@ std::string siteHost(const std::string& site) {
 
 std::string scraperUserAgent() { return std::string("Lootsmith/") + kLootsmithVersion + " (desktop filter editor)"; }
 
+FetchTimings timingsFor(const std::string& site) {
+  FetchTimings t;
+  const std::string host = siteHost(site);
+  const size_t colon = host.rfind(':');
+  const bool port = colon != std::string::npos && host.find(']', colon) == std::string::npos;
+  const std::string name = port ? host.substr(0, colon) : host;
+  if (name == "127.0.0.1" || name == "localhost" || name == "[::1]") t.requestGap = std::chrono::milliseconds(0);
+  return t;
+}
+
 bool pauseFor(const FetchTimings& t, std::chrono::milliseconds d, const CancelToken& cancel) {
   if (cancel.cancelled()) return true;
   return t.pause ? t.pause(d, cancel) : cancel.waitFor(d);

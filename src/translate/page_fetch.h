@@ -38,6 +38,10 @@ struct PageResult {
   bool missing = false;      // the site has no such page (404); not tried again
 };
 
+// The pacing for `site`: a site on this machine (a local mirror) is not
+// someone's server to spare, so it gets no gap between requests.
+FetchTimings timingsFor(const std::string& site);
+
 // Base address of the item database site of the configured game.
 std::string itemDbSite(const struct Config& c);
 

@@ -18,6 +18,7 @@
 #include "translate/log_recorder.h"
 #include "translate/mapping_db.h"
 #include "translate/mapping_scraper.h"
+#include "translate/page_fetch.h"
 #include "support/held_file.h"
 #include "support/test_support.h"
 
@@ -384,6 +385,20 @@ TEST_F(Scraper, DamagedDatabaseIsKeptBesideTheNewOne) {
             }),
             1);
   EXPECT_TRUE(json::parse(*readFile(file("tw", "mapping_db.json"))).is_object());
+}
+
+// Pacing is for someone else's server: a site on this machine gets none.
+TEST(ScraperPacing, NoGapForASiteOnThisMachine) {
+  const struct {
+    const char* site;
+    long long gapMs;
+  } cases[] = {
+      {"https://poedb.tw", 400},         {"https://poe2db.tw/", 400},
+      {"http://127.0.0.1:8123", 0},      {"http://localhost/", 0},
+      {"http://[::1]:80", 0},            {"http://[::1]", 0},
+      {"https://127.0.0.1.example.com", 400},
+  };
+  for (const auto& c : cases) EXPECT_EQ(timingsFor(c.site).requestGap.count(), c.gapMs) << c.site;
 }
 
 // One request at a time, each after a pause: the site blocks clients that
