@@ -143,8 +143,7 @@ struct KeepEdits : ::testing::TestWithParam<Game> {
   // Translates `release` as the page does; the run's log.
   std::vector<std::string> translate(const std::string& release) {
     const std::string source = joinPath({sourceFilterDir(work.path(), config()), GetParam().file});
-    fs::create_directories(fs::path(source).parent_path());
-    fs::copy_file(release, source, fs::copy_options::overwrite_existing);
+    test::copyFile(release, source);
     call("TranslateFilters", {false});
     EXPECT_TRUE(events.waitFor("done", static_cast<size_t>(++translations), std::chrono::seconds(120)));
     app.tasks().joinTask();
@@ -352,7 +351,7 @@ TEST_P(KeepEdits, EditsOfTheEarlierReleaseComeBackInTheCurrentOne) {
       << result("EditorGetMyEdits", nlohmann::json::array()).dump(1);
 
   // On the file as translated, the application is one undo step.
-  fs::copy_file(baseline(), output(), fs::copy_options::overwrite_existing);
+  test::copyFile(baseline(), output());
   call("EditorLoadFilter", {"3-STRICT"});
   EXPECT_EQ(result("EditorReapplyMyEdits", nlohmann::json::array()), view.at("report"));
   EXPECT_EQ(result("EditorUndo", nlohmann::json::array()), "重新应用我的修改");

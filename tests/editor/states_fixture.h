@@ -59,8 +59,7 @@ struct RealFilterTest : EditorTest {
     if (app.GetGameVersion() != (f.poe2 ? "POE2" : "POE1")) app.SetGameVersion(f.poe2 ? "POE2" : "POE1");
     const std::string target = work.path() + (f.poe2 ? "/output/poe2/" : "/output/poe1/") +
                                utf8FromPath(pathFromUtf8(f.source).filename());
-    fs::create_directories(pathFromUtf8(target).parent_path());
-    fs::copy_file(pathFromUtf8(f.source), pathFromUtf8(target), fs::copy_options::overwrite_existing);
+    copyFile(f.source, target);
     app.editor().EditorLoadFilter(f.name);
     return target;
   }

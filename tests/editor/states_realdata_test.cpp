@@ -99,7 +99,7 @@ struct StrictnessLevels : test::RealFilterTest {
     const auto files = test::levelFiles(poe2);
     for (int l : levels) {
       const auto& src = files[static_cast<size_t>(l)].source;
-      fs::copy_file(pathFromUtf8(src), dir / pathFromUtf8(src).filename());
+      test::copyFile(src, utf8FromPath(dir / pathFromUtf8(src).filename()));
     }
   }
   std::vector<const RuleNode*> rules() {

@@ -46,6 +46,14 @@ std::string readOrFail(const std::string& path) {
   return *data;
 }
 
+void copyFile(const std::string& from, const std::string& to) {
+  const std::string data = readOrFail(from);
+  const fs::path target = pathFromUtf8(to);
+  fs::create_directories(target.parent_path());
+  const Status s = writeFileAtomic(to, data);
+  if (!s.ok()) ADD_FAILURE() << "cannot write " << to << ": " << s.error;
+}
+
 TempDir::TempDir() {
   // A fresh name made here rather than by mkdtemp, which Windows lacks.
   for (int attempt = 0; attempt < 10 && path_.empty(); ++attempt) {

@@ -13,6 +13,11 @@ std::string realdataDir();
 std::vector<std::string> realFilterFiles();
 // Reads a file or fails the current test.
 std::string readOrFail(const std::string& path);
+// Copies a file's bytes over `to` (replaced when it exists), creating its
+// folders. Unlike std::filesystem::copy_file the copy is writable: the real
+// data is read-only, and Windows refuses to delete or replace a read-only
+// file; and MinGW's copy_file takes two distinct files for one ("File exists").
+void copyFile(const std::string& from, const std::string& to);
 // The UserError text `f` throws, or "<no error>".
 std::string errorOf(const std::function<void()>& f);
 
