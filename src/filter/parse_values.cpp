@@ -47,6 +47,7 @@ void parseValuesInto(std::string_view text, std::vector<std::string_view>& value
 std::string_view cutLineComment(std::string_view text) {
   // Body lines rarely hold a "#", and BaseType lines run to kilobytes: look
   // for the "#" with memchr and only then count the quotes before it.
+  if (text.empty()) return text;  // memchr must not see the null data of an empty view
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const char* from = begin;
