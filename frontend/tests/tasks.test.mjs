@@ -141,7 +141,7 @@ describe('task started from the page', () => {
 
       assert.deepEqual(await primaryCard(page), RUNNING_CARD);
       const disabled = await drawerButtonsDisabled(page);
-      assert.equal(disabled.length, 8);
+      assert.equal(disabled.length, 11);
       assert.ok(disabled.every(Boolean), 'every drawer button disabled');
       assert.equal(await page.$eval('#drawer-close', (b) => b.disabled), false, 'the drawer can still be closed');
       // Red-tinted border, once its transition has run.
@@ -175,7 +175,7 @@ describe('task started from the page', () => {
       await waitForLog(page, '--- 一键执行开始 ---');
       await waitForLog(page, '═══ 步骤 1/3: 爬取映射 ═══');
       assert.equal(await colourOf(logLine(page, '═══ 步骤 1/3: 爬取映射 ═══')), COLOURS.blue);
-      const error = '爬取失败: 物品数据库网站的页面中没有找到任何物品名称（网站可能已改版或返回了错误页面），映射未更新';
+      const error = '爬取失败: 物品网站的页面格式已变化或访问被拦截，未能提取任何物品名；可在 config.json 的 endpoints 中改用镜像';
       assert.equal(await waitForToast(page, `操作失败: ${error}`, { timeout: 120_000 }), 'error');
       const bar = await progressBar(page);
       assert.equal(bar.state, 'failed');

@@ -89,7 +89,7 @@ FetchTimings timingsFor(const std::string& site) {
   const size_t colon = host.rfind(':');
   const bool port = colon != std::string::npos && host.find(']', colon) == std::string::npos;
   const std::string name = port ? host.substr(0, colon) : host;
-  if (name == "127.0.0.1" || name == "localhost" || name == "[::1]") t.requestGap = std::chrono::milliseconds(0);
+  if (name == "127.0.0.1" || name == "localhost" || name == "[::1]") t.requestGap = std::chrono::milliseconds(100);
   return t;
 }
 

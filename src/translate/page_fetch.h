@@ -39,7 +39,7 @@ struct PageResult {
 };
 
 // The pacing for `site`: a site on this machine (a local mirror) is not
-// someone's server to spare, so it gets no gap between requests.
+// someone else's server to spare, so it gets only a short gap.
 FetchTimings timingsFor(const std::string& site);
 
 // Base address of the item database site of the configured game.

@@ -387,15 +387,15 @@ TEST_F(Scraper, DamagedDatabaseIsKeptBesideTheNewOne) {
   EXPECT_TRUE(json::parse(*readFile(file("tw", "mapping_db.json"))).is_object());
 }
 
-// Pacing is for someone else's server: a site on this machine gets none.
+// Pacing is for someone else's server: a site on this machine gets a short gap.
 TEST(ScraperPacing, NoGapForASiteOnThisMachine) {
   const struct {
     const char* site;
     long long gapMs;
   } cases[] = {
       {"https://poedb.tw", 400},         {"https://poe2db.tw/", 400},
-      {"http://127.0.0.1:8123", 0},      {"http://localhost/", 0},
-      {"http://[::1]:80", 0},            {"http://[::1]", 0},
+      {"http://127.0.0.1:8123", 100},    {"http://localhost/", 100},
+      {"http://[::1]:80", 100},          {"http://[::1]", 100},
       {"https://127.0.0.1.example.com", 400},
   };
   for (const auto& c : cases) EXPECT_EQ(timingsFor(c.site).requestGap.count(), c.gapMs) << c.site;
