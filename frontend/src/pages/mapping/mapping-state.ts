@@ -78,11 +78,21 @@ export async function selectCategory(name: string): Promise<void> {
 async function runSearch(text: string): Promise<void> {
   const query = text.trim();
   if (query === '') {
-    nextList();
+    // Back to the selected category: its entries and its title arrive together,
+    // so the list never shows the category's title over an empty list.
+    const seq = nextList();
+    let items: MappingItem[] = [];
+    if (mapping.selected.value) {
+      try {
+        items = (await backend.GetMappingItems(mapping.selected.value)) ?? [];
+      } catch (err) {
+        if (isNewest(seq)) toast(`加载条目失败: ${errorText(err)}`, 'error');
+      }
+    }
+    if (!isNewest(seq)) return;
     mapping.searchMode.value = false;
     mapping.shownQuery.value = '';
-    mapping.items.value = [];
-    if (mapping.selected.value) await loadItems(mapping.selected.value);
+    mapping.items.value = items;
     return;
   }
   const seq = nextList();
