@@ -235,7 +235,7 @@ describe('one-click run against fake services', { concurrency: true, timeout: 18
         `  [下载] ${FILE_NAMES[0]} ...`,
         `    -> 完成 (${Math.floor(REAL_FILTERS[FILE_NAMES[0]].length / 1024)} KB)`,
         '完成。共处理 7/7 个文件。',
-        `已加载映射: ${Object.keys(flat).length} 条`,
+        `已加载映射: ${mappingCount} 条（另有内置名称 ${Object.keys(flat).length - mappingCount} 条）`,
         `输出目录: ${backend.shown(join(backend.workdir, 'output', 'poe1'))}`,
       ]) {
         at(line);

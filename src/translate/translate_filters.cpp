@@ -12,6 +12,7 @@
 #include "translate/annotation_layers.h"
 #include "translate/filter_annotator.h"
 #include "translate/label_compose.h"
+#include "translate/mapping_manager.h"
 #include "translate/output_record.h"
 #include "translate/translation_tables.h"
 
@@ -113,7 +114,16 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   StrictMapping mapping = decodeMappingStrict(*mappingText);
   mappingText.reset();
   if (!mapping.error.empty()) return Status::failure("映射文件格式错误: " + mapping.error);
-  env.logf("已加载映射: %zu 条", mapping.table.size());
+  // The merged table also holds the names the program ships (item classes and
+  // the like); the count is the one the status bar and the mapping page show,
+  // with the shipped names said apart.
+  std::size_t listed = 0;
+  for (const MappingCategoryInfo& cat : getMappingCategories(env.workDir)) listed += static_cast<std::size_t>(cat.Count);
+  if (listed > 0 && listed < mapping.table.size()) {
+    env.logf("已加载映射: %zu 条（另有内置名称 %zu 条）", listed, mapping.table.size() - listed);
+  } else {
+    env.logf("已加载映射: %zu 条", mapping.table.size());
+  }
 
   const AnnotationVocabulary vocabulary = loadAnnotationVocabulary(env, c);
   const LabelComposer composer(vocabulary.sections, vocabulary.tags, vocabulary.glossary, vocabulary.words);
