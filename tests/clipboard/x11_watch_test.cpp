@@ -190,7 +190,7 @@ class OwnXServer {
         continue;
       }
       name_ = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", name_.c_str(), "-nolisten", "tcp", nullptr};
+      const char* argv[] = {"Xvfb", name_.c_str(), "-nolisten", "tcp", "-noreset", nullptr};
       posix_spawn_file_actions_t fa;
       posix_spawn_file_actions_init(&fa);
       posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);

@@ -11,7 +11,8 @@ export function haveXTools() {
 export async function startXvfb() {
   let num = 150 + Math.floor(Math.random() * 100);
   while (existsSync(`/tmp/.X11-unix/X${num}`) || existsSync(`/tmp/.X${num}-lock`)) num++;
-  const server = spawn('Xvfb', [`:${num}`, '-screen', '0', '1024x768x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+  // -noreset: a server that resets when its last client leaves refuses the next one for a moment.
+  const server = spawn('Xvfb', [`:${num}`, '-screen', '0', '1024x768x24', '-nolisten', 'tcp', '-noreset'], { stdio: 'ignore' });
   for (let i = 0; i < 100 && !existsSync(`/tmp/.X11-unix/X${num}`); i++) await new Promise((r) => setTimeout(r, 50));
   if (!existsSync(`/tmp/.X11-unix/X${num}`)) {
     server.kill();
