@@ -397,6 +397,12 @@ test('POE2: item menu, chip click, search-mode refresh, errors, and unsaved edit
 test('largest real filter: gems tier list timings, keyed re-reads and the splitter width kept', async () => {
   await withPage(browser, { files: editorFiles('poe1', [LARGEST_POE1]) }, async (page) => {
     await openEditor(page);
+    // Chromium's long-task observer sees every task over 50 ms from here on.
+    await page.evaluate(() => {
+      window.__longTasks = [];
+      new PerformanceObserver((list) => window.__longTasks.push(...list.getEntries().map((e) => Math.round(e.duration)))).observe({ type: 'longtask' });
+    });
+    const longTasks = () => page.evaluate(() => window.__longTasks.splice(0));
     // From the click to the painted boxes, measured inside the page.
     // `answered`: the tier list's answer is in; `painted`: the frame after
     // the one that drew the boxes has begun. Chromium's own counters give the
@@ -424,6 +430,30 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
     open.layout = work('LayoutDuration') + work('RecalcStyleDuration');
     await cdp.detach();
     assert.equal(await page.locator('#tier-title').textContent(), '宝石 (36 层级, 1285 物品)');
+    const openTasks = await longTasks();
+    // Nine more opens of the gems list, each from another category, as a
+    // player going back and forth would.
+    const opens = [open.painted];
+    for (let run = 0; run < 9; run++) {
+      opens.push(
+        await page.evaluate(async () => {
+          const rows = [...document.querySelectorAll('#category-tree .tree-row')];
+          const other = rows.find((r) => r.dataset.name && r.dataset.name !== '宝石' && !r.querySelector('.tree-toggle').textContent);
+          other.click();
+          while (document.getElementById('tier-title').textContent.startsWith('宝石 (')) await new Promise(requestAnimationFrame);
+          await new Promise(requestAnimationFrame);
+          const gems = [...document.querySelectorAll('#category-tree .tree-row')].find((r) => r.dataset.name === '宝石');
+          const t0 = performance.now();
+          gems.click();
+          while (!document.getElementById('tier-title').textContent.startsWith('宝石 (') || !document.querySelector('#tier-list .item-chip')) {
+            await new Promise(requestAnimationFrame);
+          }
+          await new Promise(requestAnimationFrame);
+          return performance.now() - t0;
+        }),
+      );
+    }
+    const reopenTasks = await longTasks();
     const expandMs = await page.evaluate(async () => {
       const t0 = performance.now();
       document.getElementById('btn-expand-all').click();
@@ -449,6 +479,7 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
       return { fps: (1000 * frames.length) / total, longest: Math.max(...frames), frames: frames.length };
     });
 
+    const expandTasks = await longTasks();
     // A re-read after an edit keeps every chip element that did not change.
     const box = tierBox(page, 1);
     const reread = await page.evaluate(async () => {
@@ -465,6 +496,17 @@ test('largest real filter: gems tier list timings, keyed re-reads and the splitt
     });
     assert.equal(await box.locator('.state-tag').textContent(), '隐藏');
     assert.equal(reread.kept, reread.total, 'every chip element survives the re-read');
+    const rereadTasks = await longTasks();
+    const sorted = opens.toSorted((a, b) => a - b);
+    const tasks = (list) => `${list.length} long task(s), ${list.filter((d) => d > 50).length} over 50 ms, longest ${Math.max(0, ...list)} ms`;
+    console.log(
+      `gems tier list, 10 opens from the click to the painted boxes: ${sorted.map((t) => t.toFixed(0)).join(' ')} ms; ` +
+        `${opens.filter((t) => t < 100).length} of 10 under the 100 ms target (9 of 10 wanted)`,
+    );
+    console.log(
+      `long tasks (target: none over 50 ms): first open ${tasks(openTasks)}; nine re-opens ${tasks(reopenTasks)}; ` +
+        `expand and scroll ${tasks(expandTasks)}; re-read after a state change ${tasks(rereadTasks)}`,
+    );
     console.log(
       `gems tier list of ${LARGEST_POE1}: open ${open.painted.toFixed(1)} ms from the click to the painted boxes ` +
         `(first three expanded; the backend's answer was in after ${open.answered.toFixed(1)} ms; ` +
