@@ -16,6 +16,12 @@ trap 'kill $APP $XVFB 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"' EXIT
 
 source "$HERE/../../scripts/xvfb-lib.sh"
 start_xvfb || exit 1
+# Its socket can exist before it takes clients; on a busy machine the first
+# start would then find no display and serve instead.
+for _ in $(seq 1 50); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
 LINE='^page first painted ([0-9]+) ms into its load, ([0-9]+) ms after the program started'
 seen=() own=()
