@@ -37,6 +37,7 @@ echo "Windows browser tests: $(( $(date +%s) - wine_start )) s"
 echo "== window test =="
 tests/window/run.sh build
 tests/window/editor.sh build
+tests/window/startup.sh build
 
 if [[ -x frontend/tests/run.sh ]]; then
   echo "== browser tests =="

@@ -3,6 +3,7 @@
 import './styles/app.css';
 import { render } from 'preact';
 import { App } from './app';
+import { reportFirstPaint } from './first-paint';
 import { onEvent } from './generated/events';
 import { mainPage } from './pages/main/main-page';
 import { onTaskDone, onTaskOutcome, restoreTask } from './pages/main/task-runner';
@@ -26,6 +27,7 @@ function start(): void {
   registerPage('editor', editorPage);
   registerPage('mapping', mappingPage);
   render(<App />, byId('app'));
+  reportFirstPaint();
   initShortcuts();
   void navigate('main');
   void restoreTask();

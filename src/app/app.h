@@ -5,6 +5,8 @@
 // (bindings.cpp) lists; App itself offers only the operations that join
 // features or need the context it holds.
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +41,9 @@ struct AppPlatform {
   HttpClient* http = nullptr;    // defaults to the libcurl client
   // The clipboard the lookup overlay watches; the desktop's own when empty.
   ClipboardSourceFactory clipboard{};
+  // Told once, of the first load's first paint (ms into that load): the
+  // entry notes how long its start took.
+  std::function<void(int paintMs)> firstPaint{};
 };
 
 class App {
@@ -62,6 +67,9 @@ class App {
   std::string OpenOutputDir();
   void SetAlwaysOnTop(bool on);
   void WindowMinimise();
+  // The page's report of its first paint, `paintMs` into its load; only the
+  // first report of the run is passed on (a reload paints again).
+  void PageShown(int paintMs);
 
   // ---- Workspace configuration ----
   StatusInfo GetStatus();
@@ -135,6 +143,7 @@ class App {
   std::shared_ptr<priceCache> priceCacheRef_;
   std::string exeDir_;
   bool rememberWorkDir_ = true;   // false when the command line chose the work directory
+  std::atomic<bool> pageShown_{false};
   mutable std::mutex baseDirMu_;  // baseDir can change while other calls read it
   std::string baseDir_;
   EditorSession editor_;

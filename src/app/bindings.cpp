@@ -55,6 +55,7 @@ const Dispatcher& appDispatcher() {
       bind("OpenOutputDir", &App::OpenOutputDir),
       bind("SetAlwaysOnTop", &App::SetAlwaysOnTop, {"on"}),
       bind("WindowMinimise", &App::WindowMinimise),
+      bind("PageShown", &App::PageShown, {"paintMs"}),
       // Workspace configuration
       bind("GetStatus", &App::GetStatus),
       bind("GetActiveProfile", &App::GetActiveProfile),

@@ -58,6 +58,13 @@ std::optional<int> Program::start(const std::string& exeDir, ClipboardSourceFact
   Shell* shell = scripted_ ? static_cast<Shell*>(scripted_.get()) : &forwarding_;
   AppPlatform platform{shell, &hub_};
   platform.clipboard = std::move(clipboard);
+  // On the output, beside the address: how long the start took, for whoever
+  // watches it (the start-up figures of the window and serve tests).
+  platform.firstPaint = [started = started_](int paintMs) {
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::cout << "page first painted " << paintMs << " ms into its load, " << since.count()
+              << " ms after the program started" << std::endl;
+  };
   app_ = std::make_unique<App>(platform);
   app_->startup(exeDir, cl_.workDir);
 

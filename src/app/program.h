@@ -3,6 +3,7 @@
 // backend with its server on the loopback interface, and the shut-down.
 // Each entry adds its window and its way of being told to stop.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +66,7 @@ Invocation readInvocation(const std::vector<std::string>& args);
 // thread is started there), then the entry's window or wait, then finish().
 class Program {
  public:
-  explicit Program(CommandLine cl) : cl_(std::move(cl)) {}
+  explicit Program(CommandLine cl) : cl_(std::move(cl)), started_(std::chrono::steady_clock::now()) {}
   const CommandLine& commandLine() const { return cl_; }
   ForwardingShell& forwarding() { return forwarding_; }
 
@@ -87,6 +88,7 @@ class Program {
 
  private:
   CommandLine cl_;
+  std::chrono::steady_clock::time_point started_;  // taken as the entry begins
   ForwardingShell forwarding_;
   std::unique_ptr<ScriptedShell> scripted_;
   EventHub hub_;

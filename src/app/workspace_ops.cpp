@@ -155,4 +155,9 @@ void App::WindowMinimise() {
   platform_.shell->setAlwaysOnTop(false);
 }
 
+void App::PageShown(int paintMs) {
+  if (pageShown_.exchange(true)) return;
+  if (platform_.firstPaint) platform_.firstPaint(paintMs);
+}
+
 }  // namespace ls

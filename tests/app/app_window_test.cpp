@@ -67,6 +67,20 @@ TEST_F(WindowOps, WorkDirFromCommandLineIsNeverRemembered) {
   EXPECT_FALSE(pathExists(exe.file("settings.json")));
 }
 
+// The entry notes how long the start took from the first paint only: the
+// paint of a reload, or of a second tab, is no start.
+TEST_F(WindowOps, OnlyTheFirstPaintReportIsPassedOn) {
+  std::vector<int> told;
+  AppPlatform platform{&shell, &events};
+  platform.firstPaint = [&told](int ms) { told.push_back(ms); };
+  App a{platform};
+  a.startup(exe.path());
+  a.PageShown(120);
+  a.PageShown(80);
+  EXPECT_EQ(told, std::vector<int>{120});
+  app.PageShown(50);  // no one to tell: nothing happens
+}
+
 TEST_F(WindowOps, WindowCalls) {
   app.startup(exe.path());
   app.SetAlwaysOnTop(true);

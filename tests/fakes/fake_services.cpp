@@ -19,6 +19,9 @@
 //   POST /code-host/release-held lets the parked requests go and stops holding
 //   GET  /code-host/requests     [{"target", "path", "headers"}] in arrival order
 //   PUT  /item-site/GAME/LANG/CATEGORY?status=N  body: the page
+//   POST /item-site/GAME/LANG/silent {"on": true}  take that language's requests and
+//        never answer them, until switched off (they then get their page) or the
+//        services stop
 //   GET  /item-site/GAME/requests {"count", "userAgents", "pages": {path: times}}
 //        where "pages" covers every category page the program asks for
 
@@ -224,6 +227,10 @@ void addControls(httplib::Server& control, Services& s) {
                 s.site(req.matches[1]).set(req.matches[2], req.matches[3], {status, req.body});
                 reply(res, 200, json::object());
               });
+  control.Post("/item-site/(poe1|poe2)/([a-z]+)/silent", [&s](const httplib::Request& req, httplib::Response& res) {
+    s.site(req.matches[1]).setSilent(req.matches[2], bodyOf(req).value("on", true));
+    reply(res, 200, json::object());
+  });
   // Price service: PUT /price/prices?game=1&league=Standard&type=Currency
   // with [{"name", "chaos", "baseType"}]; POST /price/fail {"game", "type",
   // "status", "times", "retryAfter"}; POST /price/down {"status"} (0: up);

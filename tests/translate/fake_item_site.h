@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,17 @@ class FakeItemSite {
       ++inFlight_;
       maxInFlight_ = std::max(maxInFlight_, inFlight_);
       const std::string path = req.path;
-      if (silent_) {
-        // Takes the connection and says nothing until the test ends.
-        requests_.push_back(path);
-        quiet_.wait(lock, [this] { return stopping_; });
+      const std::string language = req.matches[1];
+      requests_.push_back(path);
+      userAgents_.push_back(req.header("User-Agent"));
+      // Takes the request and says nothing while its language is silenced;
+      // answers late once it is not. The wait is on a condition, not on the
+      // socket, so the destructor ends it on every platform.
+      quiet_.wait(lock, [&] { return stopping_ || !isSilent(language); });
+      if (stopping_) {
         --inFlight_;
         return;
       }
-      requests_.push_back(path);
-      userAgents_.push_back(req.header("User-Agent"));
       auto it = pages_.find(path);
       const Page page = it == pages_.end() ? Page{200, "<html><body>nothing here</body></html>"} : it->second;
       res.status = page.status;
@@ -56,7 +59,17 @@ class FakeItemSite {
   // From now on every request is taken and never answered.
   void beSilent() {
     std::lock_guard<std::mutex> lock(mu_);
-    silent_ = true;
+    silentAll_ = true;
+  }
+  // Requests of `language` are taken and not answered while `on`; switched
+  // off, those waiting get their page.
+  void setSilent(const std::string& language, bool on) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (on) silentLanguages_.insert(language);
+      else silentLanguages_.erase(language);
+    }
+    quiet_.notify_all();
   }
 
   std::string base() const { return server_.base(); }
@@ -98,7 +111,10 @@ class FakeItemSite {
   std::vector<std::string> userAgents_;
   int inFlight_ = 0;
   int maxInFlight_ = 0;
-  bool silent_ = false;
+  bool isSilent(const std::string& language) const { return silentAll_ || silentLanguages_.count(language) > 0; }
+
+  bool silentAll_ = false;
+  std::set<std::string> silentLanguages_;
   bool stopping_ = false;
   std::condition_variable quiet_;
 };

@@ -7,6 +7,7 @@ export const SelectWorkDir = (): Promise<string> => call('SelectWorkDir', []);
 export const OpenOutputDir = (): Promise<string> => call('OpenOutputDir', []);
 export const SetAlwaysOnTop = (on: boolean): Promise<null> => call('SetAlwaysOnTop', [on]);
 export const WindowMinimise = (): Promise<null> => call('WindowMinimise', []);
+export const PageShown = (paintMs: number): Promise<null> => call('PageShown', [paintMs]);
 export const GetStatus = (): Promise<T.StatusInfo> => call('GetStatus', []);
 export const GetActiveProfile = (): Promise<T.GameProfile> => call('GetActiveProfile', []);
 export const UpdateActiveProfile = (profile: T.GameProfile): Promise<null> => call('UpdateActiveProfile', [profile]);

@@ -72,6 +72,9 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
   const program = process.env.LOOTSMITH_BIN;
   if (!program) throw new Error('LOOTSMITH_BIN is not set: run the tests through tests/run.sh <build-dir>');
   let child;
+  // Wall-clock times (ms since the epoch, as the page's performance.timeOrigin
+  // counts) of the spawn and of the address line, for the start-up figure.
+  const spawnedAt = Date.now();
   if (WINE) {
     if (existsSync(join(home, 'Documents'))) pointDocumentsAt(home);
     // Its input is a pipe it serves until closed, so a killed test run leaves no program behind.
@@ -80,13 +83,17 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
     child = spawn(program, args, { env: { ...process.env, HOME: home }, stdio: ['ignore', 'pipe', 'inherit'] });
   }
 
+  const output = [];
+  let listeningAt;
   const url = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('backend printed no address within 20 s')), 20_000);
     // Under Wine the line ends in "\r\n"; trim() takes the "\r".
     child.once('exit', (code) => reject(new Error(`backend exited early with code ${code}`)));
     const lines = createInterface({ input: child.stdout });
     lines.on('line', (line) => {
-      if (/^http:\/\/127\.0\.0\.1:\d+\/\?token=/.test(line.trim())) {
+      output.push(line.trim());
+      if (listeningAt === undefined && /^http:\/\/127\.0\.0\.1:\d+\/\?token=/.test(line.trim())) {
+        listeningAt = Date.now();
         clearTimeout(timer);
         resolve(line.trim());
       }
@@ -100,6 +107,10 @@ export async function startBackend({ files = {}, outsideFiles = {}, dialogAnswer
     root,
     workdir,
     home,
+    spawnedAt,
+    listeningAt,
+    /** Every line the program printed on its standard output so far. */
+    output,
     /**
      * A Unix path as the program writes it in the log and config.json:
      * itself on Linux; under Wine its name on drive Z:, or, inside the

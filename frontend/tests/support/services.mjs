@@ -56,6 +56,11 @@ export async function startServices() {
     /** Serves `html` as the item site's page of that language and category. */
     setItemPage: (game, language, category, html, status = 200) =>
       request('PUT', `/item-site/${game}/${language}/${category}?status=${status}`, html),
+    /**
+     * On: the item site takes each request of that language and never answers
+     * it; off: it answers again, the held requests too.
+     */
+    silenceItemSite: (game, language, on = true) => request('POST', `/item-site/${game}/${language}/silent`, { on }),
     /** {count, userAgents, pages: {"/us/Category": times asked}} for every page the program scrapes. */
     itemSiteRequests: (game) => request('GET', `/item-site/${game}/requests`),
     /** Prices of one list of the price service's current interface: [{name, chaos, baseType?}]; [] answers no lines. */
