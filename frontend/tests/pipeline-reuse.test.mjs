@@ -1,6 +1,7 @@
 // The one-click run a second time: a mapping crawled today and filters of the
 // same release downloaded today are used as they are, the log says so and the
-// sites are not asked again; the drawer's 强制更新 makes the run go to both
+// sites are not asked again, but for the code host's answer which release is
+// current; the drawer's 强制更新 makes the run go to both
 // sites anyway, and switched off again the run goes back to reusing.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -90,7 +91,7 @@ describe('one-click run reusing what is recent', { timeout: 240_000 }, () => {
     assert.ok(!first.lines.includes(MAPPING_REUSED) && !first.lines.includes(FILTERS_REUSED), 'nothing to reuse yet');
   });
 
-  test('a second run reuses the mapping and the filters, asks neither site and still translates', async () => {
+  test('a second run reuses the mapping and the filters, asks only which release is current, and still translates', async () => {
     const second = await run();
     const at = (text) => second.lines.indexOf(text);
     assert.ok(at(MAPPING_REUSED) > at('═══ 步骤 1/3: 爬取映射 ═══'), `mapping reuse line in step 1: ${JSON.stringify(second.lines)}`);
@@ -100,7 +101,8 @@ describe('one-click run reusing what is recent', { timeout: 240_000 }, () => {
     assert.ok(!downloaded(second.lines), 'no file downloaded');
     assert.equal(translatedLevels(second.lines), 7, 'the reused filters are translated');
     assert.equal(second.pages, 0, 'the item site got no request');
-    assert.deepEqual(second.codeHost, [], 'the code host got no request');
+    assert.equal(second.codeHost.length, 1, 'the code host was asked once');
+    assert.ok(second.codeHost[0].startsWith('/api/'), 'only for the release');
   });
 
   test('with 强制更新 on the run asks both sites again; off again, it reuses', async () => {
@@ -117,6 +119,6 @@ describe('one-click run reusing what is recent', { timeout: 240_000 }, () => {
     const reusedAgain = await run();
     assert.ok(reusedAgain.lines.includes(MAPPING_REUSED) && reusedAgain.lines.includes(FILTERS_REUSED));
     assert.equal(reusedAgain.pages, 0);
-    assert.deepEqual(reusedAgain.codeHost, []);
+    assert.equal(reusedAgain.codeHost.length, 1);
   });
 });

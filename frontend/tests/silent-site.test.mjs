@@ -57,7 +57,7 @@ describe('a silent item site', { timeout: 120_000 }, () => {
         { timeout: 10_000 },
       );
 
-      const failure = `爬取失败: 无法连接 ${host}，请检查网络，或在 config.json 的 endpoints 中改用镜像地址`;
+      const failure = `爬取失败: ${host} 接受了连接但 15 秒内没有响应，请稍后重试，或在 config.json 的 endpoints 中改用镜像地址`;
       await waitForLog(page, failure, { timeout: (SILENT_LIMIT_SECONDS + 15) * 1000 });
       assert.equal(await colourOf(logLine(page, failure)), COLOURS.red);
       assert.equal(await waitForToast(page, `操作失败: ${failure}`), 'error');

@@ -1,6 +1,7 @@
 #include "acquire/download.h"
 
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
@@ -94,6 +95,31 @@ Fetched fetchFile(const WorkEnv& env, const std::string& url, const std::string&
   return Fetched::Failed;
 }
 
+// The folder's download record: which release its files came from.
+struct VersionRecord {
+  std::string repo, tag, downloadedAt;
+  std::vector<std::string> files;
+  bool lists(const std::string& name) const { return std::find(files.begin(), files.end(), name) != files.end(); }
+};
+
+std::optional<VersionRecord> readVersionRecord(const std::string& dir) {
+  std::string text;
+  if (!readWholeFile(joinPath({dir, ".version.json"}), text, FileKind::Config).ok()) return std::nullopt;
+  const std::optional<JsonTree> record = parseJsonTree(text);
+  if (!record || !record->is_object()) return std::nullopt;
+  auto textOf = [&](const char* key) -> std::string {
+    auto it = record->find(key);
+    return it != record->end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  VersionRecord r{textOf("repo"), textOf("tag"), textOf("downloaded_at"), {}};
+  if (auto files = record->find("files"); files != record->end() && files->is_array()) {
+    for (const auto& f : *files) {
+      if (f.is_string()) r.files.push_back(f.get<std::string>());
+    }
+  }
+  return r;
+}
+
 void writeVersionRecord(const WorkEnv& env, const std::string& dir, const std::vector<std::string>& files,
                         const std::string& repo, const std::string& tag) {
   Json j = Json::object();
@@ -141,6 +167,13 @@ Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force
 
   (void)makeDirs(dir);
 
+  // A file the record names as another release's is that release's, not
+  // this one's: it is replaced. Files the record does not name are kept, as
+  // a download that was cut short left them.
+  const std::optional<VersionRecord> before = readVersionRecord(dir);
+  const bool newRelease = before && before->repo == profile.repo && !before->tag.empty() && before->tag != tag;
+  if (newRelease) env.logf("新版本: %s → %s，替换旧版本的文件", before->tag.c_str(), tag.c_str());
+
   std::vector<std::string> processed;
   const int total = static_cast<int>(names.size());
   env.reportProgress("下载", 0, total);
@@ -148,7 +181,7 @@ Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force
     const std::string& name = names[i];
     if (cancel.cancelled()) return Status::failure(kCancelledError);
     const std::string path = joinPath({dir, name});
-    if (!force && presentAndKept(path)) {
+    if (!force && !(newRelease && before->lists(name)) && presentAndKept(path)) {
       env.logf("  [跳过] 已存在: %s", name.c_str());
       processed.push_back(name);
     } else {
@@ -182,27 +215,35 @@ std::optional<FiltersOnDisk> recentFiltersOnDisk(const WorkEnv& env, int maxAgeD
   const Config c = env.config();
   const GameProfile profile = activeProfile(c);
   const std::string dir = sourceFilterDir(env.workDir, c);
-  std::string text;
-  if (!readWholeFile(joinPath({dir, ".version.json"}), text, FileKind::Config).ok()) return std::nullopt;
-  const std::optional<JsonTree> record = parseJsonTree(text);
-  if (!record || !record->is_object()) return std::nullopt;
-  auto textOf = [&](const char* key) -> std::string {
-    auto it = record->find(key);
-    return it != record->end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  const std::string tag = textOf("tag");
+  const std::optional<VersionRecord> record = readVersionRecord(dir);
+  if (!record) return std::nullopt;
   const bool anyRelease = profile.tag.empty() || profile.tag == "latest";
-  if (tag.empty() || (!anyRelease && tag != profile.tag) || textOf("repo") != profile.repo) return std::nullopt;
-  const std::optional<int> age = daysBetween(textOf("downloaded_at"), utcTimestamp(env.now()));
-  if (!age || *age < 0 || *age >= maxAgeDays) return std::nullopt;
-  auto files = record->find("files");
-  if (files == record->end() || !files->is_array()) return std::nullopt;
-  for (const std::string& name : standardNames(c, profile)) {
-    bool recorded = false;
-    for (const auto& f : *files) recorded = recorded || (f.is_string() && f.get<std::string>() == name);
-    if (!recorded || !presentAndKept(joinPath({dir, name}))) return std::nullopt;
+  if (record->tag.empty() || (!anyRelease && record->tag != profile.tag) || record->repo != profile.repo) {
+    return std::nullopt;
   }
-  return FiltersOnDisk{tag, *age};
+  const std::optional<int> age = daysBetween(record->downloadedAt, utcTimestamp(env.now()));
+  if (!age || *age < 0 || *age >= maxAgeDays) return std::nullopt;
+  for (const std::string& name : standardNames(c, profile)) {
+    if (!record->lists(name) || !presentAndKept(joinPath({dir, name}))) return std::nullopt;
+  }
+  return FiltersOnDisk{record->tag, *age, ""};
+}
+
+std::optional<FiltersOnDisk> reusableFilters(const WorkEnv& env, int maxAgeDays, const DownloadTiming& timing) {
+  std::optional<FiltersOnDisk> onDisk = recentFiltersOnDisk(env, maxAgeDays);
+  const Config c = env.config();
+  const GameProfile profile = activeProfile(c);
+  if (!onDisk || !(profile.tag.empty() || profile.tag == "latest") || !env.http) return onDisk;
+  std::string repoPath, latest, cause;
+  if (!repositoryPath(profile.repo, repoPath).ok()) return onDisk;
+  if (Status s = latestReleaseTag(*env.http, c.endpoints.githubApi, repoPath, timing.releaseLookup, latest, &cause);
+      !s.ok()) {
+    // No network is no reason to fail a run that has what it needs.
+    onDisk->unconfirmed = s.error;
+    return onDisk;
+  }
+  if (latest != onDisk->tag) return std::nullopt;
+  return onDisk;
 }
 
 }  // namespace ls

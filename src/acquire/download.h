@@ -30,6 +30,9 @@ Status downloadFilters(const WorkEnv& env, const CancelToken& cancel, bool force
 struct FiltersOnDisk {
   std::string tag;  // the release they came from
   int ageDays = 0;  // since they were downloaded (UTC dates)
+  // Set when the code host could not be asked whether a newer release is
+  // out: why (the files are used all the same).
+  std::string unconfirmed;
 };
 
 // The filters of the active profile when every one of them is present and a
@@ -37,5 +40,12 @@ struct FiltersOnDisk {
 // the profile's tag (any for "latest") and a download at most
 // `maxAgeDays` ago; nullopt otherwise.
 std::optional<FiltersOnDisk> recentFiltersOnDisk(const WorkEnv& env, int maxAgeDays);
+
+// What the one-click run may use instead of downloading: the recent filters
+// on disk, when they are of the release to use. For "latest" the code host
+// is asked which release that is (one small request): a newer one means
+// nullopt (download it), and a host that cannot be asked means the files on
+// disk, with `unconfirmed` saying why. Needs `env.http` for "latest".
+std::optional<FiltersOnDisk> reusableFilters(const WorkEnv& env, int maxAgeDays, const DownloadTiming& timing = {});
 
 }  // namespace ls

@@ -21,9 +21,11 @@ std::string mappingReuseLine(const WorkEnv& env, const Config& c) {
 
 std::string filtersReuseLine(const WorkEnv& env, const Config& c) {
   if (c.forceUpdate) return "";
-  const std::optional<FiltersOnDisk> onDisk = recentFiltersOnDisk(env, c.mappingMaxAgeDays);
+  const std::optional<FiltersOnDisk> onDisk = reusableFilters(env, c.mappingMaxAgeDays);
   if (!onDisk) return "";
-  return "源过滤器（版本 " + onDisk->tag + "）" + agoText(onDisk->ageDays) + "已下载，跳过下载";
+  std::string line = "源过滤器（版本 " + onDisk->tag + "）" + agoText(onDisk->ageDays) + "已下载，跳过下载";
+  if (!onDisk->unconfirmed.empty()) line += "（未能确认是否有新版本: " + onDisk->unconfirmed + "）";
+  return line;
 }
 
 }  // namespace ls

@@ -13,7 +13,9 @@ namespace ls {
 // younger than the configured age and no update is forced.
 std::string mappingReuseLine(const WorkEnv& env, const Config& c);
 
-// "源过滤器（版本 v1.2）2 天前已下载，跳过下载" likewise for the filters.
+// "源过滤器（版本 v1.2）2 天前已下载，跳过下载" likewise for the filters, when
+// they are also of the release to use (for "latest" the code host is asked;
+// when it cannot be, the line says so and the files are used).
 std::string filtersReuseLine(const WorkEnv& env, const Config& c);
 
 }  // namespace ls

@@ -122,28 +122,38 @@ PageResult fetchPaced(Run& run, const char* language, const std::string& categor
   return page;
 }
 
-// Scrapes one category in English and both Chinese scripts. Sets
-// `unreachable` when the site gave no answer at all.
-void fetchCategoryAllLangs(Run& run, catResult& out, bool& unreachable) {
+// How a category's pages ended when the site gave no answer at all.
+struct NoAnswer {
+  bool unreachable = false;  // refused, no such host, or silent
+  bool silent = false;       // the connection was taken and nothing came back
+  void note(const PageResult& r) {
+    unreachable = r.unreachable;
+    silent = r.silent;
+  }
+};
+
+// Scrapes one category in English and both Chinese scripts. Notes in
+// `noAnswer` when the site gave no answer at all.
+void fetchCategoryAllLangs(Run& run, catResult& out, NoAnswer& noAnswer) {
   const std::string& category = out.category;
   const char* cat = category.c_str();
   run.env.logf("[%s] 爬取中 ...", cat);
   PageResult us = fetchPaced(run, "us", category);
   if (!us.err.empty()) {
     out.err = us.missing ? us.err : "EN 网络错误: " + us.err;
-    unreachable = us.unreachable;
+    noAnswer.note(us);
     return;
   }
   PageResult cn = fetchPaced(run, "cn", category);
   if (!cn.err.empty()) {
     out.err = "CN 网络错误: " + cn.err;
-    unreachable = cn.unreachable;
+    noAnswer.note(cn);
     return;
   }
   PageResult tw = fetchPaced(run, "tw", category);
   if (!tw.err.empty()) {
     out.err = "TW 网络错误: " + tw.err;
-    unreachable = tw.unreachable;
+    noAnswer.note(tw);
     return;
   }
   bool enTooMany = false, cnTooMany = false, twTooMany = false;
@@ -192,14 +202,14 @@ Status doFetchMapping(const WorkEnv& env, const CancelToken& cancel, bool force,
   std::vector<catResult> results(categories.size());
   for (size_t i = 0; i < categories.size(); ++i) {
     results[i].category = categories[i];
-    bool unreachable = false;
-    fetchCategoryAllLangs(run, results[i], unreachable);
+    NoAnswer noAnswer;
+    fetchCategoryAllLangs(run, results[i], noAnswer);
     if (cancel.cancelled()) return Status::failure(kCancelledError);
-    if (unreachable) {
+    if (noAnswer.unreachable) {
       // The categories after it would wait out the same time-outs for
       // nothing; one line for the cause, and nothing is stored.
       env.logf("  [%s] 错误: %s", results[i].category.c_str(), results[i].err.c_str());
-      return Status::failure(unreachableText(run.site));
+      return Status::failure(noAnswer.silent ? silentSiteText(run.site, timings.silentLimit) : unreachableText(run.site));
     }
     env.reportProgress("爬取", ++run.finished, run.total);
   }

@@ -93,6 +93,12 @@ FetchTimings timingsFor(const std::string& site) {
   return t;
 }
 
+std::string silentSiteText(const std::string& site, std::chrono::milliseconds limit) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+  return siteHost(site) + " 接受了连接但 " + std::to_string(seconds) +
+         " 秒内没有响应，请稍后重试，或在 config.json 的 endpoints 中改用镜像地址";
+}
+
 bool pauseFor(const FetchTimings& t, std::chrono::milliseconds d, const CancelToken& cancel) {
   if (cancel.cancelled()) return true;
   return t.pause ? t.pause(d, cancel) : cancel.waitFor(d);
@@ -115,6 +121,7 @@ PageResult fetchPage(HttpClient& http, const std::string& site, const std::strin
     if (cancel.cancelled()) return {"", kCancelledError};
     if (!got.err.empty()) {
       failed = {"", got.err, got.unreachable};
+      failed.silent = got.silent;
       if (got.silent) return failed;
       continue;
     }

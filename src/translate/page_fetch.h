@@ -36,7 +36,12 @@ struct PageResult {
   std::string err;           // empty on success
   bool unreachable = false;  // the last attempt got no answer at all (refused, silent, no such host)
   bool missing = false;      // the site has no such page (404); not tried again
+  bool silent = false;       // given up because the site accepted the request and never answered
 };
+
+// The failure of a crawl whose site went silent: it accepted the connection,
+// so "cannot connect" would send the player looking in the wrong place.
+std::string silentSiteText(const std::string& site, std::chrono::milliseconds limit);
 
 // The pacing for `site`: a site on this machine (a local mirror) is not
 // someone else's server to spare, so it gets only a short gap.

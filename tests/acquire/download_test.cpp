@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -188,6 +189,38 @@ TEST_F(Download, PresentFilesAboveThousandBytesAreKeptUnlessForced) {
     EXPECT_EQ(log.back(), "完成。共处理 1/1 个文件。") << "a skipped file counts as processed";
     EXPECT_NE(versionRecord().find(name), std::string::npos);
   }
+}
+
+// The set moves on: the files the record names as the old release's are
+// replaced by the new release's; a file the record does not name (one the
+// player put there) stays, as before.
+TEST_F(Download, NewReleaseReplacesTheFilesOfTheOldOne) {
+  host.serveRealFilters("poe1", kPoe1Repo, "v1");
+  configure("POE1", profile(kPoe1Repo, "v1", {0, 1}));
+  ASSERT_TRUE(run().ok());
+  const std::string listed = realFilterName("poe1", 0), notListed = realFilterName("poe1", 1);
+  // As if the second file had come some other way: the record names only the first.
+  work.write("source_filters/poe1/.version.json",
+             "{\"files\": [\"" + listed + "\"], \"repo\": \"" + kPoe1Repo + "\", \"tag\": \"v1\"}");
+  const std::string v2 = realFilter("poe1", 0) + "\n# v2\n";
+  host.serveFile(kPoe1Repo, "v2", listed, v2);
+  host.serveFile(kPoe1Repo, "v2", notListed, realFilter("poe1", 1) + "\n# v2\n");
+  configure("POE1", profile(kPoe1Repo, "v2", {0, 1}));
+  events.clear();
+
+  ASSERT_TRUE(run().ok());
+  const auto log = lines();
+  EXPECT_NE(std::find(log.begin(), log.end(), "新版本: v1 → v2，替换旧版本的文件"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "  [下载] " + listed + " ..."), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "  [跳过] 已存在: " + notListed), log.end());
+  EXPECT_EQ(readFile(sourceDir() + "/" + listed), v2);
+  EXPECT_EQ(readFile(sourceDir() + "/" + notListed), realFilter("poe1", 1));
+  EXPECT_NE(versionRecord().find("\"tag\": \"v2\""), std::string::npos);
+
+  // The same release again: nothing is fetched.
+  events.clear();
+  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(lines()[6], "  [跳过] 已存在: " + listed);
 }
 
 TEST_F(Download, FailingFileIsRetriedTwiceThenWarned) {

@@ -1,12 +1,16 @@
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
 #include "common/clock.h"
+#include "common/http.h"
 #include "common/status.h"
 #include "workspace/config.h"
 #include "workspace/paths.h"
@@ -36,11 +40,41 @@ struct Gate {
   }
 };
 
+// The code host's release lookup, answered here: the latest release's tag,
+// or no answer at all when `latest` is empty. Nothing leaves the machine.
+class ReleaseAnswer : public HttpClient {
+ public:
+  HttpResponse get(const HttpRequest& request, const CancelToken*) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    asked_.push_back(request.url);
+    if (latest_.empty()) throw HttpError("connection refused", true);
+    HttpResponse r;
+    r.status = 200;
+    r.body = nlohmann::json{{"tag_name", latest_}}.dump();
+    return r;
+  }
+  void answer(const std::string& latest) {
+    std::lock_guard<std::mutex> lock(mu_);
+    latest_ = latest;
+    asked_.clear();
+  }
+  size_t asked() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return asked_.size();
+  }
+
+ private:
+  mutable std::mutex mu_;
+  std::string latest_ = "v9";
+  std::vector<std::string> asked_;
+};
+
 struct TaskRunner : ::testing::Test {
   test::TempDir exe, work;
   test::FakeShell shell;
   test::RecordingEvents events;
-  App app{AppPlatform{&shell, &events}};
+  ReleaseAnswer releases;
+  App app{AppPlatform{&shell, &events, nullptr, &releases}};
   Gate fetch, download, translate;
 
   void SetUp() override {
@@ -115,23 +149,30 @@ TEST_F(TaskRunner, RunAllReusesWhatIsRecentOnDisk) {
   using nlohmann::json;
   const auto now = std::chrono::system_clock::now();
   const std::string skipFetch = "物品名映射 3 天前已更新，跳过爬取";
-  const std::string skipDownload = "源过滤器（版本 v9）2 天前已下载，跳过下载";
   struct Case {
     const char* name;
     int mappingDays;       // age of the stored mapping
     json config;           // merged into config.json
     std::string recordTag; // release the filters on disk came from
     bool fetchRuns, downloadRuns, forced;
+    std::string latest = "v9";   // the code host's latest release; "" when it cannot be asked
+    size_t lookups = 1;          // release lookups the run makes before deciding
+    std::string reuseLine = "源过滤器（版本 v9）2 天前已下载，跳过下载";
   } cases[] = {
       {"both recent", 3, json::object(), "v9", false, false, false},
       {"mapping a week old", 7, json::object(), "v9", true, false, false},
       {"longer age allowed", 7, {{"mapping_max_age_days", 10}}, "v9", false, false, false},
-      {"forced", 3, {{"force_update", true}}, "v9", true, true, true},
-      {"filters of another release", 3, {{"profiles", {{"poe1", {{"repo", "QuellmarkDev/Quellmark-Filter"}, {"tag", "v8"}, {"strictness", {0}}}}}}}, "v9", false, true, false},
+      {"forced", 3, {{"force_update", true}}, "v9", true, true, true, "v9", 0},
+      {"filters of another release", 3, {{"profiles", {{"poe1", {{"repo", "QuellmarkDev/Quellmark-Filter"}, {"tag", "v8"}, {"strictness", {0}}}}}}}, "v9", false, true, false, "v9", 0},
+      {"filters of the tag the profile names", 3, {{"profiles", {{"poe1", {{"repo", "QuellmarkDev/Quellmark-Filter"}, {"tag", "v9"}, {"strictness", {0}}}}}}}, "v9", false, false, false, "v10", 0},
+      {"a newer release is out", 3, json::object(), "v9", false, true, false, "v10"},
+      {"no network: the filters on disk serve", 3, json::object(), "v9", false, false, false, "", 1,
+       "源过滤器（版本 v9）2 天前已下载，跳过下载（未能确认是否有新版本: 无法连接 api.github.com，请检查网络，或在 config.json 的 endpoints 中改用镜像地址）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();
+    releases.answer(c.latest);
     json config = {{"profiles", {{"poe1", {{"repo", "QuellmarkDev/Quellmark-Filter"}, {"tag", "latest"}, {"strictness", {0}}}}}}};
     config.merge_patch(c.config);
     work.write("config.json", config.dump());
@@ -168,7 +209,8 @@ TEST_F(TaskRunner, RunAllReusesWhatIsRecentOnDisk) {
     EXPECT_EQ(has("fetch"), c.fetchRuns);
     EXPECT_EQ(has(skipFetch) || has("物品名映射 7 天前已更新，跳过爬取"), !c.fetchRuns);
     EXPECT_EQ(has("download"), c.downloadRuns);
-    EXPECT_EQ(has(skipDownload), !c.downloadRuns);
+    EXPECT_EQ(has(c.reuseLine), !c.downloadRuns) << ::testing::PrintToString(lines);
+    EXPECT_EQ(releases.asked(), c.lookups);
     EXPECT_EQ(fetchForced, c.forced);
     EXPECT_EQ(downloadForced, c.forced);
     EXPECT_TRUE(has("✓ 全部完成！"));

@@ -468,7 +468,8 @@ TEST_F(Scraper, SilentSiteIsWaitedForVisiblyThenGivenUp) {
   ticks.advance(1s);
   ASSERT_EQ(run.wait_for(10s), std::future_status::ready);
   const Status s = run.get();
-  EXPECT_EQ(s.error, unreachableText(site.base()));
+  // It took the connection: the message says it stayed silent, not that it could not be reached.
+  EXPECT_EQ(s.error, host + " 接受了连接但 15 秒内没有响应，请稍后重试，或在 config.json 的 endpoints 中改用镜像地址");
   EXPECT_EQ(site.requestCount(), 1u) << "a silent page is not asked for again, nor any other";
   EXPECT_EQ(log.lines().back(), "  [Amulets] 错误: EN 网络错误: " + host + " 在 15 秒内没有响应");
 }
