@@ -20,6 +20,7 @@ import { ItemMenu } from './item-menu';
 import { RuleMenu } from './rule-menu';
 import { mayDropEdits, redo, save, undo } from './journal-actions';
 import { CategoryPane } from './category-tree';
+import { shownCategory } from './category-names';
 import { restoreSplit, Splitter } from './splitter';
 import { TierPane } from './tier-list';
 import { Toolbar } from './toolbar';
@@ -117,13 +118,14 @@ async function holdsFilter(): Promise<boolean> {
  * The tree row of a rule's category text. Rules name their type as a path
  * ("通货->堆叠六个") while the tree names each level, so the path is walked
  * down the tree; a text that is not such a path is taken as a row's name.
+ * The path is in the chosen script, as the tree's rows are shown.
  */
 function categoryRow(text: string): string {
   const steps = text.split('->').map((s) => s.trim());
   let level: readonly CategoryTreeNode[] = editor.tree.value;
   let found: CategoryTreeNode | undefined;
   for (const step of steps) {
-    found = level.find((node) => node.name === step || node.path === step);
+    found = level.find((node) => node.name === step || shownCategory(node.name) === step || node.path === step);
     if (!found) return text;
     level = found.children ?? [];
   }
