@@ -2,12 +2,15 @@
 // tiers, categories and item names take the new script at once, while the
 // document, its unsaved edits, both journals and the rule IDs stay.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "editor/category_records.h"
+#include "editor/category_tables.h"
 #include "editor/rule_structure.h"
 #include "editor/editor_stats.h"
 #include "editor/rule_at.h"
@@ -111,6 +114,26 @@ TEST_F(Relabel, ARealFilterWithUnsavedEditsAndBothJournalsTakesTheNewScriptAndKe
   app.SetLanguage("cn");
   EXPECT_EQ(names(), simplified);
   EXPECT_TRUE(holds(itemNames("通货"), "神圣石"));
+}
+
+// The page shows the table's rows in the chosen script and the derived rows
+// as named: no two rows of the tree may read the same in either script.
+TEST_F(Relabel, NoTwoTreeRowsOfARealFilterReadTheSameInEitherScript) {
+  for (const std::string file : {kLevelFile, std::string("custom-sounds-3-STRICT.filter")}) {
+    loadText(readOrFail(realdataDir() + "/poe1/" + file));
+    for (const std::string language : {"tw", "cn"}) {
+      app.SetLanguage(language);
+      std::multiset<std::string> shown;
+      auto walk = [&](auto& self, const std::vector<CategoryTreeNode>& nodes) -> void {
+        for (const CategoryTreeNode& n : nodes) {
+          shown.insert(language == "tw" ? std::string(traditionalCategoryName(n.Name)) : n.Name);
+          self(self, n.Children);
+        }
+      };
+      walk(walk, app.editor().run(&EditorSession::EditorGetCategoryTree).value());
+      for (const std::string& name : shown) EXPECT_EQ(shown.count(name), 1u) << file << " " << language << ": " << name;
+    }
+  }
 }
 
 TEST_F(Relabel, ARuleTheEditorMadeIsNamedInTheNewScript) {
