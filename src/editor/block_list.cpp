@@ -103,9 +103,7 @@ std::vector<FilterBlock> BlockList::toVector() const {
   return out;
 }
 
-void BlockList::replaceRules(
-    const std::function<std::shared_ptr<const RuleNode>(const std::shared_ptr<const RuleNode>&)>& change,
-    RebuiltChunks& rebuilt) {
+void BlockList::replaceRules(const RuleChange& change, RebuiltChunks& rebuilt) {
   for (auto& chunk : chunks_) {
     auto [it, fresh] = rebuilt.try_emplace(chunk.get());
     if (fresh) {

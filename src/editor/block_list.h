@@ -43,8 +43,8 @@ class BlockList {
   // per `rebuilt`: lists that shared a chunk (the document, its baseline and
   // the undo snapshots) share its rebuilt copy, and cost no more memory
   // than before.
-  void replaceRules(const std::function<std::shared_ptr<const RuleNode>(const std::shared_ptr<const RuleNode>&)>& change,
-                    RebuiltChunks& rebuilt);
+  using RuleChange = std::function<std::shared_ptr<const RuleNode>(const std::shared_ptr<const RuleNode>&)>;
+  void replaceRules(const RuleChange& change, RebuiltChunks& rebuilt);
 
   // Visits the blocks in order with their indices: f(index, block).
   template <class F>
