@@ -13,20 +13,20 @@ namespace ls {
 namespace {
 
 // Visits every block list of `st`: the document, the baseline and each
-// journal entry's full snapshot, parts included.
+// journal entry's full snapshot, the entries folded into it included.
 template <class State, class F>
 void forEachList(State& st, F&& f) {
   f(st.Blocks);
   f(st.originalBlks);
   auto entry = [&](auto& self, auto& e) -> void {
     if (e.FullBlocks) f(*e.FullBlocks);
-    for (auto& part : e.Parts) self(self, part);
+    for (auto& folded : e.Parts) self(self, folded);
   };
   for (auto& e : st.undoStack) entry(entry, e);
   for (auto& e : st.redoStack) entry(entry, e);
 }
 
-// Visits the block of every block snapshot of `entries`, parts included.
+// Visits the block of every block snapshot of `entries`, folded entries included.
 template <class Entries, class F>
 void forEachSnapshot(Entries& entries, F&& f) {
   for (auto& e : entries) {
