@@ -4,9 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPage as withSession } from './support/browser.mjs';
-import { editorFiles, openEditor } from './support/editor.mjs';
+import { editorFiles, LARGEST_POE1, openEditor, pickCategory, realFilter } from './support/editor.mjs';
 import { mappingDb } from './support/lookup-data.mjs';
-import { drawerButton, openDrawer, statusItems, waitForToast } from './support/page.mjs';
+import { callBackend, drawerButton, openDrawer, statusItems, waitForToast, waitUntil } from './support/page.mjs';
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -99,6 +99,76 @@ describe('editor labels', () => {
       assert.ok(traditional.includes('通貨') && traditional.includes('地圖'), traditional.join(' | '));
       assert.ok(!traditional.includes('通货') && !traditional.includes('地图'), traditional.join(' | '));
       assert.equal(await page.evaluate(() => window.__samePage), true, 'no reload');
+    });
+  });
+
+  // Item names of both scripts, as the crawl writes them for each.
+  const NAMES = {
+    cn: { 'Divine Orb': '神圣石', 'Mirror of Kalandra': '卡兰德的魔镜', 'Orb of Fusing': '链结石' },
+    tw: { 'Divine Orb': '神聖石', 'Mirror of Kalandra': '卡蘭德的魔鏡', 'Orb of Fusing': '鏈結石' },
+  };
+  // Characters only the Simplified script writes, from the pairs above and
+  // the category and tier names of the real filter (通货/通貨, 地图/地圖,
+  // 梦魇/夢魘, 护身符/護身符, 传奇/傳奇, 宝石/寶石, 阶/階, 级/級).
+  const SIMPLIFIED_ONLY = new Set([...'圣兰镜链结货图梦魇护传宝阶级']);
+  const simplified = (texts) => texts.filter((t) => [...t].some((c) => SIMPLIFIED_ONLY.has(c)));
+
+  /** The names the page shows: tree rows, the tier title's category, tier names and chips. */
+  async function shownNames(page) {
+    const title = (await page.textContent('#tier-title')).replace(/ \(.*$/, '');
+    const all = (selector) => page.$$eval(selector, (n) => n.map((x) => x.textContent));
+    return [title, ...(await all('#category-tree .tree-name')), ...(await all('#tier-list .tier-name')), ...(await all('#tier-list .item-chip'))];
+  }
+
+  /** The overlay's row of `query` shows its rule in the editor, which keeps the filter it holds. */
+  async function revealFromOverlay(page, query) {
+    await page.keyboard.press('Control+k');
+    await page.locator('#overlay-input').waitFor();
+    await page.fill('#overlay-input', query);
+    await page.locator('#overlay-results .overlay-row').first().locator('.overlay-swatch').click();
+    await page.locator('#inspector.open').waitFor();
+  }
+
+  test('a filter translated in Simplified shows only Traditional names after the switch, its unsaved edit and undo kept', async () => {
+    const files = {
+      [`source_filters/poe1/${LARGEST_POE1}`]: realFilter('poe1', LARGEST_POE1),
+      'mappings/poe1/cn/mapping.json': JSON.stringify(NAMES.cn),
+      'mappings/poe1/tw/mapping.json': JSON.stringify(NAMES.tw),
+    };
+    await withPage({ files }, async (page) => {
+      await callBackend(page, 'TranslateFilters', [false]);
+      await waitUntil(async () => (await callBackend(page, 'IsRunning', [])).result === false, 'the translation ends');
+      await openEditor(page);
+      await page.click('#editor-back');
+      await page.locator('#page-main').waitFor();
+      // An unsaved edit of the filter the editor holds, made outside the editor page.
+      const tiers = (await callBackend(page, 'EditorGetTierList', ['通货'])).result;
+      const divine = tiers.find((t) => t.items.some((i) => i.en === 'Divine Orb'));
+      assert.ok(divine && divine.state !== 'disabled', JSON.stringify(divine?.state));
+      assert.deepEqual(await callBackend(page, 'EditorChangeState', [divine.ruleIndices, 'disabled', divine.ruleIds]), { result: divine.ruleIndices.length });
+
+      await chooseLanguage(page, 'tw');
+      await revealFromOverlay(page, 'Divine Orb');
+      await pickCategory(page, '通貨');
+      const box = page.locator(`#tier-list .tier-box[data-id="${divine.id}"]`);
+      await box.locator('.item-chip', { hasText: '神聖石' }).waitFor();
+      assert.deepEqual(simplified(await shownNames(page)), []);
+      assert.equal((await callBackend(page, 'EditorGetStats', [])).result.dirty, true);
+      assert.equal(await box.locator('.state-tag').textContent(), '禁用');
+
+      // The edit is undone as it was made, and the names stay Traditional.
+      await page.click('#btn-undo');
+      await page.waitForFunction((id) => document.querySelector(`#tier-list .tier-box[data-id="${id}"] .state-tag`)?.textContent !== '禁用', divine.id);
+      assert.deepEqual(simplified(await shownNames(page)), []);
+
+      // And back: the Simplified names return.
+      await page.click('#editor-back');
+      await page.click('#dialog-buttons button:text-is("放弃修改")');
+      await page.locator('#page-main').waitFor();
+      await chooseLanguage(page, 'cn');
+      await revealFromOverlay(page, 'Divine Orb');
+      await pickCategory(page, '通货');
+      await box.locator('.item-chip', { hasText: '神圣石' }).waitFor();
     });
   });
 });

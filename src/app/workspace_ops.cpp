@@ -103,6 +103,9 @@ void App::SetLanguage(const std::string& language) {
   Config c = loadConfig(dir);
   c.translation.language = language;
   if (Status s = saveConfig(dir, c, env().log); !s.ok()) throw UserError(s.error);
+  // The loaded filter follows at once, edits and undo kept: the editor, the
+  // lookups of copied items and the overlay show one script.
+  editor_.relabel();
 }
 
 bool App::GetForceUpdate() { return loadConfig(baseDir()).forceUpdate; }

@@ -103,4 +103,17 @@ std::vector<FilterBlock> BlockList::toVector() const {
   return out;
 }
 
+void BlockList::replaceRules(const RuleChange& change, RebuiltChunks& rebuilt) {
+  for (auto& chunk : chunks_) {
+    auto [it, fresh] = rebuilt.try_emplace(chunk.get());
+    if (fresh) {
+      it->second = {chunk, std::make_shared<Chunk>(*chunk)};
+      for (FilterBlock& b : *it->second.now) {
+        if (b.RuleData) b.RuleData = change(b.RuleData);
+      }
+    }
+    chunk = it->second.now;
+  }
+}
+
 }  // namespace ls

@@ -5,7 +5,9 @@
 // are shared as well (see filter/model.h), so snapshots never copy rules.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "filter/model.h"
@@ -29,6 +31,20 @@ class BlockList {
   void erase(size_t i);
 
   std::vector<FilterBlock> toVector() const;
+
+  // Chunks already rebuilt by replaceRules, by the address of the chunk they
+  // replace, which each entry keeps alive so that no other chunk takes it.
+  struct Rebuilt {
+    std::shared_ptr<const std::vector<FilterBlock>> was;
+    std::shared_ptr<std::vector<FilterBlock>> now;
+  };
+  using RebuiltChunks = std::unordered_map<const void*, Rebuilt>;
+  // Puts `change(node)` in place of every rule node. A chunk is rebuilt once
+  // per `rebuilt`: lists that shared a chunk (the document, its baseline and
+  // the undo snapshots) share its rebuilt copy, and cost no more memory
+  // than before.
+  using RuleChange = std::function<std::shared_ptr<const RuleNode>(const std::shared_ptr<const RuleNode>&)>;
+  void replaceRules(const RuleChange& change, RebuiltChunks& rebuilt);
 
   // Visits the blocks in order with their indices: f(index, block).
   template <class F>

@@ -62,7 +62,12 @@ std::string_view lastToken(std::string_view path) {
 void nameRows(std::vector<catDef>& rows, const std::vector<catDef>& table, const TagMap& vocabulary,
               const TagMap* more) {
   std::set<std::string, std::less<>> names;
-  for (const catDef& c : table) names.insert(c.Name);
+  for (const catDef& c : table) {
+    names.insert(c.Name);
+    // The page shows the row in the chosen script: a derived row must not
+    // read the same in either.
+    names.insert(std::string(traditionalCategoryName(c.Name)));
+  }
   // Top-level rows first: a whole type (all of "leveling") has a better
   // claim to its plain label than a sub-type of the same token.
   std::vector<catDef*> order;

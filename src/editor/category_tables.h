@@ -22,6 +22,10 @@ struct catDef {
 // value, the empty one included, the first game's.
 const std::vector<catDef>& categoryTable(std::string_view gameVersion);
 
+// A table row's name in the Traditional script, as the page shows it; other
+// names as they are.
+std::string_view traditionalCategoryName(std::string_view name);
+
 // The first row named `name`, compared byte for byte; null when none is.
 const catDef* findCategory(const std::vector<catDef>& table, std::string_view name);
 

@@ -86,6 +86,11 @@ class EditorSession {
   // offers when none is loaded. False when there is none to load; throws as
   // EditorLoadFilter does.
   bool EditorLoadFirstFilterIfNone();
+  // Names the loaded filter's tiers, categories and items anew in the
+  // configured script, after a change of translation language. The
+  // document, its unsaved edits and both journals stay; nothing happens
+  // when no filter is loaded. Throws when a table cannot be read.
+  void relabel();
   // The chosen file's base name; "" when the dialog was cancelled.
   std::string EditorOpenFilterFile();
   EditorStats EditorGetStats(const EditorAccess& editor);

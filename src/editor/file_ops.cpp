@@ -8,6 +8,7 @@
 #include "common/shell.h"
 #include "common/files.h"
 #include "common/status.h"
+#include "editor/editor_labels.h"
 #include "editor/editor_session.h"
 #include "editor/filter_load.h"
 #include "workspace/paths.h"
@@ -101,6 +102,19 @@ std::string EditorSession::EditorOpenFilterFile() {
   if (!chosen || chosen->empty()) return "";  // cancelled: the loaded filter stays
   load(env.config(), *chosen);
   return utf8FromPath(pathFromUtf8(*chosen).filename());
+}
+
+// Under the lock throughout: an edit made while the tables are read could
+// bring a token they do not cover. The tables are cached, so only the first
+// switch to a script decodes its files.
+void EditorSession::relabel() {
+  const WorkEnv env = env_();
+  const EditorAccess editor = access();
+  const astEditorState* st = editor.state();
+  if (!st) return;
+  // A copy in place of the state: a search running outside the lock keeps
+  // the tables it started with.
+  editor.loaded() = relabeledState(*st, readEditorLabels(env.workDir, env.config(), ruleHeaderText(*st)));
 }
 
 bool EditorSession::EditorLoadFirstFilterIfNone() {

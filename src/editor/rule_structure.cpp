@@ -5,6 +5,7 @@
 #include "common/status.h"
 #include "editor/basetype_moves.h"
 #include "editor/category_match.h"
+#include "editor/editor_labels.h"
 #include "editor/state.h"
 #include "filter/rule_id.h"
 
@@ -98,7 +99,7 @@ NewRuleResult astCreateRule(astEditorState& st, const std::vector<catDef>& categ
   node->Meta.TypePath = SharedText(cat->Path);
   node->Meta.Tier = SharedText(tier);
   node->Meta.TypeCn = tmpl->Meta.TypeCn;
-  node->Meta.TierCn = SharedText("自定义");
+  node->Meta.TierCn = SharedText(std::string(customTierName(st.traditional)));
   node->Dirty = true;
 
   NewRuleResult placed{rules.back() + 1, "位于分类末尾"};

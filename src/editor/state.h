@@ -55,6 +55,7 @@ struct astEditorState {
   NameTable mapping;      // item names of the current language
   TagMap altTagsMap;      // the other language's tag translations
   NameTable altMapping;   // the other language's item names
+  bool traditional = false;  // the tables above are of the Traditional script
 
   // The node of the rule block at `index`; throws UserError("无效的规则索引").
   const RuleNode& getRuleNode(int index) const;

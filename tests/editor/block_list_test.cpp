@@ -1,5 +1,7 @@
 #include "editor/block_list.h"
 
+#include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -150,6 +152,61 @@ TEST(BlockList, ACopySharesTheBlocksUntilOneSideChanges) {
   a.set(150, raw(-1));
   EXPECT_EQ(b[150].OriginalText, "b150");
   EXPECT_EQ(&a[10], &b[10]) << "blocks far from the change stay shared";
+}
+
+}  // namespace
+}  // namespace ls
+
+namespace ls {
+namespace {
+
+FilterBlock rule(const std::string& tier) {
+  auto node = std::make_shared<RuleNode>();
+  node->Meta.Tier = SharedText(tier);
+  return FilterBlock::rule(std::move(node));
+}
+
+// Renaming rules across a document and its baseline: each list sees the
+// renamed nodes, a node the lists shared stays shared, raw blocks pass
+// untouched, and a list not renamed keeps the old nodes.
+TEST(BlockList, ReplacedRulesStaySharedBetweenTheListsRenamedTogether) {
+  std::vector<FilterBlock> blocks;
+  for (int i = 0; i < 200; ++i) blocks.push_back(i % 3 == 0 ? raw(i) : rule("t" + std::to_string(i)));
+  BlockList document(blocks);
+  BlockList baseline = document;
+  document.set(5, rule("edited"));  // unshares one chunk
+  const BlockList untouched = document;
+  std::vector<bool> sharedBefore;
+  for (size_t i = 0; i < document.size(); ++i) sharedBefore.push_back(document[i].RuleData == baseline[i].RuleData);
+
+  // One copy per node, as the editor renames.
+  std::map<const RuleNode*, std::shared_ptr<const RuleNode>> done;
+  const BlockList::RuleChange rename = [&](const std::shared_ptr<const RuleNode>& n) {
+    auto& copy = done[n.get()];
+    if (!copy) {
+      auto c = std::make_shared<RuleNode>(*n);
+      c->Meta.TierCn = SharedText("名" + n->Meta.Tier.str());
+      copy = std::move(c);
+    }
+    return copy;
+  };
+  BlockList::RebuiltChunks rebuilt;
+  document.replaceRules(rename, rebuilt);
+  baseline.replaceRules(rename, rebuilt);
+
+  for (size_t i = 0; i < document.size(); ++i) {
+    SCOPED_TRACE(i);
+    const FilterBlock& d = document[i];
+    if (i % 3 == 0) {
+      EXPECT_EQ(d.OriginalText.str(), "b" + std::to_string(i));
+      continue;
+    }
+    EXPECT_EQ(d.RuleData->Meta.TierCn.str(), "名" + d.RuleData->Meta.Tier.str());
+    EXPECT_EQ(untouched[i].RuleData->Meta.TierCn.str(), "");
+    EXPECT_EQ(d.RuleData == baseline[i].RuleData, sharedBefore[i]);
+  }
+  EXPECT_EQ(baseline[5].RuleData->Meta.TierCn.str(), "名t5");
+  EXPECT_EQ(document[5].RuleData->Meta.TierCn.str(), "名edited");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ const TRADITIONAL: Record<string, string> = {
   金币: '金幣',
   隐藏层: '隱藏層',
   其余全部: '其餘全部',
+  未分类: '未分類',
 };
 
 /** The category's name in the chosen script. */

@@ -61,18 +61,18 @@ export interface EditorHooks {
    */
   revealRule(category: string, ruleIndex: number): Promise<void>;
   /**
-   * After a change of the translation language: loads the editor's filter
-   * again, so that its tree and chips take the new script. A filter with
-   * unsaved edits is left as it is ('kept').
+   * After a change of the translation language, which renamed the loaded
+   * filter in the backend: the tree, the tier list and the inspector read
+   * their names again, on the category the player had open.
    */
-  relabel(): Promise<'reloaded' | 'kept' | 'none'>;
+  relabel(): Promise<void>;
 }
 
 export const editorHooks: EditorHooks = {
   refreshHeader: async () => {},
   refreshAll: async () => {},
   revealRule: async () => {},
-  relabel: async () => 'none',
+  relabel: async () => {},
 };
 
 export function installEditorHooks(hooks: EditorHooks): void {

@@ -8,8 +8,8 @@ import { errorText } from '../../util/dom';
 import * as backend from '../../generated/backend';
 import type { CategoryTreeNode } from '../../generated/types';
 import { currentPage, navigate, type PageHooks } from '../../router';
-import { closeInspector, installEditorHooks } from './editor-bus';
-import { activeEntry, loadFilter, refreshAll, refreshHeader, revealEntry, selectCategory } from './editor-actions';
+import { closeInspector, inspectorTarget, installEditorHooks } from './editor-bus';
+import { activeEntry, loadFilter, refreshAll, refreshHeader, refreshList, refreshTree, revealEntry, selectCategory } from './editor-actions';
 import { editor } from './editor-state';
 import type { RuleState } from '../../generated/types';
 import { changeState } from './edit-actions';
@@ -20,6 +20,7 @@ import { ItemMenu } from './item-menu';
 import { RuleMenu } from './rule-menu';
 import { mayDropEdits, redo, save, undo } from './journal-actions';
 import { CategoryPane } from './category-tree';
+import { shownCategory } from './category-names';
 import { restoreSplit, Splitter } from './splitter';
 import { TierPane } from './tier-list';
 import { Toolbar } from './toolbar';
@@ -117,13 +118,14 @@ async function holdsFilter(): Promise<boolean> {
  * The tree row of a rule's category text. Rules name their type as a path
  * ("通货->堆叠六个") while the tree names each level, so the path is walked
  * down the tree; a text that is not such a path is taken as a row's name.
+ * The path is in the chosen script, as the tree's rows are shown.
  */
 function categoryRow(text: string): string {
   const steps = text.split('->').map((s) => s.trim());
   let level: readonly CategoryTreeNode[] = editor.tree.value;
   let found: CategoryTreeNode | undefined;
   for (const step of steps) {
-    found = level.find((node) => node.name === step || node.path === step);
+    found = level.find((node) => node.name === step || shownCategory(node.name) === step || node.path === step);
     if (!found) return text;
     level = found.children ?? [];
   }
@@ -136,15 +138,33 @@ async function revealRule(category: string, ruleIndex: number): Promise<void> {
   revealEntry(ruleIndex);
 }
 
-/** The loaded filter read again with the new language's names, on the category the player had open. */
-async function relabel(): Promise<'reloaded' | 'kept' | 'none'> {
-  const name = editor.filter.value;
-  if (!name || !(await holdsFilter())) return 'none';
-  if (editor.stats.value?.dirty) return 'kept';
-  const category = editor.category.value;
-  await loadFilter(name);
-  if (category) await selectCategory(category);
-  return 'reloaded';
+function treeNode(nodes: readonly CategoryTreeNode[], found: (node: CategoryTreeNode) => boolean): CategoryTreeNode | undefined {
+  for (const node of nodes) {
+    const hit = found(node) ? node : treeNode(node.children ?? [], found);
+    if (hit) return hit;
+  }
+  return undefined;
+}
+
+/**
+ * The backend renamed the loaded filter in place (edits and undo stay), so
+ * the page only reads again. A category the filter's tags name is selected by
+ * its name, which the new script changes: it is found again by its path.
+ */
+async function relabel(): Promise<void> {
+  if (!(await holdsFilter())) return;
+  const path = treeNode(editor.tree.value, (node) => node.name === editor.category.value)?.path;
+  await refreshTree();
+  if (path !== undefined) {
+    const renamed = treeNode(editor.tree.value, (node) => node.path === path);
+    if (renamed) editor.category.value = renamed.name;
+  }
+  await refreshHeader();
+  await refreshList();
+  // The inspector's title names the entry as read before: it takes the new names without starting afresh.
+  const target = inspectorTarget.value;
+  const entry = target && editor.entries.value.find((e) => e.id === target.entry.id);
+  if (target && entry) inspectorTarget.value = { ...target, entry, category: target.searchMode ? (entry.typeCn ?? '') : editor.category.value };
 }
 
 installEditorHooks({ refreshHeader, refreshAll, revealRule, relabel });

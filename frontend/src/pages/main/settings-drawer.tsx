@@ -141,10 +141,9 @@ async function changeLanguage(language: string): Promise<boolean> {
   store.language.value = language;
   // Names the page reads from the backend follow at once; the translated
   // filter files keep the script they were written in until translated again.
-  const editorState = await editorHooks.relabel();
+  await editorHooks.relabel();
   const name = LANGUAGE_NAMES[language] ?? language;
-  const editorNote = editorState === 'kept' ? '编辑器中有未保存的修改，保存后重新打开该过滤器即改用新文字；' : '';
-  toast(`翻译语言已切换为 ${name}。${editorNote}已生成的汉化过滤器需重新「标注物品名」后改用新文字`, 'success', 6000);
+  toast(`翻译语言已切换为 ${name}。已生成的汉化过滤器需重新「标注物品名」后改用新文字`, 'success', 6000);
   return true;
 }
 
