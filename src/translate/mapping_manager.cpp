@@ -55,8 +55,8 @@ struct ForgetOnExit {
 std::vector<MappingCategoryInfo> getMappingCategories(MappingReader& reader, const std::string& dir) {
   const Config c = loadConfig(dir);
   const auto snap = reader.read(dir, c);
-  const json* dbCats = objectMember(snap->db, "categories");
-  const json* userCats = objectMember(snap->custom, "categories");
+  const json* dbCats = objectMember(snap->db(), "categories");
+  const json* userCats = objectMember(snap->custom(), "categories");
 
   std::vector<MappingCategoryInfo> rows;
   if (const json* items = categoryItems(userCats, kCustomCategory); items && !items->empty()) {
@@ -86,10 +86,8 @@ std::vector<MappingCategoryInfo> getMappingCategories(MappingReader& reader, con
 MappingPage getMappingItems(MappingReader& reader, const std::string& dir, const std::string& category, int offset,
                             int limit) {
   const auto snap = reader.read(dir, loadConfig(dir));
-  const auto it = snap->byCategory.find(category);
-  if (it == snap->byCategory.end()) return pageOf(0, offset, limit, [](size_t) { return MappingItem{}; });
-  const std::vector<MappingItem>& items = it->second;
-  return pageOf(items.size(), offset, limit, [&](size_t i) { return items[i]; });
+  const std::vector<MappingEntry>& entries = snap->category(category);
+  return pageOf(entries.size(), offset, limit, [&](size_t i) { return entries[i].item(); });
 }
 
 namespace {
@@ -172,14 +170,9 @@ std::optional<MappingPage> searchMapping(MappingReader& reader, const std::strin
   if (query.empty()) return std::nullopt;
   const std::string needle = lowerCaseText(query);
   const auto snap = reader.read(dir, loadConfig(dir));
-  std::vector<size_t> hits;
-  for (size_t i = 0; i < snap->everyName.size(); ++i) {
-    if (snap->lowerEn[i].find(needle) != std::string::npos || snap->lowerCn[i].find(needle) != std::string::npos) {
-      hits.push_back(i);
-    }
-  }
+  const std::vector<const MappingEntry*> hits = snap->search(needle);
   if (hits.empty()) return std::nullopt;
-  return pageOf(hits.size(), offset, limit, [&](size_t i) { return snap->everyName[hits[i]]; });
+  return pageOf(hits.size(), offset, limit, [&](size_t i) { return hits[i]->item(); });
 }
 
 }  // namespace ls

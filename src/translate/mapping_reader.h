@@ -1,34 +1,18 @@
 #pragma once
-// The mapping set as the manager page lists and searches it, read and merged
-// once per version of its files: a 20,000-entry database takes longer to
-// parse than the page may wait for one screen of rows, and the page asks
-// for a screen at every scroll.
+// The manager page's reading of the mapping set, kept while its files stay
+// as they were: the page asks for a screen of rows at every scroll, and
+// parsing and merging a 20,000-entry database costs a hundred times what
+// answering a screen from the kept reading does (bench/mapping_bench.cpp).
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "translate/mapping_records.h"
+#include "translate/mapping_snapshot.h"
 #include "workspace/config.h"
 
 namespace ls {
-
-// One reading of the database and the user's entries of one game and language.
-struct MappingSnapshot {
-  nlohmann::json db, custom;  // as loaded: empty trees for missing or damaged files
-  // Each category's entries in name order, the user's replacing the database's.
-  std::map<std::string, std::vector<MappingItem>> byCategory;
-  // Every name once, in name order, as search lists them: the user's entry
-  // wins, else the one of the last database category holding the name.
-  std::vector<MappingItem> everyName;
-  // lowerCaseText of each entry's names, beside everyName.
-  std::vector<std::string> lowerEn, lowerCn;
-};
 
 // Keeps the last snapshot while the two files keep their size and
 // modification time. Safe to call from the server's call threads.

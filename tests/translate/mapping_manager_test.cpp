@@ -177,6 +177,11 @@ TEST_F(MappingManager, SearchIgnoresCaseAndMatchesChinese) {
   EXPECT_EQ(rows(*app.SearchMapping("épée", 0, kAll)), (std::vector<std::string>{"ÉPÉE Ring=剑戒@自定义*"}));
   EXPECT_EQ(rows(*app.SearchMapping("项链", 0, kAll)), (std::vector<std::string>{"Onyx Amulet=玛瑙项链@Amulets"}));
   EXPECT_FALSE(app.SearchMapping(" ring ", 0, kAll).has_value()) << "the query is not trimmed";
+
+  // A name in two database categories is found once, as the later category holds it.
+  writeDb({{"Amulets", {{"items", {{"Twin Name", "甲"}}}}}, {"Rings", {{"items", {{"Twin Name", "乙"}}}}}});
+  EXPECT_EQ(rows(*app.SearchMapping("twin", 0, kAll)), std::vector<std::string>{"Twin Name=乙@Rings"});
+  EXPECT_EQ(rows(app.GetMappingItems("Amulets", 0, kAll)), std::vector<std::string>{"Twin Name=甲@Amulets"});
 }
 
 // The page asks for the rows around its view: any offset and limit it may
