@@ -1,7 +1,8 @@
 // The mapping manager against the real program: the categories and entries of
 // the mapping files, search, add, inline edit and delete, each re-read from the
 // files the backend writes; answers that arrive out of order; and a mapping of
-// 20,000 entries scrolled and searched while the page's long tasks are timed.
+// 20,000 entries scrolled and searched while the page's long tasks are timed,
+// read a page at a time.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -200,6 +201,9 @@ describe('mapping manager', () => {
     const items = {};
     for (let i = 0; i < 20_000; i++) items[`Generated Base ${String(i).padStart(5, '0')}`] = `生成物品${i}`;
     await withPage({ files: { 'mappings/poe1/cn/mapping_db.json': mappingDb({ Rings: items }) } }, async (page) => {
+      // The rows of every list answer.
+      const answered = [];
+      page.on('response', (r) => /\/api\/(GetMappingItems|SearchMapping)$/.test(r.url()) && answered.push(r.json().then((b) => b.result?.items.length ?? 0)));
       await openMapping(page);
       // Long tasks by phase: each is counted in the phase during which it started.
       await page.evaluate(() => {
@@ -258,6 +262,50 @@ describe('mapping manager', () => {
       );
       console.log(`20,000 entries: list shown in ${shown} ms, 40 scroll steps in ${scrolled} ms, search typed and answered in ${searched} ms`);
       for (const line of byPhase) console.log(`  ${line}`);
+
+      // Each answer was a page of rows, never the whole list.
+      const sizes = await Promise.all(answered);
+      assert.ok(sizes.length > 0 && sizes.every((n) => n <= 200), `rows per answer: ${sizes}`);
+
+      // A search is paged too. The pages past its first are held back: their
+      // rows hold their place, so the list has the height of every hit from
+      // the first answer on, and jumping to its end shows the last hits once read.
+      let releasePages;
+      const pagesHeld = new Promise((resolve) => (releasePages = resolve));
+      await page.route('**/api/SearchMapping', async (route) => {
+        const [, offset] = JSON.parse(route.request().postData());
+        const response = await route.fetch();
+        if (offset > 0) await pagesHeld;
+        await route.fulfill({ response });
+      });
+      await page.fill('#mapping-search', 'Generated Base 1');
+      await waitForTitle(page, '搜索: Generated Base 1');
+      assert.equal((await list(page)).count, '10000 条');
+      assert.equal(await page.$eval('#mapping-item-list .mapping-rows', (el) => el.offsetHeight), 10_000 * 36);
+      await page.$eval('#mapping-item-list', (el) => (el.scrollTop = el.scrollHeight));
+      await page.locator('#mapping-item-list .mapping-row-pending').first().waitFor();
+      assert.deepEqual((await list(page)).rows, [], 'nothing at the end is read yet');
+      releasePages();
+      await page.locator('.mapping-row[data-en="Generated Base 19999"]').waitFor();
+      const end = (await list(page)).rows;
+      assert.equal(end.at(-1), 'Generated Base 19999|生成物品19999|');
+      assert.ok(end.includes('Generated Base 19998|改过的名字|自定义'), end.join('\n'));
+      assert.equal(await page.locator('#mapping-item-list .mapping-row-pending').count(), 0);
+
+      // A delete at the end of the hits is read again where the list stands.
+      const inView = (en) =>
+        page.$eval('#mapping-item-list', (el, name) => {
+          const row = el.querySelector(`.mapping-row[data-en="${name}"]`);
+          return !!row && row.offsetTop >= el.scrollTop && row.offsetTop + row.offsetHeight <= el.scrollTop + el.clientHeight;
+        }, en);
+      assert.equal(await inView('Generated Base 19990'), true);
+      await page.click('.mapping-row[data-en="Generated Base 19990"] .mapping-delete');
+      await page.click('#dialog-buttons button:text-is("确定")');
+      assert.equal(await waitForToast(page, '已删除'), 'success');
+      await page.waitForFunction(() => document.getElementById('mapping-list-count').textContent === '9999 条');
+      await page.locator('.mapping-row[data-en="Generated Base 19990"]').waitFor({ state: 'detached' });
+      assert.equal(await inView('Generated Base 19999'), true);
+      assert.equal(await inView('Generated Base 19989'), true);
     });
   });
 });

@@ -19,6 +19,7 @@
 #include "editor/editor_session.h"
 #include "editor/rule_at.h"
 #include "price/price_service.h"
+#include "translate/mapping_reader.h"
 #include "workspace/config.h"
 #include "workspace/status_info.h"
 #include "workspace/work_env.h"
@@ -30,8 +31,6 @@ class EventSink;
 class Clock;
 class HttpClient;
 class priceCache;
-struct MappingCategoryInfo;
-struct MappingItem;
 
 // What the entry hands to the object: the platform behind small interfaces.
 struct AppPlatform {
@@ -104,10 +103,12 @@ class App {
 
   // ---- Mapping manager ----
   std::vector<MappingCategoryInfo> GetMappingCategories();
-  std::vector<MappingItem> GetMappingItems(const std::string& category);
+  // A page of rows: offset.., at most `limit`.
+  MappingPage GetMappingItems(const std::string& category, int offset, int limit);
   void SaveMappingItem(const std::string& category, const std::string& en, const std::string& cn);
   void DeleteMappingItem(const std::string& category, const std::string& en);
-  std::optional<std::vector<MappingItem>> SearchMapping(const std::string& query);
+  // Null when the query is empty or nothing matches.
+  std::optional<MappingPage> SearchMapping(const std::string& query, int offset, int limit);
 
   // ---- Clipboard lookup ----
   struct ClipboardItemInfo ParseClipboardItemFull(const std::string& text);
@@ -150,6 +151,7 @@ class App {
   PriceService price_;
   TaskRunner tasks_;
   OverlaySwitch overlay_;
+  MappingReader mappings_;  // the mapping manager's last reading of the set
 };
 
 }  // namespace ls

@@ -143,10 +143,10 @@ const Dispatcher& appDispatcher() {
 
       // Translation and mapping
       bind("GetMappingCategories", &App::GetMappingCategories),
-      bind("GetMappingItems", &App::GetMappingItems, {"category"}),
+      bind("GetMappingItems", &App::GetMappingItems, {"category", "offset", "limit"}),
       bind("SaveMappingItem", &App::SaveMappingItem, {"category", "en", "cn"}),
       bind("DeleteMappingItem", &App::DeleteMappingItem, {"category", "en"}),
-      bind("SearchMapping", &App::SearchMapping, {"query"}),
+      bind("SearchMapping", &App::SearchMapping, {"query", "offset", "limit"}),
 
       // Prices
       bind("PriceIsSortable", &PriceService::PriceIsSortable, {"category"}),

@@ -27,18 +27,18 @@ std::optional<std::vector<std::string>> App::ImportLocalFilters() { return impor
 std::string App::ExportToGame() { return exportToGame(env()); }
 
 // ---- Mapping manager ----
-std::vector<MappingCategoryInfo> App::GetMappingCategories() { return getMappingCategories(baseDir()); }
-std::vector<MappingItem> App::GetMappingItems(const std::string& category) {
-  return getMappingItems(baseDir(), category);
+std::vector<MappingCategoryInfo> App::GetMappingCategories() { return getMappingCategories(mappings_, baseDir()); }
+MappingPage App::GetMappingItems(const std::string& category, int offset, int limit) {
+  return getMappingItems(mappings_, baseDir(), category, offset, limit);
 }
 void App::SaveMappingItem(const std::string& category, const std::string& en, const std::string& cn) {
-  saveMappingItem(baseDir(), category, en, cn);
+  saveMappingItem(mappings_, baseDir(), category, en, cn);
 }
 void App::DeleteMappingItem(const std::string& category, const std::string& en) {
-  deleteMappingItem(baseDir(), category, en);
+  deleteMappingItem(mappings_, baseDir(), category, en);
 }
-std::optional<std::vector<MappingItem>> App::SearchMapping(const std::string& query) {
-  return searchMapping(baseDir(), query);
+std::optional<MappingPage> App::SearchMapping(const std::string& query, int offset, int limit) {
+  return searchMapping(mappings_, baseDir(), query, offset, limit);
 }
 
 // ---- Clipboard lookup ----

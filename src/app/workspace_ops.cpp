@@ -44,7 +44,7 @@ StatusInfo App::GetStatus() {
   // entries (hand-made, or beside a broken database) counts as it is.
   if (s.hasMapping) {
     int listed = 0;
-    for (const MappingCategoryInfo& cat : getMappingCategories(dir)) listed += cat.Count;
+    for (const MappingCategoryInfo& cat : getMappingCategories(mappings_, dir)) listed += cat.Count;
     if (listed > 0) s.mappingCount = listed;
   }
   // The program ships a vocabulary for every game and script; a file of the

@@ -1,7 +1,6 @@
 #include "translate/mapping_manager.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -33,38 +32,31 @@ const json* categoryItems(const json* cats, const std::string& name) {
   return cat ? objectMember(*cat, "items") : nullptr;
 }
 
-// Adds the text items of one category to `into`, replacing entries of the same name.
-void collect(std::map<std::string, MappingItem>& into, const json& items, const std::string& category,
-             bool custom) {
-  forEachTextItem(items, [&](const std::string& en, const std::string& cn) {
-    into[en] = MappingItem{en, cn, category, custom};
-  });
+// Rows offset.. of `count` rows, at most `limit`, each made by `row(i)`.
+template <class Row>
+MappingPage pageOf(size_t count, int offset, int limit, Row&& row) {
+  const size_t from = std::min(count, static_cast<size_t>(std::max(offset, 0)));
+  const size_t to = from + std::min(count - from, static_cast<size_t>(std::max(limit, 0)));
+  MappingPage page{static_cast<int>(count), static_cast<int>(from), {}};
+  page.Items.reserve(to - from);
+  for (size_t i = from; i < to; ++i) page.Items.push_back(row(i));
+  return page;
 }
 
-std::vector<MappingItem> values(std::map<std::string, MappingItem>& byName) {
-  std::vector<MappingItem> out;
-  out.reserve(byName.size());
-  for (auto& [en, item] : byName) out.push_back(std::move(item));
-  return out;
-}
+// Forgets the reader's snapshot when an edit ends, written or not: a
+// failed edit may have written some files of the set.
+struct ForgetOnExit {
+  MappingReader& reader;
+  ~ForgetOnExit() { reader.forget(); }
+};
 
 }  // namespace
 
-void to_json(Json& j, const std::optional<std::vector<MappingItem>>& m) {
-  if (!m) {
-    j = Json(nullptr);
-    return;
-  }
-  j = Json::array();
-  for (const MappingItem& item : *m) j.push_back(item);
-}
-
-std::vector<MappingCategoryInfo> getMappingCategories(const std::string& dir) {
+std::vector<MappingCategoryInfo> getMappingCategories(MappingReader& reader, const std::string& dir) {
   const Config c = loadConfig(dir);
-  const json db = loadMappingDb(dir, c);
-  const json custom = loadMappingCustom(dir, c);
-  const json* dbCats = objectMember(db, "categories");
-  const json* userCats = objectMember(custom, "categories");
+  const auto snap = reader.read(dir, c);
+  const json* dbCats = objectMember(snap->db(), "categories");
+  const json* userCats = objectMember(snap->custom(), "categories");
 
   std::vector<MappingCategoryInfo> rows;
   if (const json* items = categoryItems(userCats, kCustomCategory); items && !items->empty()) {
@@ -91,18 +83,11 @@ std::vector<MappingCategoryInfo> getMappingCategories(const std::string& dir) {
   return rows;
 }
 
-std::vector<MappingItem> getMappingItems(const std::string& dir, const std::string& category) {
-  const Config c = loadConfig(dir);
-  const json db = loadMappingDb(dir, c);
-  const json custom = loadMappingCustom(dir, c);
-  std::map<std::string, MappingItem> byName;
-  if (const json* items = categoryItems(objectMember(db, "categories"), category)) {
-    collect(byName, *items, category, false);
-  }
-  if (const json* items = categoryItems(objectMember(custom, "categories"), category)) {
-    collect(byName, *items, category, true);
-  }
-  return values(byName);
+MappingPage getMappingItems(MappingReader& reader, const std::string& dir, const std::string& category, int offset,
+                            int limit) {
+  const auto snap = reader.read(dir, loadConfig(dir));
+  const std::vector<MappingEntry>& entries = snap->category(category);
+  return pageOf(entries.size(), offset, limit, [&](size_t i) { return entries[i].item(); });
 }
 
 namespace {
@@ -142,7 +127,8 @@ json& objectToEdit(json& parent, const std::string& key, const std::string& file
 
 }  // namespace
 
-void saveMappingItem(const std::string& dir, const std::string& category, const std::string& en, const std::string& cn) {
+void saveMappingItem(MappingReader& reader, const std::string& dir, const std::string& category, const std::string& en,
+                     const std::string& cn) {
   if (en.empty() || cn.empty()) throw UserError("英文名和中文名不能为空");
   // The English name is written into filters between quotes, the Chinese one
   // into comment lines.
@@ -150,6 +136,7 @@ void saveMappingItem(const std::string& dir, const std::string& category, const 
   if (const std::string problem = filterValueProblem(cn, false); !problem.empty()) throw UserError("中文名" + problem);
   const std::string name = category.empty() ? kCustomCategory : category;
   EditedSet set = loadForEdit(dir);
+  ForgetOnExit forget{reader};
   json& cats = objectToEdit(set.custom, "categories", set.files.custom);
   json& items = objectToEdit(objectToEdit(cats, name, set.files.custom), "items", set.files.custom);
   items[en] = cn;
@@ -157,8 +144,10 @@ void saveMappingItem(const std::string& dir, const std::string& category, const 
   saved(writeFlatMapping(dir, set.config, set.db, set.custom));
 }
 
-void deleteMappingItem(const std::string& dir, const std::string& category, const std::string& en) {
+void deleteMappingItem(MappingReader& reader, const std::string& dir, const std::string& category,
+                       const std::string& en) {
   EditedSet set = loadForEdit(dir);
+  ForgetOnExit forget{reader};
   if (json* cats = objectMember(set.custom, "categories")) {
     json* cat = objectMember(*cats, category);
     if (json* items = cat ? objectMember(*cat, "items") : nullptr) {
@@ -176,29 +165,14 @@ void deleteMappingItem(const std::string& dir, const std::string& category, cons
   saved(writeFlatMapping(dir, set.config, set.db, set.custom));
 }
 
-std::optional<std::vector<MappingItem>> searchMapping(const std::string& dir, const std::string& query) {
+std::optional<MappingPage> searchMapping(MappingReader& reader, const std::string& dir, const std::string& query,
+                                         int offset, int limit) {
   if (query.empty()) return std::nullopt;
   const std::string needle = lowerCaseText(query);
-  const Config c = loadConfig(dir);
-  const json db = loadMappingDb(dir, c);
-  const json custom = loadMappingCustom(dir, c);
-  std::map<std::string, MappingItem> byName;
-  for (const auto& [file, isCustom] : {std::pair<const json*, bool>{&db, false}, {&custom, true}}) {
-    const json* cats = objectMember(*file, "categories");
-    if (!cats) continue;
-    for (auto it = cats->begin(); it != cats->end(); ++it) {
-      if (const json* items = objectMember(*it, "items")) collect(byName, *items, it.key(), isCustom);
-    }
-  }
-  std::map<std::string, MappingItem> hits;
-  for (auto& [en, item] : byName) {
-    if (lowerCaseText(item.En).find(needle) != std::string::npos ||
-        lowerCaseText(item.Cn).find(needle) != std::string::npos) {
-      hits.emplace(en, std::move(item));
-    }
-  }
+  const auto snap = reader.read(dir, loadConfig(dir));
+  const std::vector<const MappingEntry*> hits = snap->search(needle);
   if (hits.empty()) return std::nullopt;
-  return values(hits);
+  return pageOf(hits.size(), offset, limit, [&](size_t i) { return hits[i]->item(); });
 }
 
 }  // namespace ls

@@ -17,6 +17,14 @@ struct MappingItem {
   bool IsCustom = false;  // from the user's own file
 };
 
+// One page of a category's entries or of a search's hits: rows
+// Offset..Offset+Items.size() of Total.
+struct MappingPage {
+  int Total = 0;
+  int Offset = 0;  // the offset asked for, moved back to Total when past it
+  std::vector<MappingItem> Items;
+};
+
 // One row of the category list.
 struct MappingCategoryInfo {
   std::string Name;
@@ -37,6 +45,17 @@ struct page::Record<MappingItem> {
 };
 
 template <>
+struct page::Record<MappingPage> {
+  static constexpr const char* name = "MappingPage";
+  static constexpr const char* doc = "Rows offset.. of a category's entries or of a search's hits, in English name order.";
+  static void fields(auto& f) {
+    f("total", &MappingPage::Total, "Rows of the whole list.");
+    f("offset", &MappingPage::Offset, "Row of the first item; the total when asked past the end.");
+    f("items", &MappingPage::Items, page::alwaysList);
+  }
+};
+
+template <>
 struct page::Record<MappingCategoryInfo> {
   static constexpr const char* name = "MappingCategoryInfo";
   static constexpr const char* doc = "One row of the mapping manager's category list.";
@@ -46,8 +65,5 @@ struct page::Record<MappingCategoryInfo> {
     f("isCustom", &MappingCategoryInfo::IsCustom, "Exists only in the user's file.");
   }
 };
-
-// A search without hits is sent as null.
-void to_json(Json& j, const std::optional<std::vector<MappingItem>>& m);
 
 }  // namespace ls

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,6 +45,9 @@ std::vector<std::string> rows(const std::vector<MappingItem>& items) {
   for (const auto& i : items) out.push_back(i.En + "=" + i.Cn + "@" + i.Category + (i.IsCustom ? "*" : ""));
   return out;
 }
+std::vector<std::string> rows(const MappingPage& page) { return rows(page.Items); }
+// The whole list in one page.
+constexpr int kAll = std::numeric_limits<int>::max();
 std::vector<std::string> rows(const std::vector<MappingCategoryInfo>& cats) {
   std::vector<std::string> out;
   for (const auto& c : cats) out.push_back(c.Name + ":" + std::to_string(c.Count) + (c.IsCustom ? "*" : ""));
@@ -49,15 +56,14 @@ std::vector<std::string> rows(const std::vector<MappingCategoryInfo>& cats) {
 
 TEST_F(MappingManager, NothingStoredYet) {
   EXPECT_TRUE(app.GetMappingCategories().empty());
-  EXPECT_TRUE(app.GetMappingItems("Amulets").empty());
-  EXPECT_FALSE(app.SearchMapping("a").has_value());
-  EXPECT_FALSE(app.SearchMapping("").has_value());
+  EXPECT_EQ(page::toJson(app.GetMappingItems("Amulets", 0, 200)), R"({"total":0,"offset":0,"items":[]})");
+  EXPECT_FALSE(app.SearchMapping("a", 0, 200).has_value());
+  EXPECT_FALSE(app.SearchMapping("", 0, 200).has_value());
   EXPECT_FALSE(isDirectory(dir())) << "reads create no folder";
   // The page receives an empty list, never null, for the category list.
   Json j = app.GetMappingCategories();
   EXPECT_EQ(toCompactJson(j), "[]");
-  Json none = app.SearchMapping("x");
-  EXPECT_EQ(toCompactJson(none), "null");
+  EXPECT_EQ(page::toJson(app.SearchMapping("x", 0, 200)), "null");
 }
 
 TEST_F(MappingManager, EntryWithoutCategoryGoesToCustomAndWinsInFlatMapping) {
@@ -92,10 +98,10 @@ TEST_F(MappingManager, UserEntriesInADatabaseCategory) {
   app.SaveMappingItem("My Stuff", "Thing", "东西");
   // Database items count whatever their value; the non-text one is not listed as an item.
   EXPECT_EQ(rows(app.GetMappingCategories()), (std::vector<std::string>{"Rings:4", "My Stuff:1*"}));
-  EXPECT_EQ(rows(app.GetMappingItems("Rings")),
+  EXPECT_EQ(rows(app.GetMappingItems("Rings", 0, kAll)),
             (std::vector<std::string>{"Coral Ring=珊瑚戒指@Rings*", "Gold Ring=黄金戒指@Rings",
                                       "Iron Ring=生铁戒指@Rings*"}));
-  EXPECT_TRUE(app.GetMappingItems("Nope").empty());
+  EXPECT_TRUE(app.GetMappingItems("Nope", 0, kAll).Items.empty());
 }
 
 TEST_F(MappingManager, EmptyNamesAreRefused) {
@@ -166,11 +172,122 @@ TEST_F(MappingManager, SearchIgnoresCaseAndMatchesChinese) {
            {"Amulets", {{"items", {{"Onyx Amulet", "玛瑙项链"}}}}}});
   app.SaveMappingItem("", "ÉPÉE Ring", "剑戒");
   app.SaveMappingItem("Rings", "Ruby Ring", "红宝石戒指");
-  EXPECT_EQ(rows(*app.SearchMapping("RING")),
+  EXPECT_EQ(rows(*app.SearchMapping("RING", 0, kAll)),
             (std::vector<std::string>{"Iron Ring=铁戒指@Rings", "Ruby Ring=红宝石戒指@Rings*", "ÉPÉE Ring=剑戒@自定义*"}));
-  EXPECT_EQ(rows(*app.SearchMapping("épée")), (std::vector<std::string>{"ÉPÉE Ring=剑戒@自定义*"}));
-  EXPECT_EQ(rows(*app.SearchMapping("项链")), (std::vector<std::string>{"Onyx Amulet=玛瑙项链@Amulets"}));
-  EXPECT_FALSE(app.SearchMapping(" ring ").has_value()) << "the query is not trimmed";
+  EXPECT_EQ(rows(*app.SearchMapping("épée", 0, kAll)), (std::vector<std::string>{"ÉPÉE Ring=剑戒@自定义*"}));
+  EXPECT_EQ(rows(*app.SearchMapping("项链", 0, kAll)), (std::vector<std::string>{"Onyx Amulet=玛瑙项链@Amulets"}));
+  EXPECT_FALSE(app.SearchMapping(" ring ", 0, kAll).has_value()) << "the query is not trimmed";
+
+  // A name in two database categories is found once, as the later category holds it.
+  writeDb({{"Amulets", {{"items", {{"Twin Name", "甲"}}}}}, {"Rings", {{"items", {{"Twin Name", "乙"}}}}}});
+  EXPECT_EQ(rows(*app.SearchMapping("twin", 0, kAll)), std::vector<std::string>{"Twin Name=乙@Rings"});
+  EXPECT_EQ(rows(app.GetMappingItems("Amulets", 0, kAll)), std::vector<std::string>{"Twin Name=甲@Amulets"});
+}
+
+// The page asks for the rows around its view: any offset and limit it may
+// send gives the rows of the whole list there, and the list's size.
+TEST_F(MappingManager, ListsAndSearchesAnswerOnePage) {
+  writeDb({{"Rings", {{"items", {{"Iron Ring", "铁戒指"}, {"Gold Ring", "金戒指"}, {"Ruby Ring", "红玉戒指"}}}}},
+           {"Belts", {{"items", {{"Heavy Belt", "重腰带"}}}}}});
+  app.SaveMappingItem("Rings", "Coral Ring", "珊瑚戒指");
+  app.SaveMappingItem("Rings", "Amethyst Ring", "紫晶戒指");
+  app.SaveMappingItem("Belts", "Chain Belt", "链甲腰带");
+  // The category's rows in name order, the user's among the database's.
+  const std::vector<std::string> ring = {"Amethyst Ring", "Coral Ring", "Gold Ring", "Iron Ring", "Ruby Ring"};
+  struct Case {
+    int offset, limit;
+    int wantOffset;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0, 2, 0, {ring[0], ring[1]}},
+      {2, 2, 2, {ring[2], ring[3]}},
+      {4, 2, 4, {ring[4]}},                  // the last page is short
+      {5, 2, 5, {}},                         // at the end
+      {9, 2, 5, {}},                         // past it: the offset comes back as the end
+      {kAll, kAll, 5, {}},
+      {1, 0, 1, {}},                         // the size alone
+      {0, kAll, 0, ring},                    // every row
+      {-3, 2, 0, {ring[0], ring[1]}},        // a negative offset is the start
+      {1, -1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset << ", limit " << c.limit);
+    const MappingPage page = app.GetMappingItems("Rings", c.offset, c.limit);
+    EXPECT_EQ(page.Total, 5);
+    EXPECT_EQ(page.Offset, c.wantOffset);
+    std::vector<std::string> names;
+    for (const MappingItem& item : page.Items) names.push_back(item.En);
+    EXPECT_EQ(names, c.names);
+  }
+  EXPECT_EQ(rows(app.GetMappingItems("Rings", 1, 1)), std::vector<std::string>{"Coral Ring=珊瑚戒指@Rings*"});
+
+  // A search pages its hits the same way, across categories.
+  const auto hits = app.SearchMapping("ring", 0, kAll);
+  ASSERT_TRUE(hits.has_value());
+  ASSERT_EQ(hits->Total, 5);
+  EXPECT_EQ(rows(*app.SearchMapping("ring", 3, 10)), (std::vector<std::string>{rows(*hits)[3], rows(*hits)[4]}));
+  EXPECT_EQ(rows(*app.SearchMapping("腰带", 1, 1)), std::vector<std::string>{"Heavy Belt=重腰带@Belts"});
+  const auto past = app.SearchMapping("ring", 7, 10);
+  ASSERT_TRUE(past.has_value()) << "hits past the end are still hits";
+  EXPECT_EQ(page::toJson(*past), R"({"total":5,"offset":5,"items":[]})");
+  EXPECT_FALSE(app.SearchMapping("sword", 0, 0).has_value());
+}
+
+// The names of a real filter, paged as the page scrolls through them: the
+// pages put together are the whole list, in order.
+TEST_F(MappingManager, PagesOfARealFilterNamesMakeTheWholeList) {
+  const auto text = readFile(test::realdataDir() + "/poe1/Quellmark's filter - 0-SOFT.filter");
+  ASSERT_TRUE(text.has_value());
+  json items = json::object();
+  for (size_t open = text->find('"'); open != std::string::npos; open = text->find('"', open + 1)) {
+    const size_t close = text->find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string name = text->substr(open + 1, close - open - 1);
+    items[name] = "译名·" + name;
+    open = close;
+  }
+  ASSERT_GT(items.size(), 1000u);
+  writeDb({{"Names", {{"items", items}}}});
+
+  const MappingPage whole = app.GetMappingItems("Names", 0, kAll);
+  ASSERT_EQ(whole.Total, static_cast<int>(items.size()));
+  std::vector<std::string> paged;
+  for (int offset = 0; offset < whole.Total; offset += 200) {
+    const MappingPage page = app.GetMappingItems("Names", offset, 200);
+    ASSERT_EQ(page.Offset, offset);
+    for (const auto& row : rows(page)) paged.push_back(row);
+  }
+  EXPECT_EQ(paged, rows(whole));
+  EXPECT_TRUE(std::is_sorted(whole.Items.begin(), whole.Items.end(),
+                             [](const MappingItem& a, const MappingItem& b) { return a.En < b.En; }));
+}
+
+// Lists are answered from the last reading while the files stay as they
+// were; a change by another writer, or an edit of the manager's own, shows
+// at the next call.
+TEST_F(MappingManager, ChangedFilesAreReadAgain) {
+  writeDb({{"Rings", {{"items", {{"Iron Ring", "铁戒指"}}}}}});
+  ASSERT_EQ(rows(app.GetMappingItems("Rings", 0, kAll)), std::vector<std::string>{"Iron Ring=铁戒指@Rings"});
+
+  // Another writer (a scrape) replaces the database with one of the same
+  // size; only its time tells. The time is set, not waited for.
+  const std::string dbPath = dir() + "/mapping_db.json";
+  const auto before = std::filesystem::last_write_time(pathFromUtf8(dbPath));
+  writeDb({{"Rings", {{"items", {{"Iron Ring", "铁戒子"}}}}}});
+  std::filesystem::last_write_time(pathFromUtf8(dbPath), before + std::chrono::seconds(2));
+  EXPECT_EQ(rows(app.GetMappingItems("Rings", 0, kAll)), std::vector<std::string>{"Iron Ring=铁戒子@Rings"});
+  EXPECT_EQ(rows(*app.SearchMapping("铁戒子", 0, kAll)), std::vector<std::string>{"Iron Ring=铁戒子@Rings"});
+
+  app.SaveMappingItem("Rings", "Gold Ring", "金戒指");
+  EXPECT_EQ(app.GetMappingItems("Rings", 0, kAll).Total, 2);
+  EXPECT_EQ(rows(app.GetMappingCategories()), std::vector<std::string>{"Rings:2"});
+  app.DeleteMappingItem("Rings", "Iron Ring");
+  EXPECT_EQ(rows(app.GetMappingItems("Rings", 0, kAll)), std::vector<std::string>{"Gold Ring=金戒指@Rings*"});
+  EXPECT_FALSE(app.SearchMapping("铁", 0, kAll).has_value());
+
+  // Another language is another set.
+  app.SetLanguage("tw");
+  EXPECT_EQ(app.GetMappingItems("Rings", 0, kAll).Total, 0);
 }
 
 // A user's file that cannot be read as expected still reads as empty, but

@@ -79,10 +79,10 @@ export const EditorSearchItem = (item: T.ClipboardItemInfo): Promise<T.EditorRul
 export const ImportLocalFilters = (): Promise<string[] | null> => call('ImportLocalFilters', []);
 export const ExportToGame = (): Promise<string> => call('ExportToGame', []);
 export const GetMappingCategories = (): Promise<T.MappingCategoryInfo[]> => call('GetMappingCategories', []);
-export const GetMappingItems = (category: string): Promise<T.MappingItem[]> => call('GetMappingItems', [category]);
+export const GetMappingItems = (category: string, offset: number, limit: number): Promise<T.MappingPage> => call('GetMappingItems', [category, offset, limit]);
 export const SaveMappingItem = (category: string, en: string, cn: string): Promise<null> => call('SaveMappingItem', [category, en, cn]);
 export const DeleteMappingItem = (category: string, en: string): Promise<null> => call('DeleteMappingItem', [category, en]);
-export const SearchMapping = (query: string): Promise<T.MappingItem[] | null> => call('SearchMapping', [query]);
+export const SearchMapping = (query: string, offset: number, limit: number): Promise<T.MappingPage | null> => call('SearchMapping', [query, offset, limit]);
 export const PriceIsSortable = (category: string): Promise<boolean> => call('PriceIsSortable', [category]);
 export const PriceGetDefaults = (category: string): Promise<T.TierThreshold[] | null> => call('PriceGetDefaults', [category]);
 export const PriceGetLeagues = (): Promise<T.PriceLeague[]> => call('PriceGetLeagues', []);

@@ -321,6 +321,15 @@ export interface MappingCategoryInfo {
   isCustom: boolean;
 }
 
+/** Rows offset.. of a category's entries or of a search's hits, in English name order. */
+export interface MappingPage {
+  /** Rows of the whole list. */
+  total: number;
+  /** Row of the first item; the total when asked past the end. */
+  offset: number;
+  items: MappingItem[];
+}
+
 /** One entry of a name mapping set (English → Chinese). */
 export interface MappingItem {
   en: string;

@@ -57,12 +57,15 @@ export function showItem(item: ClipboardItemInfo | null, text = ''): void {
   if (item?.baseType) void findOtherName(item);
 }
 
+const EVERY_HIT = 2 ** 31 - 1;
+
 // The mapping pairs English and Chinese names; an exact match on either side
 // gives the other. A failure leaves the card with the one name it has.
 async function findOtherName(item: ClipboardItemInfo): Promise<void> {
   const name = item.baseType;
   try {
-    const hits = (await backend.SearchMapping(name)) ?? [];
+    // Every hit in one page: the exact name may sort anywhere among them.
+    const hits = (await backend.SearchMapping(name, 0, EVERY_HIT))?.items ?? [];
     const folded = name.toLowerCase();
     const hit = hits.find((h) => h.en.toLowerCase() === folded || h.cn === name);
     if (overlay.item.value !== item || !hit) return;

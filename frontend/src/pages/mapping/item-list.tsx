@@ -1,10 +1,12 @@
 // The right column: the entries of the selected category or of a search.
-// Only the rows in view (and a few around them) are drawn, so tens of
-// thousands of entries scroll as lightly as a dozen.
-import { useLayoutEffect, useRef, useState } from 'preact/hooks';
+// Only the rows in view (and a few around them) are drawn, and only the
+// pages around them are read, so tens of thousands of entries scroll as
+// lightly as a dozen. A row whose page is still on its way holds its place
+// at full height, so the scrollbar is right from the first answer.
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { MappingItem } from '../../generated/types';
 import { confirmDialog } from '../../ui/dialog';
-import { deleteItem, mapping, renameItem } from './mapping-state';
+import { deleteItem, mapping, renameItem, rowAt, showRows } from './mapping-state';
 
 /** Matches .mapping-row's height in mapping.css. */
 export const ROW_HEIGHT = 36;
@@ -15,7 +17,7 @@ function rowKey(item: MappingItem): string {
 }
 
 export function ItemList() {
-  const items = mapping.items.value;
+  const total = mapping.total.value;
   const viewport = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
   const [height, setHeight] = useState(600);
@@ -41,14 +43,16 @@ export function ItemList() {
   // A shorter list may have moved the scroll position back.
   useLayoutEffect(() => {
     if (viewport.current) setScrollTop(viewport.current.scrollTop);
-  }, [items]);
+  }, [total]);
 
   const title = mapping.searchMode.value
     ? `搜索: ${mapping.shownQuery.value}`
     : mapping.selected.value || '选择左侧分类';
   const showsList = mapping.searchMode.value || mapping.selected.value !== '';
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
-  const last = Math.min(items.length, Math.ceil((scrollTop + height) / ROW_HEIGHT) + OVERSCAN);
+  const last = Math.min(total, Math.ceil((scrollTop + height) / ROW_HEIGHT) + OVERSCAN);
+  // Asks only for pages not asked for yet, so every drawing may tell.
+  useEffect(() => showRows(first, last));
 
   return (
     <section class="mapping-items">
@@ -57,7 +61,7 @@ export function ItemList() {
           {title}
         </span>
         <span id="mapping-list-count" class="mapping-list-count">
-          {showsList ? `${items.length} 条` : ''}
+          {showsList ? `${total} 条` : ''}
         </span>
       </div>
       <div
@@ -68,17 +72,20 @@ export function ItemList() {
       >
         {!showsList ? (
           <div class="mapping-empty">选择左侧分类查看映射</div>
-        ) : items.length === 0 ? (
+        ) : total === 0 ? (
           <div class="mapping-empty">该分类暂无条目</div>
         ) : (
-          <div class="mapping-rows" style={{ height: `${items.length * ROW_HEIGHT}px` }}>
-            {items.slice(first, last).map((item, i) => {
+          <div class="mapping-rows" style={{ height: `${total * ROW_HEIGHT}px` }}>
+            {Array.from({ length: last - first }, (_, i) => {
+              const row = first + i;
+              const item = rowAt(row);
+              if (!item) return <div key={`pending:${row}`} class="mapping-row-pending" style={{ top: `${row * ROW_HEIGHT}px` }} />;
               const key = rowKey(item);
               return (
                 <Row
                   key={key}
                   item={item}
-                  top={(first + i) * ROW_HEIGHT}
+                  top={row * ROW_HEIGHT}
                   editing={editing === key}
                   onEdit={(on) => setEditing(on ? key : null)}
                 />
