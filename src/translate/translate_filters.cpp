@@ -118,7 +118,8 @@ Status doTranslateFilters(const WorkEnv& env, const CancelToken& cancel, bool dr
   // the like); the count is the one the status bar and the mapping page show,
   // with the shipped names said apart.
   std::size_t listed = 0;
-  for (const MappingCategoryInfo& cat : getMappingCategories(env.workDir)) listed += static_cast<std::size_t>(cat.Count);
+  MappingReader reader;
+  for (const MappingCategoryInfo& cat : getMappingCategories(reader, env.workDir)) listed += static_cast<std::size_t>(cat.Count);
   if (listed > 0 && listed < mapping.table.size()) {
     env.logf("已加载映射: %zu 条（另有内置名称 %zu 条）", listed, mapping.table.size() - listed);
   } else {
