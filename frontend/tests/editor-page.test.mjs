@@ -66,6 +66,26 @@ test('without translated filters the editor card keeps the main page and logs wh
   });
 });
 
+// An edit made outside the editor page (the lookup overlay's quick actions
+// make them) is held unsaved by the backend; opening the editor from its
+// card must show that filter, not load the preferred one over it.
+test('the editor card shows the filter holding unsaved edits instead of loading another over them', async () => {
+  await withPage(browser, { files: editorFiles('poe1', [POE1_FILE, LARGEST_POE1]) }, async (page) => {
+    // The list names a filter without its extension.
+    const LARGEST = LARGEST_POE1.replace(/\.filter$/, '');
+    assert.equal((await callBackend(page, 'EditorLoadFilter', [LARGEST])).result, null);
+    const tiers = (await callBackend(page, 'EditorGetTierList', ['通货'])).result;
+    const shown = tiers.find((t) => t.state === 'show');
+    await callBackend(page, 'EditorChangeState', [shown.ruleIndices, 'disabled', shown.ruleIds]);
+
+    await openEditor(page);
+    assert.equal(await page.$eval('#editor-filter', (s) => s.value), LARGEST);
+    assert.ok(await unsaved(page), 'the edit is still unsaved');
+    const stats = (await callBackend(page, 'EditorGetStats', [])).result;
+    assert.deepEqual([stats.fileName, stats.listedName, stats.dirty], [LARGEST_POE1, LARGEST, true]);
+  });
+});
+
 // The page read the tier list; then another edit (here from outside the page,
 // as the overlay's one-click action would make it) duplicated the first rule,
 // so every index after it moved by one. The player's delete of the second box

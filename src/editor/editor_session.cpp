@@ -37,8 +37,9 @@ void EditorSession::unloadAfter(const std::function<void()>& commit, const char*
   // A large document and journal are freed here, without the lock.
 }
 
-bool EditorSession::load(const Config& config, const std::string& path, bool onlyIfNone) {
+bool EditorSession::load(const Config& config, const std::string& path, const std::string& listedName, bool onlyIfNone) {
   std::shared_ptr<astEditorState> state = readEditorState(env_().workDir, config, path);
+  state->listedName = listedName;
   {
     const EditorAccess editor = access();
     if (onlyIfNone && editor.state()) return false;

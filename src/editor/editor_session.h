@@ -203,7 +203,7 @@ class EditorSession {
   // Reads and parses `path` without the lock, then installs it; on an error
   // the earlier state stays. With `onlyIfNone` it is installed only when no
   // filter was loaded meanwhile; false when it was not.
-  bool load(const Config& config, const std::string& path, bool onlyIfNone = false);
+  bool load(const Config& config, const std::string& path, const std::string& listedName, bool onlyIfNone = false);
   // The output folder's file of filter `name` ("3-STRICT" or a file's own
   // name); UserError for a name that is no plain name or has no file.
   std::string filterPathOf(const std::string& name, const Config& c) const;

@@ -13,6 +13,7 @@ EditorStats astComputeStats(const astEditorState* state) {
   if (!state) return s;
   s.loaded = true;
   s.fileName = utf8FromPath(pathFromUtf8(state->filepath).filename());
+  s.listedName = state->listedName;
   s.dirty = state->dirty;
   state->Blocks.forEach([&](size_t, const FilterBlock& b) {
     if (!b.isRule() || b.RuleData->HasContinue) return;

@@ -12,6 +12,7 @@ struct astEditorState;
 struct EditorStats {
   bool loaded = false;
   std::string fileName;  // base name of the loaded file
+  std::string listedName;  // its name in EditorAvailableFilters; "" for a file from elsewhere
   int total = 0;         // rules without Continue
   int show = 0;
   int hide = 0;
@@ -31,6 +32,7 @@ struct page::Record<EditorStats> {
   static void fields(auto& f) {
     f("loaded", &EditorStats::loaded);
     f("fileName", &EditorStats::fileName);
+    f("listedName", &EditorStats::listedName);
     f("total", &EditorStats::total);
     f("show", &EditorStats::show);
     f("hide", &EditorStats::hide);

@@ -75,7 +75,7 @@ std::string EditorSession::filterPathOf(const std::string& name, const Config& c
 void EditorSession::EditorLoadFilter(const std::string& name) {
   const WorkEnv env = env_();
   const Config c = env.config();
-  load(c, filterPathOf(name, c));
+  load(c, filterPathOf(name, c), name);
   // Only a convenience for the next start: a failed write costs nothing else.
   (void)writeFileAtomic(lastFilterFile(env.workDir, c), name);
 }
@@ -100,7 +100,7 @@ std::string EditorSession::EditorOpenFilterFile() {
     throw UserError(e.what());
   }
   if (!chosen || chosen->empty()) return "";  // cancelled: the loaded filter stays
-  load(env.config(), *chosen);
+  load(env.config(), *chosen, "");
   return utf8FromPath(pathFromUtf8(*chosen).filename());
 }
 
@@ -123,7 +123,7 @@ bool EditorSession::EditorLoadFirstFilterIfNone() {
   if (!names || names->empty()) return false;
   // A filter the player loads while this one is read wins.
   const Config c = env_().config();
-  load(c, filterPathOf(names->front(), c), true);
+  load(c, filterPathOf(names->front(), c), names->front(), true);
   return true;
 }
 

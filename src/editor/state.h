@@ -36,6 +36,8 @@ struct astUndoEntry {
 
 struct astEditorState {
   std::string filepath;
+  // Its name in the list of the output folder's filters; "" for a file opened from elsewhere.
+  std::string listedName;
   BlockList Blocks;
   BlockList originalBlks;  // baseline: the document as loaded or last saved
   std::vector<astUndoEntry> undoStack;

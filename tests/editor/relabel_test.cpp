@@ -119,7 +119,7 @@ TEST_F(Relabel, ARealFilterWithUnsavedEditsAndBothJournalsTakesTheNewScriptAndKe
 // The page shows the table's rows in the chosen script and the derived rows
 // as named: no two rows of the tree may read the same in either script.
 TEST_F(Relabel, NoTwoTreeRowsOfARealFilterReadTheSameInEitherScript) {
-  for (const std::string file : {kLevelFile, std::string("custom-sounds-3-STRICT.filter")}) {
+  for (const std::string& file : {kLevelFile, std::string("custom-sounds-3-STRICT.filter")}) {
     loadText(readOrFail(realdataDir() + "/poe1/" + file));
     for (const std::string language : {"tw", "cn"}) {
       app.SetLanguage(language);

@@ -111,6 +111,7 @@ export interface TaskOutcome {
 export interface EditorStats {
   loaded: boolean;
   fileName: string;
+  listedName: string;
   total: number;
   show: number;
   hide: number;

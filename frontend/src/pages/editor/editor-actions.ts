@@ -120,6 +120,17 @@ export async function loadFilter(name: string): Promise<void> {
   await showLoaded();
 }
 
+/** Shows the filter the editor already holds: `name` in the output folder's list when `listed`, else its file name. */
+export async function showHeldFilter(name: string, listed: boolean): Promise<void> {
+  if (listed) {
+    editor.filter.value = name;
+  } else {
+    editor.otherFile.value = name;
+    editor.filter.value = OTHER_FILE;
+  }
+  await showLoaded();
+}
+
 /**
  * Lets the player choose a filter file anywhere; it is edited and saved where
  * it lies. False when the dialog was cancelled or the file not loaded.

@@ -6,10 +6,10 @@ import { Page } from '../../ui/page';
 import { toast } from '../../ui/toast';
 import { errorText } from '../../util/dom';
 import * as backend from '../../generated/backend';
-import type { CategoryTreeNode } from '../../generated/types';
+import type { CategoryTreeNode, EditorStats } from '../../generated/types';
 import { currentPage, navigate, type PageHooks } from '../../router';
 import { closeInspector, inspectorTarget, installEditorHooks } from './editor-bus';
-import { activeEntry, loadFilter, refreshAll, refreshHeader, refreshList, refreshTree, revealEntry, selectCategory } from './editor-actions';
+import { activeEntry, loadFilter, refreshAll, refreshHeader, refreshList, refreshTree, revealEntry, selectCategory, showHeldFilter } from './editor-actions';
 import { editor } from './editor-state';
 import type { RuleState } from '../../generated/types';
 import { changeState } from './edit-actions';
@@ -63,8 +63,24 @@ export async function openEditorPage(opts: { keepLoaded?: boolean } = {}): Promi
     await refreshAll();
     return true;
   }
+  // Unsaved edits the editor holds (made from the lookup overlay, say) are
+  // never dropped by opening the editor: the filter holding them is shown.
+  const holding = await heldStats();
+  if (holding?.loaded && holding.dirty) {
+    const listed = filters.includes(holding.listedName);
+    await showHeldFilter(listed ? holding.listedName : holding.fileName, listed);
+    return true;
+  }
   await loadFilter(await preferredFilter(filters));
   return true;
+}
+
+async function heldStats(): Promise<EditorStats | null> {
+  try {
+    return await backend.EditorGetStats();
+  } catch {
+    return null;
+  }
 }
 
 /** The filter loaded last, else the recommended level; the first listed when the backend cannot say. */
