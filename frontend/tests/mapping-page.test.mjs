@@ -70,10 +70,10 @@ describe('mapping manager', () => {
       assert.deepEqual(await list(page), { title: '选择左侧分类', count: '', rows: [], empty: '选择左侧分类查看映射' });
 
       await page.click('#mapping-category-list [data-name="Amulets"]');
-      await waitForTitle(page, 'Amulets');
+      await waitForTitle(page, '护身符');
       await page.waitForFunction(() => document.querySelectorAll('#mapping-item-list .mapping-row').length === 3);
       assert.deepEqual(await list(page), {
-        title: 'Amulets',
+        title: '护身符',
         count: '3 条',
         rows: ['Agate Amulet|玛瑙护身符|', 'Amber Amulet|琥珀护身符|', 'Onyx Amulet|黑曜石护身符|'],
         empty: '',
@@ -92,7 +92,7 @@ describe('mapping manager', () => {
       assert.equal((await list(page)).empty, '该分类暂无条目');
       // Emptied: back to the selected category.
       await page.fill('#mapping-search', '');
-      await waitForTitle(page, 'Amulets');
+      await waitForTitle(page, '护身符');
       assert.equal((await list(page)).rows.length, 3);
 
       // Inline edit: Escape keeps the old name; Enter saves the trimmed new one.
@@ -149,7 +149,7 @@ describe('mapping manager', () => {
       page.on('request', (r) => r.url().includes('/api/SaveMappingItem') && saves.push(r.postData()));
       await openMapping(page);
       await page.click('#mapping-category-list [data-name="Stackable_Currency"]');
-      await waitForTitle(page, 'Stackable_Currency');
+      await waitForTitle(page, '可堆叠通货');
 
       for (const [en, cn] of [['Mirror of Kalandra', '   '], ['', '卡兰德的魔镜']]) {
         await page.click('#mapping-add');

@@ -6,6 +6,8 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { MappingItem } from '../../generated/types';
 import { confirmDialog } from '../../ui/dialog';
+import { store } from '../../store';
+import { categoryName } from './category-names';
 import { deleteItem, mapping, renameItem, rowAt, showRows } from './mapping-state';
 
 /** Matches .mapping-row's height in mapping.css. */
@@ -45,9 +47,12 @@ export function ItemList() {
     if (viewport.current) setScrollTop(viewport.current.scrollTop);
   }, [total]);
 
+  // The category as the list on the left names it.
   const title = mapping.searchMode.value
     ? `搜索: ${mapping.shownQuery.value}`
-    : mapping.selected.value || '选择左侧分类';
+    : mapping.selected.value
+      ? categoryName(mapping.selected.value, store.language.value)
+      : '选择左侧分类';
   const showsList = mapping.searchMode.value || mapping.selected.value !== '';
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
   const last = Math.min(total, Math.ceil((scrollTop + height) / ROW_HEIGHT) + OVERSCAN);
