@@ -103,11 +103,13 @@ TEST_F(LoadFilter, ALevelNameOpensTheLevelFileAndAnyOtherNameItsOwnFile) {
   app.editor().EditorLoadFilter("3-STRICT");
   EXPECT_EQ(state().filepath, outputFile(kLevelFile));
   EXPECT_EQ(state().Blocks.size(), 9u);
+  // The stats name the file as the filter list does, so the page can select it.
+  EXPECT_EQ(app.editor().run(&EditorSession::EditorGetStats).listedName, "3-STRICT");
   app.editor().EditorLoadFilter("a");
   EXPECT_EQ(state().filepath, outputFile("a.filter"));
   EXPECT_EQ(state().Blocks.size(), 2u);  // the rule and the empty last line
   EXPECT_EQ(call("EditorGetStats", "[]").body,
-            R"({"result":{"loaded":true,"fileName":"a.filter","total":1,"show":1,"hide":0,"disabled":0,"dirty":false}})");
+            R"({"result":{"loaded":true,"fileName":"a.filter","listedName":"a","total":1,"show":1,"hide":0,"disabled":0,"dirty":false}})");
 }
 
 TEST_F(LoadFilter, AFreshStateIsCleanWithTheDocumentAsBaseline) {

@@ -25,14 +25,14 @@ using Stats = EditorTest;
 
 TEST_F(Stats, NothingLoaded) {
   EXPECT_EQ(call("EditorGetStats", "[]").body,
-            R"({"result":{"loaded":false,"fileName":"","total":0,"show":0,"hide":0,"disabled":0,"dirty":false}})");
+            R"({"result":{"loaded":false,"fileName":"","listedName":"","total":0,"show":0,"hide":0,"disabled":0,"dirty":false}})");
 }
 
 TEST_F(Stats, CountsRulesByStateAndLeavesContinueRulesOut) {
   loadText();
   EXPECT_EQ(call("EditorGetStats", "[]").body,
             R"({"result":{"loaded":true,"fileName":")" + kLevelFile +
-                R"(","total":3,"show":1,"hide":1,"disabled":1,"dirty":false}})");
+                R"(","listedName":"3-STRICT","total":3,"show":1,"hide":1,"disabled":1,"dirty":false}})");
 
   // A state outside the three counts in the total only; an edit makes it dirty.
   state().editRule(test::kHideRule, [](RuleNode& n) { n.State = "odd"; });
